@@ -1,0 +1,108 @@
+// Qarvel: user-interface texts of the language the user chose, read from XML language files.
+#ifndef QARVEL_H
+#define QARVEL_H
+
+#include <string>
+
+#if defined(_WIN32)
+#if defined(QARVEL_BUILDING_LIBRARY)
+#define QARVEL_API __declspec(dllexport)
+#else
+#define QARVEL_API __declspec(dllimport)
+#endif
+#else
+#define QARVEL_API __attribute__((visibility("default")))
+#endif
+
+namespace ovix {
+
+// The node, list and iterator layouts are shared by the host and the library: the host owns the
+// list object and walks the nodes with the inline iterator below, the library makes and frees them.
+template <typename T>
+struct ListNode {
+    T data;
+    ListNode* prev;
+    ListNode* next;
+
+    explicit ListNode(const T& value = T(), ListNode* before = nullptr, ListNode* after = nullptr)
+        : data(value), prev(before), next(after) {}
+};
+
+template <typename T>
+class ListItr {
+public:
+    ListNode<T>* current;
+
+    explicit ListItr(ListNode<T>* node = nullptr) : current(node) {}
+
+    T& operator*() const { return current->data; }
+    T* operator->() const { return &current->data; }
+    ListItr& operator++() {
+        current = current->next;
+        return *this;
+    }
+    ListItr operator++(int) {
+        ListItr before = *this;
+        current = current->next;
+        return before;
+    }
+    ListItr& operator--() {
+        current = current->prev;
+        return *this;
+    }
+    bool operator==(const ListItr& other) const { return current == other.current; }
+    bool operator!=(const ListItr& other) const { return current != other.current; }
+};
+
+// Doubly linked list with a head and a tail sentinel. Only std::wstring is instantiated, inside
+// the library; the members are defined there, so nodes are always allocated and freed by it.
+template <typename T>
+class DList {
+public:
+    DList();
+    ~DList();
+    DList(const DList&) = delete;
+    DList& operator=(const DList&) = delete;
+
+    void pushBack(const T& value);
+    // On an empty list: does nothing.
+    void popFront();
+    // A position that is neither an element nor end() inserts nothing and returns end().
+    ListItr<T> insert(ListItr<T> position, const T& value);
+    // A sentinel position erases nothing and returns end().
+    ListItr<T> erase(ListItr<T> position);
+    void clear();
+    ListItr<T> begin();
+    ListItr<T> end();
+    bool isEmpty() const;
+    int size() const;
+
+private:
+    void init();
+
+    int count;
+    ListNode<T>* head;
+    ListNode<T>* tail;
+};
+
+extern template class QARVEL_API DList<std::wstring>;
+
+}  // namespace ovix
+
+// Start-up, shutdown and language switching.
+QARVEL_API int QV_LoadQarvel();
+QARVEL_API void QV_UnloadQarvel();
+QARVEL_API int QV_SetLanguage(unsigned int languageId);
+QARVEL_API unsigned int QV_GetLanguage();
+
+// Lookups. The result is never null: the library's empty string on a miss, otherwise one of five
+// rotating result slots that stays intact until five further results have been produced.
+QARVEL_API const wchar_t* QV_GetString(unsigned int id, const wchar_t* moduleName);
+QARVEL_API const wchar_t* QV_GetString(const wchar_t* key, const wchar_t* moduleName);
+QARVEL_API const wchar_t* QV_GetString(const wchar_t* compositeKey);
+
+// Language list and crash-report file.
+QARVEL_API int QV_GetAllLangType(ovix::DList<std::wstring>& languageNames);
+QARVEL_API const wchar_t* QV_GetCrashRptFilePath();
+
+#endif  // QARVEL_H

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Configures and builds into BUILD_DIR (default: build/) with any extra CMake arguments.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${BUILD_DIR:-$root/build}
+
+bash "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build_dir" "$@" >/dev/null
+cmake --build "$build_dir" --parallel "$(nproc)"

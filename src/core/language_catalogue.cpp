@@ -1,0 +1,40 @@
+#include "core/language_catalogue.h"
+
+#include <tinyxml.h>
+
+#include <cstdint>
+
+#include "bromix.h"
+#include "core/language_state.h"
+#include "core/xml_file.h"
+
+namespace qarvel {
+
+void SetCataloguePath() {
+    WriteTextBuffer(g_languageState.cataloguePath, BX_GetAppPath() + L"Language\\Language.xml");
+}
+
+int GetLangTypeAttr(const std::wstring& name, std::wstring& value) {
+    TiXmlDocument catalogue;
+    if (!LoadXmlFile(catalogue, g_languageState.cataloguePath)) {
+        return 0;
+    }
+    const std::string attributeName = BX_Unicode2Utf8(name);
+    const TiXmlElement* root = catalogue.RootElement();
+    // One id for the whole walk: an entry without a readable ID is compared with the ID of the
+    // nearest entry before it that had one.
+    int id = -1;
+    for (const TiXmlElement* entry = root ? root->FirstChildElement("Type") : nullptr;
+         entry != nullptr; entry = entry->NextSiblingElement("Type")) {
+        entry->QueryIntAttribute("ID", &id);
+        if (static_cast<std::uint32_t>(id) == g_languageState.currentLanguageId) {
+            if (const char* text = entry->Attribute(attributeName.c_str())) {
+                value = BX_Utf82Unicode(text);
+            }
+            break;
+        }
+    }
+    return value.empty() ? 0 : 1;
+}
+
+}  // namespace qarvel

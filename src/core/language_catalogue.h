@@ -1,0 +1,19 @@
+// The language catalogue "Language\Language.xml": one Type entry per language.
+#ifndef QARVEL_CORE_LANGUAGE_CATALOGUE_H
+#define QARVEL_CORE_LANGUAGE_CATALOGUE_H
+
+#include <string>
+
+namespace qarvel {
+
+// Points the language state's catalogue path at the application's catalogue.
+void SetCataloguePath();
+
+// Reads the attribute `name` of the first catalogue entry whose ID is the current language into
+// `value` (left unchanged when the catalogue, the entry or the attribute is missing). The
+// catalogue is read from disk afresh. Returns 1 when `value` is non-empty afterwards.
+int GetLangTypeAttr(const std::wstring& name, std::wstring& value);
+
+}  // namespace qarvel
+
+#endif  // QARVEL_CORE_LANGUAGE_CATALOGUE_H

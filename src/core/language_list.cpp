@@ -1,0 +1,39 @@
+// The host's language picker and crash-report file, read from the catalogue.
+#include <tinyxml.h>
+
+#include <string>
+
+#include "bromix.h"
+#include "core/language_catalogue.h"
+#include "core/language_setting.h"
+#include "core/language_state.h"
+#include "core/xml_file.h"
+#include "qarvel.h"
+
+using qarvel::g_languageState;
+
+int QV_GetAllLangType(ovix::DList<std::wstring>& languageNames) {
+    TiXmlDocument catalogue;
+    if (!qarvel::LoadXmlFile(catalogue, g_languageState.cataloguePath)) {
+        return -1;
+    }
+    const TiXmlElement* root = catalogue.RootElement();
+    for (const TiXmlElement* entry = root ? root->FirstChildElement("Type") : nullptr;
+         entry != nullptr; entry = entry->NextSiblingElement("Type")) {
+        if (const char* name = entry->Attribute("Name")) {
+            languageNames.insert(languageNames.end(), BX_Utf82Unicode(name));
+        }
+    }
+    // The persisted language, not the one in force; 0xFFFFFFFF comes out as -1.
+    return static_cast<int>(qarvel::ReadLanguageSetting());
+}
+
+const wchar_t* QV_GetCrashRptFilePath() {
+    qarvel::SetCataloguePath();
+    g_languageState.currentLanguageId = qarvel::ReadLanguageSetting();
+    std::wstring crashFile;
+    if (qarvel::GetLangTypeAttr(L"CrashFile", crashFile) == 0) {
+        return nullptr;
+    }
+    return qarvel::SaveToResultSlot(BX_GetAppPath() + crashFile);
+}

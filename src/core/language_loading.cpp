@@ -1,0 +1,59 @@
+// Start-up, language switching and shutdown.
+#include <tinyxml.h>
+
+#include <string>
+
+#include "bromix.h"
+#include "core/language_catalogue.h"
+#include "core/language_setting.h"
+#include "core/language_state.h"
+#include "core/xml_file.h"
+#include "qarvel.h"
+
+namespace qarvel {
+
+namespace {
+
+// Loads the file that the catalogue names for the current language. When the catalogue names
+// none, the loaded document stays as it was; otherwise a new document replaces it, even when
+// the file then fails to load.
+int LoadLanguageFile() {
+    std::wstring fileName;
+    if (GetLangTypeAttr(L"File", fileName) == 0) {
+        return 0;
+    }
+    WriteTextBuffer(g_languageState.languageFilePath,
+                    BX_GetAppPath() + L"Language\\ORVAN\\" + fileName);
+    TiXmlDocument& document = ReplaceLoadedDocument();
+    return LoadXmlFile(document, g_languageState.languageFilePath) ? 1 : 0;
+}
+
+}  // namespace
+
+}  // namespace qarvel
+
+using qarvel::g_languageState;
+
+int QV_LoadQarvel() {
+    qarvel::SetCataloguePath();
+    g_languageState.currentLanguageId = qarvel::ReadLanguageSetting();
+    return qarvel::LoadLanguageFile();
+}
+
+void QV_UnloadQarvel() { qarvel::DestroyLoadedDocument(); }
+
+int QV_SetLanguage(unsigned int languageId) {
+    if (languageId == g_languageState.currentLanguageId) {
+        return 0;
+    }
+    g_languageState.currentLanguageId = languageId;
+    if (qarvel::LoadLanguageFile() == 1) {
+        return qarvel::WriteLanguageSetting();
+    }
+    // Back to the persisted language, which is not always the one in force before this call.
+    g_languageState.currentLanguageId = qarvel::ReadLanguageSetting();
+    qarvel::LoadLanguageFile();
+    return 0;
+}
+
+unsigned int QV_GetLanguage() { return g_languageState.currentLanguageId; }

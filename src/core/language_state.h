@@ -1,0 +1,48 @@
+// The one library-wide language state: paths, current language, result slots, loaded document.
+#ifndef QARVEL_CORE_LANGUAGE_STATE_H
+#define QARVEL_CORE_LANGUAGE_STATE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+class TiXmlDocument;
+
+namespace qarvel {
+
+constexpr std::size_t kTextBufferSize = 1024;  // paths, captions and result slots
+constexpr std::size_t kResultSlotCount = 5;
+constexpr std::uint32_t kNoLanguage = 0xFFFFFFFF;
+
+using TextBuffer = wchar_t[kTextBufferSize];
+
+// Trivially destructible and constant-initialised: loading or unloading the library runs no
+// code for it. The loaded document is owned here and freed only through the functions below.
+struct LanguageState {
+    std::uint32_t currentLanguageId = kNoLanguage;
+    std::uint8_t slotCounter = 0;
+    TextBuffer cataloguePath = {};
+    TextBuffer languageFilePath = {};
+    TextBuffer resultSlots[kResultSlotCount] = {};
+    TiXmlDocument* loadedDocument = nullptr;
+};
+
+extern LanguageState g_languageState;
+
+// Every lookup that finds nothing returns this one constant.
+extern const wchar_t kEmptyString[];
+
+// Replaces the buffer's text; a text that does not fit is cut to the longest prefix that does,
+// never between the two halves of a surrogate pair.
+void WriteTextBuffer(TextBuffer& buffer, std::wstring_view text);
+
+// Copies the text into the next of the rotating result slots and returns that slot.
+const wchar_t* SaveToResultSlot(std::wstring_view text);
+
+// Destroys the loaded document, if any, and makes a new empty one the loaded document.
+TiXmlDocument& ReplaceLoadedDocument();
+void DestroyLoadedDocument();
+
+}  // namespace qarvel
+
+#endif  // QARVEL_CORE_LANGUAGE_STATE_H

@@ -1,0 +1,15 @@
+// Reading an XML file whose path is a wide string in the library's backslash form.
+#ifndef QARVEL_CORE_XML_FILE_H
+#define QARVEL_CORE_XML_FILE_H
+
+class TiXmlDocument;
+
+namespace qarvel {
+
+// Loads the file into the document, letting TinyXML detect the encoding. A file that is missing
+// or not well-formed leaves the document empty, never holding the part parsed before an error.
+bool LoadXmlFile(TiXmlDocument& document, const wchar_t* path);
+
+}  // namespace qarvel
+
+#endif  // QARVEL_CORE_XML_FILE_H

@@ -1,0 +1,139 @@
+// The language picker's list and the crash-report file of the persisted language.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "language_fixture.h"
+#include "qarvel.h"
+
+namespace qarvel_test {
+namespace {
+
+std::vector<std::wstring> Elements(ovix::DList<std::wstring>& list) {
+    std::vector<std::wstring> elements;
+    for (ovix::ListItr<std::wstring> it = list.begin(); it != list.end(); ++it) {
+        elements.push_back(*it);
+    }
+    return elements;
+}
+
+const std::string kCatalogue = XmlDocument(
+    "Languages",
+    "<Type ID=\"0\" File=\"English.xml\" Name=\"English\" CrashFile=\"Crash\\en.txt\"/>\n"
+    "<Type ID=\"1\" File=\"Deutsch.xml\" CrashFile=\"Crash\\de.txt\"/>\n"
+    "<Other Name=\"not an entry\"/>\n"
+    "<Type ID=\"2\" File=\"Nihongo.xml\" Name=\"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\" "
+    "CrashFile=\"\"/>\n"
+    "<Type ID=\"3\" Name=\"\"/>\n");
+
+class LanguageListTest : public LanguageFixture {
+protected:
+    void SetUp() override {
+        LanguageFixture::SetUp();
+        app_.writeCatalogue(kCatalogue);
+        app_.writeLanguageFile("English.xml", OneStringLanguageFile("English"));
+        app_.writeLanguageFile("Deutsch.xml", OneStringLanguageFile("Deutsch"));
+    }
+    ovix::DList<std::wstring> names_;
+};
+
+TEST_F(LanguageListTest, AppendsTheNamesOfAllEntriesInOrder) {
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    names_.pushBack(L"already there");
+    EXPECT_EQ(QV_GetAllLangType(names_), 0);
+    EXPECT_EQ(QV_GetAllLangType(names_), 0);
+    const std::vector<std::wstring> once = {L"English", L"\u65E5\u672C\u8A9E", L""};
+    std::vector<std::wstring> expected = {L"already there"};
+    expected.insert(expected.end(), once.begin(), once.end());
+    expected.insert(expected.end(), once.begin(), once.end());
+    EXPECT_EQ(Elements(names_), expected);
+    EXPECT_EQ(names_.size(), 7);
+}
+
+TEST_F(LanguageListTest, ReturnsThePersistedNotTheCurrentLanguage) {
+    registry_.setLanguage(0);
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    ASSERT_EQ(QV_SetLanguage(1), 1);
+    registry_.setLanguage(3);  // changed behind the library's back
+    EXPECT_EQ(QV_GetAllLangType(names_), 3);
+    EXPECT_EQ(QV_GetLanguage(), 1u);
+
+    registry_.setLanguage(0xFFFFFFFF);
+    EXPECT_EQ(QV_GetAllLangType(names_), -1);  // the same value as a failure
+    EXPECT_EQ(names_.size(), 6);               // yet the walk did happen
+}
+
+TEST_F(LanguageListTest, UnreadableCatalogueLeavesTheListAlone) {
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    names_.pushBack(L"kept");
+    for (const std::string& catalogue : {std::string(), std::string("<Languages><Type>")}) {
+        app_.writeCatalogue(catalogue);
+        EXPECT_EQ(QV_GetAllLangType(names_), -1);
+    }
+    std::filesystem::remove(app_.path() / "Language" / "Language.xml");
+    EXPECT_EQ(QV_GetAllLangType(names_), -1);
+    EXPECT_EQ(Elements(names_), std::vector<std::wstring>{L"kept"});
+}
+
+TEST_F(LanguageListTest, CatalogueWithoutRootElementGivesNoNames) {
+    registry_.setLanguage(1);
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    app_.writeCatalogue("<?xml version=\"1.0\"?>\n");
+    EXPECT_EQ(QV_GetAllLangType(names_), 1);
+    EXPECT_TRUE(names_.isEmpty());
+}
+
+TEST_F(LanguageListTest, CrashFilePathOfThePersistedLanguage) {
+    registry_.setLanguage(1);
+    const wchar_t* path = QV_GetCrashRptFilePath();
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(std::wstring(path), app_.widePath() + L"Crash\\de.txt");
+    // It set the catalogue path and the language without loading anything.
+    EXPECT_EQ(QV_GetLanguage(), 1u);
+    EXPECT_EQ(LoadedText(), L"");
+    EXPECT_EQ(QV_GetAllLangType(names_), 1);
+}
+
+TEST_F(LanguageListTest, CrashFilePathIsNullWithoutANonEmptyCrashFile) {
+    for (const DWORD language : {2u, 3u, 9u}) {  // empty, absent, no entry
+        SCOPED_TRACE(language);
+        registry_.setLanguage(language);
+        EXPECT_EQ(QV_GetCrashRptFilePath(), nullptr);
+        EXPECT_EQ(QV_GetLanguage(), language);
+    }
+    std::filesystem::remove(app_.path() / "Language" / "Language.xml");
+    registry_.setLanguage(0);
+    EXPECT_EQ(QV_GetCrashRptFilePath(), nullptr);
+}
+
+TEST_F(LanguageListTest, CrashFilePathIsOverwrittenByTheFifthResultAfterIt) {
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    const wchar_t* path = QV_GetCrashRptFilePath();
+    ASSERT_NE(path, nullptr);
+    const std::wstring expected = path;
+    for (int i = 0; i < 4; ++i) {
+        QV_GetString(1u, L"Main");
+    }
+    EXPECT_EQ(std::wstring(path), expected);
+    QV_GetString(1u, L"Main");
+    EXPECT_STREQ(path, L"English");
+}
+
+TEST_F(LanguageListTest, UnpersistedSwitchIsUndoneByTheCrashFileCall) {
+    // No key: the switch takes effect in memory only.
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    ASSERT_EQ(QV_SetLanguage(1), 0);
+    EXPECT_EQ(QV_GetAllLangType(names_), 0);
+    EXPECT_EQ(QV_GetLanguage(), 1u);
+
+    const wchar_t* path = QV_GetCrashRptFilePath();
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(std::wstring(path), app_.widePath() + L"Crash\\en.txt");
+    EXPECT_EQ(QV_GetLanguage(), 0u);
+    EXPECT_EQ(LoadedText(), L"Deutsch");
+}
+
+}  // namespace
+}  // namespace qarvel_test

@@ -1,0 +1,279 @@
+// Start-up, the persisted setting, the catalogue, loading and switching languages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bromix.h"
+#include "language_fixture.h"
+#include "qarvel.h"
+
+namespace qarvel_test {
+namespace {
+
+const std::string kCatalogue = XmlDocument("Languages",
+                                           "<Type ID=\"0\" File=\"English.xml\" Name=\"English\"/>\n"
+                                           "<Type ID=\"1\" File=\"Deutsch.xml\" Name=\"Deutsch\"/>\n"
+                                           "<Type ID=\"2\" File=\"Missing.xml\" Name=\"Missing\"/>\n");
+
+class LoadingTest : public LanguageFixture {
+protected:
+    void SetUp() override {
+        LanguageFixture::SetUp();
+        app_.writeCatalogue(kCatalogue);
+        app_.writeLanguageFile("English.xml", OneStringLanguageFile("English"));
+        app_.writeLanguageFile("Deutsch.xml", OneStringLanguageFile("Deutsch"));
+    }
+};
+
+// ---- The persisted setting decides which language QV_LoadQarvel loads.
+
+struct SettingCase {
+    const char* name;
+    bool createKey;
+    DWORD type;
+    std::vector<BYTE> data;  // empty with createKey: a key without the value
+    unsigned int expectedLanguage;
+};
+
+class PersistedSettingTest : public LoadingTest,
+                             public ::testing::WithParamInterface<SettingCase> {};
+
+TEST_P(PersistedSettingTest, SelectsLanguage) {
+    const SettingCase& setting = GetParam();
+    if (setting.createKey) {
+        registry_.createSettingKey();
+    }
+    if (!setting.data.empty()) {
+        registry_.setLanguageValue(setting.type, setting.data);
+    }
+    EXPECT_EQ(QV_LoadQarvel(), 1);
+    EXPECT_EQ(QV_GetLanguage(), setting.expectedLanguage);
+    EXPECT_EQ(LoadedText(), setting.expectedLanguage == 1 ? L"Deutsch" : L"English");
+}
+
+std::vector<BYTE> FortyFourBytesOfOne() {
+    std::vector<BYTE> data(44, 0);
+    data[0] = 1;
+    return data;
+}
+
+std::vector<BYTE> FortyBytesOfOne() {
+    std::vector<BYTE> data(40, 0);
+    data[0] = 1;
+    return data;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registry, PersistedSettingTest,
+    ::testing::Values(SettingCase{"NoKey", false, REG_NONE, {}, 0},
+                      SettingCase{"KeyWithoutValue", true, REG_NONE, {}, 0},
+                      SettingCase{"Dword", true, REG_DWORD, {1, 0, 0, 0}, 1},
+                      SettingCase{"StringValue", true, REG_SZ, {'1', 0, 0, 0}, 0},
+                      SettingCase{"BinaryValue", true, REG_BINARY, {1, 0, 0, 0}, 0},
+                      SettingCase{"DwordOfFortyBytes", true, REG_DWORD, FortyBytesOfOne(), 1},
+                      SettingCase{"DwordLongerThanFortyBytes", true, REG_DWORD,
+                                  FortyFourBytesOfOne(), 0}),
+    [](const ::testing::TestParamInfo<SettingCase>& info) { return info.param.name; });
+
+// ---- Which catalogue entry matches the current language.
+
+struct CatalogueCase {
+    const char* name;
+    std::string entries;
+    DWORD persisted;
+    int expectedLoad;
+    const wchar_t* expectedText;
+};
+
+class CatalogueEntryTest : public LoadingTest,
+                           public ::testing::WithParamInterface<CatalogueCase> {};
+
+TEST_P(CatalogueEntryTest, LoadsTheFirstEntryOfTheCurrentLanguage) {
+    const CatalogueCase& entry = GetParam();
+    app_.writeCatalogue(XmlDocument("AnyRootName", entry.entries));
+    registry_.setLanguage(entry.persisted);
+    EXPECT_EQ(QV_LoadQarvel(), entry.expectedLoad);
+    EXPECT_EQ(QV_GetLanguage(), entry.persisted);
+    EXPECT_EQ(LoadedText(), entry.expectedText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, CatalogueEntryTest,
+    ::testing::Values(
+        CatalogueCase{"FirstOfTwoWithTheSameId",
+                      "<Type ID=\"1\" File=\"Deutsch.xml\"/><Type ID=\"1\" File=\"English.xml\"/>", 1,
+                      1, L"Deutsch"},
+        CatalogueCase{"FirstWithoutFileHidesTheSecond",
+                      "<Type ID=\"1\" Name=\"x\"/><Type ID=\"1\" File=\"English.xml\"/>", 1, 0, L""},
+        CatalogueCase{"EmptyFile", "<Type ID=\"1\" File=\"\"/>", 1, 0, L""},
+        CatalogueCase{"NoEntryForTheLanguage", "<Type ID=\"0\" File=\"English.xml\"/>", 5, 0, L""},
+        CatalogueCase{"OtherElementsArePassedOver",
+                      "<Other ID=\"1\" File=\"English.xml\"/><Type ID=\"1\" File=\"Deutsch.xml\"/>",
+                      1, 1, L"Deutsch"},
+        CatalogueCase{"NestedEntriesAreNotEntries",
+                      "<Group><Type ID=\"1\" File=\"Deutsch.xml\"/></Group>", 1, 0, L""},
+        CatalogueCase{"MinusOneMatchesAllBitsSet", "<Type ID=\"-1\" File=\"Deutsch.xml\"/>",
+                      0xFFFFFFFF, 1, L"Deutsch"},
+        CatalogueCase{"EntryWithoutIdBeforeAnyIdMatchesAllBitsSet",
+                      "<Type File=\"Deutsch.xml\"/><Type ID=\"0\" File=\"English.xml\"/>",
+                      0xFFFFFFFF, 1, L"Deutsch"},
+        CatalogueCase{"EntryWithoutIdBeforeAnyIdIsNotLanguageZero",
+                      "<Type File=\"Deutsch.xml\"/><Type ID=\"0\" File=\"English.xml\"/>", 0, 1,
+                      L"English"},
+        CatalogueCase{"EntryWithoutIdTakesTheIdBeforeIt",
+                      "<Type ID=\"5\" File=\"English.xml\"/><Type File=\"Deutsch.xml\"/>",
+                      0xFFFFFFFF, 0, L""},
+        CatalogueCase{"UnreadableIdCountsAsAbsent",
+                      "<Type ID=\"abc\" File=\"Deutsch.xml\"/><Type ID=\"1\" File=\"English.xml\"/>",
+                      0xFFFFFFFF, 1, L"Deutsch"}),
+    [](const ::testing::TestParamInfo<CatalogueCase>& info) { return info.param.name; });
+
+// ---- Catalogue and language files that cannot be used.
+
+TEST_F(LoadingTest, UnusableCatalogueLoadsNothing) {
+    const std::vector<std::string> catalogues = {
+        "",
+        "<Languages><Type ID=\"0\" File=\"English.xml\"></Languages>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
+    };
+    for (const std::string& catalogue : catalogues) {
+        SCOPED_TRACE(catalogue);
+        app_.writeCatalogue(catalogue);
+        EXPECT_EQ(QV_LoadQarvel(), 0);
+        EXPECT_EQ(QV_GetLanguage(), 0u);
+        EXPECT_EQ(LoadedText(), L"");
+    }
+}
+
+TEST_F(LoadingTest, MissingCatalogueLoadsNothing) {
+    std::filesystem::remove(app_.path() / "Language" / "Language.xml");
+    EXPECT_EQ(QV_LoadQarvel(), 0);
+    EXPECT_EQ(LoadedText(), L"");
+}
+
+TEST_F(LoadingTest, LanguageFileThatDoesNotLoadReplacesTheLoadedOne) {
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    ASSERT_EQ(LoadedText(), L"English");
+    // The part before the error holds the string, yet a failed document holds nothing.
+    app_.writeLanguageFile(
+        "English.xml",
+        "<Language><Module Module=\"Main\"><Sub Sub=\"Num\"><IDS ID=\"1\" String=\"Half\"/>"
+        "</Sub></Module><Module Module=\"Broken\"");
+    EXPECT_EQ(QV_LoadQarvel(), 0);
+    EXPECT_EQ(LoadedText(), L"");
+
+    std::filesystem::remove(app_.path() / "Language" / "ORVAN" / "English.xml");
+    EXPECT_EQ(QV_LoadQarvel(), 0);
+    EXPECT_EQ(LoadedText(), L"");
+}
+
+TEST_F(LoadingTest, LanguageFileWithoutElementsLoadsButHoldsNoStrings) {
+    app_.writeLanguageFile("English.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    EXPECT_EQ(QV_LoadQarvel(), 1);
+    EXPECT_EQ(LoadedText(), L"");
+    EXPECT_EQ(QV_GetString(L"1", L"Main"), std::wstring());
+    EXPECT_EQ(QV_GetString(L"Num_1"), std::wstring());
+}
+
+TEST_F(LoadingTest, RepeatedLoadWithoutCatalogueEntryKeepsTheLoadedDocument) {
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    registry_.setLanguage(9);
+    EXPECT_EQ(QV_LoadQarvel(), 0);
+    EXPECT_EQ(QV_GetLanguage(), 9u);
+    EXPECT_EQ(LoadedText(), L"English");
+}
+
+TEST_F(LoadingTest, UnloadKeepsLanguageAndReturnedTexts) {
+    registry_.setLanguage(1);
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    const wchar_t* text = QV_GetString(1u, L"Main");
+    QV_UnloadQarvel();
+    EXPECT_EQ(LoadedText(), L"");
+    EXPECT_EQ(QV_GetLanguage(), 1u);
+    EXPECT_STREQ(text, L"Deutsch");
+    QV_UnloadQarvel();  // twice is harmless
+}
+
+// ---- QV_SetLanguage.
+
+TEST_F(LoadingTest, SwitchPersistsTheNewLanguage) {
+    registry_.createSettingKey();
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    EXPECT_EQ(QV_SetLanguage(1), 1);
+    EXPECT_EQ(QV_GetLanguage(), 1u);
+    EXPECT_EQ(LoadedText(), L"Deutsch");
+    EXPECT_EQ(registry_.persistedLanguage(), std::optional<DWORD>(1));
+}
+
+TEST_F(LoadingTest, SwitchToTheCurrentLanguageDoesNothing) {
+    registry_.setLanguage(1);
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    app_.writeLanguageFile("Deutsch.xml", OneStringLanguageFile("Changed"));
+    EXPECT_EQ(QV_SetLanguage(1), 0);
+    EXPECT_EQ(LoadedText(), L"Deutsch");
+
+    // Not even after unloading: nothing is loaded again.
+    QV_UnloadQarvel();
+    EXPECT_EQ(QV_SetLanguage(1), 0);
+    EXPECT_EQ(LoadedText(), L"");
+}
+
+TEST_F(LoadingTest, SwitchWithoutSettingKeyTakesEffectButReportsFailure) {
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    EXPECT_EQ(QV_SetLanguage(1), 0);
+    EXPECT_EQ(QV_GetLanguage(), 1u);
+    EXPECT_EQ(LoadedText(), L"Deutsch");
+    EXPECT_FALSE(registry_.settingKeyExists());
+}
+
+TEST_F(LoadingTest, FailedSwitchReloadsThePersistedLanguage) {
+    registry_.setLanguage(0);
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    // Changed on disk: seeing the new text proves that the file was loaded again.
+    app_.writeLanguageFile("English.xml", OneStringLanguageFile("English again"));
+    for (const unsigned int unusable : {7u, 2u}) {  // no entry; file missing
+        SCOPED_TRACE(unusable);
+        EXPECT_EQ(QV_SetLanguage(unusable), 0);
+        EXPECT_EQ(QV_GetLanguage(), 0u);
+        EXPECT_EQ(LoadedText(), L"English again");
+    }
+    EXPECT_EQ(registry_.persistedLanguage(), std::optional<DWORD>(0));
+}
+
+TEST_F(LoadingTest, FailedSwitchFallsBackToThePersistedNotThePreviousLanguage) {
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    ASSERT_EQ(QV_SetLanguage(1), 0);  // in force, but not persisted: there is no key
+    ASSERT_EQ(LoadedText(), L"Deutsch");
+    EXPECT_EQ(QV_SetLanguage(7), 0);
+    EXPECT_EQ(QV_GetLanguage(), 0u);
+    EXPECT_EQ(LoadedText(), L"English");
+}
+
+// ---- Paths.
+
+TEST_F(LanguageFixture, NonAsciiApplicationFolderAndFileNames) {
+    const TempAppDir app("qarvel-\xC3\x84pp-\xE6\x97\xA5\xE6\x9C\xAC");  // "Äpp-日本"
+    app.writeCatalogue(XmlDocument("Languages", "<Type ID=\"0\" File=\"Fran\xC3\xA7" "ais.xml\"/>"));
+    app.writeLanguageFile("Fran\xC3\xA7" "ais.xml", OneStringLanguageFile("Fran\xC3\xA7" "ais"));
+    EXPECT_EQ(QV_LoadQarvel(), 1);
+    EXPECT_EQ(LoadedText(), L"Fran\u00E7ais");
+}
+
+TEST_F(LoadingTest, OverlongPathsAreCutNotOverrun) {
+    // A catalogue entry naming a file far longer than a path buffer: the path is cut, the file
+    // is not found, and nothing is written past the buffer.
+    app_.writeCatalogue(
+        XmlDocument("Languages", "<Type ID=\"0\" File=\"" + std::string(1500, 'x') + "\"/>"));
+    EXPECT_EQ(QV_LoadQarvel(), 0);
+
+    BX_SetAppPath(app_.widePath() + std::wstring(1500, L'y'));
+    EXPECT_EQ(QV_LoadQarvel(), 0);
+    ovix::DList<std::wstring> names;
+    EXPECT_EQ(QV_GetAllLangType(names), -1);
+}
+
+}  // namespace
+}  // namespace qarvel_test

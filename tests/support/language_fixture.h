@@ -1,0 +1,41 @@
+// Every library test starts with nothing loaded, a fresh application directory and a registry
+// without the setting key.
+#ifndef QARVEL_TESTS_LANGUAGE_FIXTURE_H
+#define QARVEL_TESTS_LANGUAGE_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fresh_registry.h"
+#include "qarvel.h"
+#include "temp_app_dir.h"
+
+namespace qarvel_test {
+
+inline std::string XmlDocument(const std::string& rootName, const std::string& children) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + rootName + ">\n" + children + "</" +
+           rootName + ">\n";
+}
+
+// A language file whose module `Main` has a "Num" Sub with IDS 1 = `text`.
+inline std::string OneStringLanguageFile(const std::string& text) {
+    return XmlDocument("Language", "<Module Module=\"Main\" Min=\"1\" Max=\"9\"><Sub Sub=\"Num\">"
+                                   "<IDS ID=\"1\" String=\"" + text + "\"/></Sub></Module>\n");
+}
+
+class LanguageFixture : public ::testing::Test {
+protected:
+    void SetUp() override { QV_UnloadQarvel(); }
+    void TearDown() override { QV_UnloadQarvel(); }
+
+    // The text of IDS 1 in module Main of whatever file is loaded.
+    static std::wstring LoadedText() { return QV_GetString(1u, L"Main"); }
+
+    FreshRegistry registry_;
+    TempAppDir app_;
+};
+
+}  // namespace qarvel_test
+
+#endif  // QARVEL_TESTS_LANGUAGE_FIXTURE_H

@@ -1,0 +1,102 @@
+// A POSIX stand-in for the part of Win32 that Qarvel uses, with Win32's names, types, constants,
+// error codes and behaviour. Include win32_api.h rather than this file.
+#ifndef QARVEL_WIN32_STANDIN_H
+#define QARVEL_WIN32_STANDIN_H
+
+#include <cstddef>
+#include <cstdint>
+
+#define WIN32_STANDIN_API __attribute__((visibility("default")))
+#define WINAPI
+
+typedef std::uint8_t BYTE;
+typedef BYTE* LPBYTE;
+typedef const BYTE* LPCBYTE;
+typedef std::uint32_t DWORD;
+typedef DWORD* LPDWORD;
+typedef std::int32_t LONG;
+typedef LONG LSTATUS;
+typedef int BOOL;
+typedef unsigned int UINT;
+typedef wchar_t WCHAR;
+typedef WCHAR* LPWSTR;
+typedef const WCHAR* LPCWSTR;
+typedef std::uintptr_t ULONG_PTR;
+typedef std::intptr_t INT_PTR;
+typedef DWORD ACCESS_MASK;
+typedef ACCESS_MASK REGSAM;
+typedef void* LPVOID;
+
+struct HKEY__;
+typedef HKEY__* HKEY;
+typedef HKEY* PHKEY;
+
+struct SECURITY_ATTRIBUTES;
+typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
+
+// Predefined keys are sign-extended 32-bit values, as on 64-bit Windows.
+#define HKEY_CLASSES_ROOT ((HKEY)(ULONG_PTR)((LONG)0x80000000))
+#define HKEY_CURRENT_USER ((HKEY)(ULONG_PTR)((LONG)0x80000001))
+#define HKEY_LOCAL_MACHINE ((HKEY)(ULONG_PTR)((LONG)0x80000002))
+#define HKEY_USERS ((HKEY)(ULONG_PTR)((LONG)0x80000003))
+
+#define ERROR_SUCCESS 0L
+#define ERROR_FILE_NOT_FOUND 2L
+#define ERROR_ACCESS_DENIED 5L
+#define ERROR_INVALID_HANDLE 6L
+#define ERROR_INVALID_PARAMETER 87L
+#define ERROR_MORE_DATA 234L
+
+#define KEY_QUERY_VALUE 0x0001
+#define KEY_SET_VALUE 0x0002
+#define KEY_CREATE_SUB_KEY 0x0004
+#define KEY_ENUMERATE_SUB_KEYS 0x0008
+#define KEY_NOTIFY 0x0010
+#define KEY_CREATE_LINK 0x0020
+#define KEY_WOW64_64KEY 0x0100
+#define KEY_WOW64_32KEY 0x0200
+#define DELETE 0x00010000L
+#define READ_CONTROL 0x00020000L
+#define STANDARD_RIGHTS_READ READ_CONTROL
+#define STANDARD_RIGHTS_WRITE READ_CONTROL
+#define KEY_READ 0x20019
+#define KEY_WRITE 0x20006
+#define KEY_ALL_ACCESS 0xF003F
+
+#define REG_NONE 0
+#define REG_SZ 1
+#define REG_EXPAND_SZ 2
+#define REG_BINARY 3
+#define REG_DWORD 4
+#define REG_MULTI_SZ 7
+#define REG_QWORD 11
+
+#define REG_OPTION_NON_VOLATILE 0x00000000L
+#define REG_CREATED_NEW_KEY 0x00000001L
+#define REG_OPENED_EXISTING_KEY 0x00000002L
+
+// Registry.
+WIN32_STANDIN_API LSTATUS WINAPI RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options,
+                                               REGSAM desired, PHKEY result);
+WIN32_STANDIN_API LSTATUS WINAPI RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved,
+                                                 LPWSTR keyClass, DWORD options, REGSAM desired,
+                                                 LPSECURITY_ATTRIBUTES security, PHKEY result,
+                                                 LPDWORD disposition);
+WIN32_STANDIN_API LSTATUS WINAPI RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved,
+                                                  LPDWORD type, LPBYTE data, LPDWORD dataSize);
+WIN32_STANDIN_API LSTATUS WINAPI RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD reserved,
+                                                DWORD type, const BYTE* data, DWORD dataSize);
+WIN32_STANDIN_API LSTATUS WINAPI RegDeleteValueW(HKEY key, LPCWSTR valueName);
+WIN32_STANDIN_API LSTATUS WINAPI RegDeleteKeyW(HKEY key, LPCWSTR subKey);
+WIN32_STANDIN_API LSTATUS WINAPI RegCloseKey(HKEY key);
+
+// Run-time library. A buffer too small for the result ends the process, as the secure CRT's
+// default invalid-parameter handler does.
+WIN32_STANDIN_API int swprintf_s(wchar_t* buffer, std::size_t bufferCount, const wchar_t* format,
+                                 ...);
+
+// Not Win32: where the stand-in keeps its registry store. The default is described in the
+// README; tests point it at a fresh directory.
+WIN32_STANDIN_API void Win32StandinSetRegistryRoot(const char* directory);
+
+#endif  // QARVEL_WIN32_STANDIN_H
