@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "bromix.h"
 #include "language_fixture.h"
 #include "qarvel.h"
 
