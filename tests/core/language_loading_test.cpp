@@ -38,6 +38,9 @@ struct SettingCase {
     unsigned int expectedLanguage;
 };
 
+// Cases are shown by name, not as bytes.
+void PrintTo(const SettingCase& testCase, std::ostream* out) { *out << testCase.name; }
+
 class PersistedSettingTest : public LoadingTest,
                              public ::testing::WithParamInterface<SettingCase> {};
 
@@ -87,6 +90,9 @@ struct CatalogueCase {
     int expectedLoad;
     const wchar_t* expectedText;
 };
+
+// Cases are shown by name, not as bytes.
+void PrintTo(const CatalogueCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class CatalogueEntryTest : public LoadingTest,
                            public ::testing::WithParamInterface<CatalogueCase> {};

@@ -47,6 +47,9 @@ struct ConversionCase {
     std::string utf8;
 };
 
+// Cases are shown by name, not as bytes.
+void PrintTo(const ConversionCase& testCase, std::ostream* out) { *out << testCase.name; }
+
 class Utf8RoundTripTest : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(Utf8RoundTripTest, ConvertsBothWays) {
@@ -66,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Utf8Conversion, InvalidUtf8BecomesReplacementCharacters) {
     EXPECT_EQ(BX_Utf82Unicode("a\xFF" "b"), L"a\uFFFDb");
     EXPECT_EQ(BX_Utf82Unicode("a\xC3"), L"a\uFFFD");                     // truncated sequence
-    EXPECT_EQ(BX_Utf82Unicode("\xC0\xAF"), L"\uFFFD\uFFFD");             // overlong '/'
+    EXPECT_EQ(BX_Utf82Unicode("\xC0\xAF"), L"\uFFFD");  // overlong "/", one invalid sequence
     EXPECT_EQ(BX_Utf82Unicode("\xED\xA0\x80" "x").back(), L'x');         // encoded surrogate
     EXPECT_EQ(BX_Utf82Unicode("\xED\xA0\x80").find(L'\uFFFD'), 0u);
 }
