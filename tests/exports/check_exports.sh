@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The shared library exports its interface and nothing else: no internal operation, and no
+# iterator operation that hosts compile from the header.
+set -euo pipefail
+library=$1
+expected=$2
+actual=$(nm -D --defined-only "$library" | awk '$2 ~ /^[TW]$/ {print $3}' | c++filt |
+         grep -v -E '^_(init|fini)$' | sort -u)
+if ! diff -u <(LC_ALL=C sort -u "$expected") <(LC_ALL=C sort -u <<<"$actual"); then
+    echo "exported symbols differ from $expected" >&2
+    exit 1
+fi
