@@ -40,7 +40,9 @@ int QV_LoadQarvel() {
     return qarvel::LoadLanguageFile();
 }
 
-void QV_UnloadQarvel() { qarvel::DestroyLoadedDocument(); }
+void QV_UnloadQarvel() {
+    qarvel::DestroyLoadedDocument();
+}
 
 int QV_SetLanguage(unsigned int languageId) {
     if (languageId == g_languageState.currentLanguageId) {
@@ -56,4 +58,6 @@ int QV_SetLanguage(unsigned int languageId) {
     return 0;
 }
 
-unsigned int QV_GetLanguage() { return g_languageState.currentLanguageId; }
+unsigned int QV_GetLanguage() {
+    return g_languageState.currentLanguageId;
+}

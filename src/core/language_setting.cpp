@@ -51,7 +51,8 @@ std::uint32_t ReadLanguageSetting() {
         return 0;
     }
     return static_cast<std::uint32_t>(buffer[0]) | static_cast<std::uint32_t>(buffer[1]) << 8 |
-           static_cast<std::uint32_t>(buffer[2]) << 16 | static_cast<std::uint32_t>(buffer[3]) << 24;
+           static_cast<std::uint32_t>(buffer[2]) << 16 |
+           static_cast<std::uint32_t>(buffer[3]) << 24;
 }
 
 int WriteLanguageSetting() {

@@ -13,7 +13,8 @@ namespace {
 TEST(FirstCall, BeforeStartUp) {
     FreshRegistry registry;
     TempAppDir app;
-    app.writeCatalogue(XmlDocument("Languages", "<Type ID=\"3\" File=\"Three.xml\" Name=\"Three\"/>"));
+    app.writeCatalogue(
+        XmlDocument("Languages", "<Type ID=\"3\" File=\"Three.xml\" Name=\"Three\"/>"));
     app.writeLanguageFile("Three.xml", OneStringLanguageFile("three"));
     registry.setLanguage(3);
 

@@ -13,10 +13,11 @@
 namespace qarvel_test {
 namespace {
 
-const std::string kCatalogue = XmlDocument("Languages",
-                                           "<Type ID=\"0\" File=\"English.xml\" Name=\"English\"/>\n"
-                                           "<Type ID=\"1\" File=\"Deutsch.xml\" Name=\"Deutsch\"/>\n"
-                                           "<Type ID=\"2\" File=\"Missing.xml\" Name=\"Missing\"/>\n");
+const std::string kCatalogue =
+    XmlDocument("Languages",
+                "<Type ID=\"0\" File=\"English.xml\" Name=\"English\"/>\n"
+                "<Type ID=\"1\" File=\"Deutsch.xml\" Name=\"Deutsch\"/>\n"
+                "<Type ID=\"2\" File=\"Missing.xml\" Name=\"Missing\"/>\n");
 
 class LoadingTest : public LanguageFixture {
 protected:
@@ -39,7 +40,9 @@ struct SettingCase {
 };
 
 // Cases are shown by name, not as bytes.
-void PrintTo(const SettingCase& testCase, std::ostream* out) { *out << testCase.name; }
+void PrintTo(const SettingCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
 
 class PersistedSettingTest : public LoadingTest,
                              public ::testing::WithParamInterface<SettingCase> {};
@@ -92,7 +95,9 @@ struct CatalogueCase {
 };
 
 // Cases are shown by name, not as bytes.
-void PrintTo(const CatalogueCase& testCase, std::ostream* out) { *out << testCase.name; }
+void PrintTo(const CatalogueCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
 
 class CatalogueEntryTest : public LoadingTest,
                            public ::testing::WithParamInterface<CatalogueCase> {};
@@ -110,10 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
     Catalogue, CatalogueEntryTest,
     ::testing::Values(
         CatalogueCase{"FirstOfTwoWithTheSameId",
-                      "<Type ID=\"1\" File=\"Deutsch.xml\"/><Type ID=\"1\" File=\"English.xml\"/>", 1,
-                      1, L"Deutsch"},
+                      "<Type ID=\"1\" File=\"Deutsch.xml\"/><Type ID=\"1\" File=\"English.xml\"/>",
+                      1, 1, L"Deutsch"},
         CatalogueCase{"FirstWithoutFileHidesTheSecond",
-                      "<Type ID=\"1\" Name=\"x\"/><Type ID=\"1\" File=\"English.xml\"/>", 1, 0, L""},
+                      "<Type ID=\"1\" Name=\"x\"/><Type ID=\"1\" File=\"English.xml\"/>", 1, 0,
+                      L""},
         CatalogueCase{"EmptyFile", "<Type ID=\"1\" File=\"\"/>", 1, 0, L""},
         CatalogueCase{"NoEntryForTheLanguage", "<Type ID=\"0\" File=\"English.xml\"/>", 5, 0, L""},
         CatalogueCase{"OtherElementsArePassedOver",
@@ -132,9 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
         CatalogueCase{"EntryWithoutIdTakesTheIdBeforeIt",
                       "<Type ID=\"5\" File=\"English.xml\"/><Type File=\"Deutsch.xml\"/>",
                       0xFFFFFFFF, 0, L""},
-        CatalogueCase{"UnreadableIdCountsAsAbsent",
-                      "<Type ID=\"abc\" File=\"Deutsch.xml\"/><Type ID=\"1\" File=\"English.xml\"/>",
-                      0xFFFFFFFF, 1, L"Deutsch"}),
+        CatalogueCase{
+            "UnreadableIdCountsAsAbsent",
+            "<Type ID=\"abc\" File=\"Deutsch.xml\"/><Type ID=\"1\" File=\"English.xml\"/>",
+            0xFFFFFFFF, 1, L"Deutsch"}),
     [](const ::testing::TestParamInfo<CatalogueCase>& info) { return info.param.name; });
 
 // ---- Catalogue and language files that cannot be used.
@@ -262,8 +269,14 @@ TEST_F(LoadingTest, FailedSwitchFallsBackToThePersistedNotThePreviousLanguage) {
 
 TEST_F(LanguageFixture, NonAsciiApplicationFolderAndFileNames) {
     const TempAppDir app("qarvel-\xC3\x84pp-\xE6\x97\xA5\xE6\x9C\xAC");  // "Äpp-日本"
-    app.writeCatalogue(XmlDocument("Languages", "<Type ID=\"0\" File=\"Fran\xC3\xA7" "ais.xml\"/>"));
-    app.writeLanguageFile("Fran\xC3\xA7" "ais.xml", OneStringLanguageFile("Fran\xC3\xA7" "ais"));
+    app.writeCatalogue(XmlDocument("Languages",
+                                   "<Type ID=\"0\" File=\"Fran\xC3\xA7"
+                                   "ais.xml\"/>"));
+    app.writeLanguageFile(
+        "Fran\xC3\xA7"
+        "ais.xml",
+        OneStringLanguageFile("Fran\xC3\xA7"
+                              "ais"));
     EXPECT_EQ(QV_LoadQarvel(), 1);
     EXPECT_EQ(LoadedText(), L"Fran\u00E7ais");
 }

@@ -18,18 +18,17 @@ class ResultSlotTest : public LanguageFixture {
 protected:
     void loadStrings(const std::string& idsElements) {
         app_.writeCatalogue(XmlDocument("Languages", "<Type ID=\"0\" File=\"Slots.xml\"/>"));
-        app_.writeLanguageFile(
-            "Slots.xml",
-            XmlDocument("Language", "<Module Module=\"Main\"><Sub Sub=\"Num\">" + idsElements +
-                                        "</Sub></Module>"));
+        app_.writeLanguageFile("Slots.xml",
+                               XmlDocument("Language", "<Module Module=\"Main\"><Sub Sub=\"Num\">" +
+                                                           idsElements + "</Sub></Module>"));
         ASSERT_EQ(QV_LoadQarvel(), 1);
     }
     static const wchar_t* Lookup(unsigned int id) { return QV_GetString(id, L"Main"); }
 };
 
 TEST_F(ResultSlotTest, SixthResultOverwritesTheFirst) {
-    loadStrings(Ids(1, "one") + Ids(2, "two") + Ids(3, "three") + Ids(4, "four") +
-                Ids(5, "five") + Ids(6, "six"));
+    loadStrings(Ids(1, "one") + Ids(2, "two") + Ids(3, "three") + Ids(4, "four") + Ids(5, "five") +
+                Ids(6, "six"));
     const wchar_t* results[6];
     for (unsigned int id = 1; id <= 6; ++id) {
         results[id - 1] = Lookup(id);
@@ -104,7 +103,9 @@ TEST_F(ResultSlotTest, CutNeverSplitsASurrogatePair) {
 }
 
 TEST_F(ResultSlotTest, NonAsciiTextArrivesAsWideText) {
-    loadStrings(Ids(1, "\xC3\x9C" "bersicht \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80") +
+    loadStrings(Ids(1,
+                    "\xC3\x9C"
+                    "bersicht \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80") +
                 Ids(2, "broken \xC3 sequence"));
     EXPECT_EQ(std::wstring(Lookup(1)), L"\u00DCbersicht \u65E5\u672C \U0001F600");
     EXPECT_EQ(std::wstring(Lookup(2)), L"broken \uFFFD sequence");

@@ -101,42 +101,47 @@ TEST_F(LookupTest, NullArgumentsGiveTheEmptyString) {
 }
 
 TEST_F(LookupTest, ByIdentifierSearchesOnlyTheFirstNumSubOfTheFirstModule) {
-    load("<Other Module=\"Main\"><Sub Sub=\"Num\"><IDS ID=\"1\" String=\"before\"/></Sub></Other>\n"
-         "<Module Module=\"Main\">\n"
-         "  <Sub Sub=\"Text\"><IDS ID=\"2\" String=\"not numeric\"/></Sub>\n"
-         "  <Sub Sub=\"Num\">\n"
-         "    <IDS String=\"no id\"/><IDS ID=\"x3\" String=\"not a number\"/>\n"
-         "    <IDS ID=\"3\" String=\"three\"/><IDS ID=\"-1\" String=\"all bits\"/>\n"
-         "    <Other ID=\"4\" String=\"other name\"/>\n"
-         "  </Sub>\n"
-         "  <Sub Sub=\"Num\"><IDS ID=\"5\" String=\"second num\"/></Sub>\n"
-         "</Module>\n"
-         "<Module Module=\"Main\"><Sub Sub=\"Num\"><IDS ID=\"6\" String=\"second\"/></Sub></Module>\n"
-         "<Module Module=\"Plain\"><Sub Sub=\"Text\"><IDS ID=\"7\" String=\"seven\"/></Sub></Module>\n"
-         "<Other Module=\"Late\"><Sub Sub=\"Num\"><IDS ID=\"8\" String=\"late\"/></Sub></Other>\n");
+    load(
+        "<Other Module=\"Main\"><Sub Sub=\"Num\"><IDS ID=\"1\" String=\"before\"/></Sub></Other>\n"
+        "<Module Module=\"Main\">\n"
+        "  <Sub Sub=\"Text\"><IDS ID=\"2\" String=\"not numeric\"/></Sub>\n"
+        "  <Sub Sub=\"Num\">\n"
+        "    <IDS String=\"no id\"/><IDS ID=\"x3\" String=\"not a number\"/>\n"
+        "    <IDS ID=\"3\" String=\"three\"/><IDS ID=\"-1\" String=\"all bits\"/>\n"
+        "    <Other ID=\"4\" String=\"other name\"/>\n"
+        "  </Sub>\n"
+        "  <Sub Sub=\"Num\"><IDS ID=\"5\" String=\"second num\"/></Sub>\n"
+        "</Module>\n"
+        "<Module Module=\"Main\"><Sub Sub=\"Num\"><IDS ID=\"6\" "
+        "String=\"second\"/></Sub></Module>\n"
+        "<Module Module=\"Plain\"><Sub Sub=\"Text\"><IDS ID=\"7\" "
+        "String=\"seven\"/></Sub></Module>\n"
+        "<Other Module=\"Late\"><Sub Sub=\"Num\"><IDS ID=\"8\" String=\"late\"/></Sub></Other>\n");
     ExpectAll({
-        ById(1, L"Main", L""),          // the element before the first Module is never seen
-        ById(2, L"Main", L""),          // only the Sub named "Num"
-        ById(3, L"Main", L"three"),     // elements without a readable ID are passed over
+        ById(1, L"Main", L""),       // the element before the first Module is never seen
+        ById(2, L"Main", L""),       // only the Sub named "Num"
+        ById(3, L"Main", L"three"),  // elements without a readable ID are passed over
         ById(4294967295u, L"Main", L"all bits"),
         ById(4, L"Main", L"other name"),  // siblings of any name
-        ById(5, L"Main", L""),          // only the first "Num"
-        ById(6, L"Main", L""),          // only the first module of a name
-        ById(7, L"Plain", L""),         // a module without "Num"
-        ById(8, L"Late", L"late"),      // a later sibling of another name is a module too
-        ById(3, L"main", L""),          // names are case-sensitive
+        ById(5, L"Main", L""),            // only the first "Num"
+        ById(6, L"Main", L""),            // only the first module of a name
+        ById(7, L"Plain", L""),           // a module without "Num"
+        ById(8, L"Late", L"late"),        // a later sibling of another name is a module too
+        ById(3, L"main", L""),            // names are case-sensitive
     });
 }
 
 TEST_F(LookupTest, ByKeySearchesEverySubOfTheModuleInOrder) {
-    load("<Module Module=\"Main\">\n"
-         "  <Sub Sub=\"Num\"><IDS ID=\"1\" String=\"one\"/></Sub>\n"
-         "  <Sub Sub=\"A\"><IDS ID=\"k\" String=\"first k\"/><IDS ID=\"only_a\" String=\"a\"/></Sub>\n"
-         "  <Other><IDS ID=\"hidden\" String=\"not a Sub\"/></Other>\n"
-         "  <Sub Sub=\"B\"><IDS ID=\"only_b\" String=\"b\"/></Sub>\n"
-         "  <Sub Sub=\"C\"><IDS ID=\"k\" String=\"third k\"/><IDS ID=\"empty\"/></Sub>\n"
-         "</Module>\n"
-         "<Module Module=\"Bare\"/>\n");
+    load(
+        "<Module Module=\"Main\">\n"
+        "  <Sub Sub=\"Num\"><IDS ID=\"1\" String=\"one\"/></Sub>\n"
+        "  <Sub Sub=\"A\"><IDS ID=\"k\" String=\"first k\"/><IDS ID=\"only_a\" "
+        "String=\"a\"/></Sub>\n"
+        "  <Other><IDS ID=\"hidden\" String=\"not a Sub\"/></Other>\n"
+        "  <Sub Sub=\"B\"><IDS ID=\"only_b\" String=\"b\"/></Sub>\n"
+        "  <Sub Sub=\"C\"><IDS ID=\"k\" String=\"third k\"/><IDS ID=\"empty\"/></Sub>\n"
+        "</Module>\n"
+        "<Module Module=\"Bare\"/>\n");
     ExpectAll({
         ByKey(L"1", L"Main", L"one"),
         ByKey(L"only_b", L"Main", L"b"),
@@ -151,20 +156,22 @@ TEST_F(LookupTest, ByKeySearchesEverySubOfTheModuleInOrder) {
 }
 
 TEST_F(LookupTest, CompositeKeySelectsModuleByRangeAndSubByPrefix) {
-    load("<Module Module=\"Low\" Min=\"100\" Max=\"199\">\n"
-         "  <Sub Sub=\"Msg\"><IDS ID=\"Msg_150\" String=\"low\"/><IDS ID=\"Msg_1500\" String=\"x\"/>"
-         "<IDS ID=\"150\" String=\"y\"/><IDS ID=\"Msg_150a\" String=\"suffix\"/></Sub>\n"
-         "  <Sub Sub=\"A_B\"><IDS ID=\"A_B_150\" String=\"nested prefix\"/></Sub>\n"
-         "  <Sub Sub=\"\"><IDS ID=\"_150\" String=\"empty prefix\"/></Sub>\n"
-         "</Module>\n"
-         "<Module Module=\"High\" Min=\"200\" Max=\"299\">\n"
-         "  <Sub Sub=\"Msg\"><IDS ID=\"Msg_250\" String=\"high\"/><IDS ID=\"Msg_150\" String=\"h\"/>"
-         "</Sub>\n"
-         "</Module>\n"
-         "<Module Module=\"Zero\" Min=\"-10\" Max=\"0\">\n"
-         "  <Sub Sub=\"Msg\"><IDS ID=\"Msg_abc\" String=\"zero\"/><IDS ID=\"Msg_-5\" String=\"minus\"/>"
-         "</Sub>\n"
-         "</Module>\n");
+    load(
+        "<Module Module=\"Low\" Min=\"100\" Max=\"199\">\n"
+        "  <Sub Sub=\"Msg\"><IDS ID=\"Msg_150\" String=\"low\"/><IDS ID=\"Msg_1500\" String=\"x\"/>"
+        "<IDS ID=\"150\" String=\"y\"/><IDS ID=\"Msg_150a\" String=\"suffix\"/></Sub>\n"
+        "  <Sub Sub=\"A_B\"><IDS ID=\"A_B_150\" String=\"nested prefix\"/></Sub>\n"
+        "  <Sub Sub=\"\"><IDS ID=\"_150\" String=\"empty prefix\"/></Sub>\n"
+        "</Module>\n"
+        "<Module Module=\"High\" Min=\"200\" Max=\"299\">\n"
+        "  <Sub Sub=\"Msg\"><IDS ID=\"Msg_250\" String=\"high\"/><IDS ID=\"Msg_150\" String=\"h\"/>"
+        "</Sub>\n"
+        "</Module>\n"
+        "<Module Module=\"Zero\" Min=\"-10\" Max=\"0\">\n"
+        "  <Sub Sub=\"Msg\"><IDS ID=\"Msg_abc\" String=\"zero\"/><IDS ID=\"Msg_-5\" "
+        "String=\"minus\"/>"
+        "</Sub>\n"
+        "</Module>\n");
     ExpectAll({
         ByComposite(L"Msg_250", L"high"),
         ByComposite(L"Msg_150", L"low"),
@@ -182,49 +189,51 @@ TEST_F(LookupTest, CompositeKeySelectsModuleByRangeAndSubByPrefix) {
 }
 
 TEST_F(LookupTest, CompositeKeyNumberUses32BitWrapping) {
-    load("<Module Module=\"Negative\" Min=\"-2147483648\" Max=\"-1\">\n"
-         "  <Sub Sub=\"K\"><IDS ID=\"K_4294967295\" String=\"max\"/>"
-         "<IDS ID=\"K_99999999999\" String=\"clamped\"/><IDS ID=\"K_2147483648\" String=\"wraps\"/>"
-         "<IDS ID=\"K_-99999999999\" String=\"negative clamped\"/></Sub>\n"
-         "</Module>\n"
-         "<Module Module=\"Positive\" Min=\"0\" Max=\"2147483647\">\n"
-         "  <Sub Sub=\"K\"><IDS ID=\"K_-4294967295\" String=\"one\"/>"
-         "<IDS ID=\"K_+7\" String=\"plus\"/></Sub>\n"
-         "</Module>\n");
+    load(
+        "<Module Module=\"Negative\" Min=\"-2147483648\" Max=\"-1\">\n"
+        "  <Sub Sub=\"K\"><IDS ID=\"K_4294967295\" String=\"max\"/>"
+        "<IDS ID=\"K_99999999999\" String=\"clamped\"/><IDS ID=\"K_2147483648\" String=\"wraps\"/>"
+        "<IDS ID=\"K_-99999999999\" String=\"negative clamped\"/></Sub>\n"
+        "</Module>\n"
+        "<Module Module=\"Positive\" Min=\"0\" Max=\"2147483647\">\n"
+        "  <Sub Sub=\"K\"><IDS ID=\"K_-4294967295\" String=\"one\"/>"
+        "<IDS ID=\"K_+7\" String=\"plus\"/></Sub>\n"
+        "</Module>\n");
     ExpectAll({
-        ByComposite(L"K_4294967295", L"max"),        // -1
-        ByComposite(L"K_99999999999", L"clamped"),   // clamped to 4294967295, i.e. -1
-        ByComposite(L"K_2147483648", L"wraps"),      // 2^31 reads as INT_MIN
+        ByComposite(L"K_4294967295", L"max"),       // -1
+        ByComposite(L"K_99999999999", L"clamped"),  // clamped to 4294967295, i.e. -1
+        ByComposite(L"K_2147483648", L"wraps"),     // 2^31 reads as INT_MIN
         ByComposite(L"K_-99999999999", L"negative clamped"),
-        ByComposite(L"K_-4294967295", L"one"),       // negated modulo 2^32
+        ByComposite(L"K_-4294967295", L"one"),  // negated modulo 2^32
         ByComposite(L"K_+7", L"plus"),
     });
 }
 
 TEST_F(LookupTest, FirstModuleWhoseRangeHoldsTheNumberDecides) {
-    load("<Module Module=\"OnlyMin\" Min=\"0\"><Sub Sub=\"M\"><IDS ID=\"M_5\" String=\"only min\"/>"
-         "</Sub></Module>\n"
-         "<Module Module=\"Reversed\" Min=\"9\" Max=\"0\"><Sub Sub=\"M\"><IDS ID=\"M_5\" "
-         "String=\"reversed\"/></Sub></Module>\n"
-         "<Module Module=\"First\" Min=\"0\" Max=\"10\"><Sub Sub=\"M\"><IDS ID=\"M_5\" "
-         "String=\"first\"/></Sub></Module>\n"
-         "<Module Module=\"Second\" Min=\"0\" Max=\"10\"><Sub Sub=\"M\"><IDS ID=\"M_6\" "
-         "String=\"six\"/></Sub><Sub Sub=\"N\"><IDS ID=\"N_5\" String=\"n\"/></Sub></Module>\n"
-         "<Other Min=\"0\" Max=\"100\"><Sub Sub=\"O\"><IDS ID=\"O_50\" String=\"other\"/></Sub>"
-         "</Other>\n");
+    load(
+        "<Module Module=\"OnlyMin\" Min=\"0\"><Sub Sub=\"M\"><IDS ID=\"M_5\" String=\"only min\"/>"
+        "</Sub></Module>\n"
+        "<Module Module=\"Reversed\" Min=\"9\" Max=\"0\"><Sub Sub=\"M\"><IDS ID=\"M_5\" "
+        "String=\"reversed\"/></Sub></Module>\n"
+        "<Module Module=\"First\" Min=\"0\" Max=\"10\"><Sub Sub=\"M\"><IDS ID=\"M_5\" "
+        "String=\"first\"/></Sub></Module>\n"
+        "<Module Module=\"Second\" Min=\"0\" Max=\"10\"><Sub Sub=\"M\"><IDS ID=\"M_6\" "
+        "String=\"six\"/></Sub><Sub Sub=\"N\"><IDS ID=\"N_5\" String=\"n\"/></Sub></Module>\n"
+        "<Other Min=\"0\" Max=\"100\"><Sub Sub=\"O\"><IDS ID=\"O_50\" String=\"other\"/></Sub>"
+        "</Other>\n");
     ExpectAll({
         ByComposite(L"M_5", L"first"),
         ByComposite(L"M_6", L""),  // the first module in range lacks the IDS
         ByComposite(L"N_5", L""),  // ... or the Sub
-        ByComposite(L"O_50", L""),
-        ById(0, L"OnlyMin", L""),
+        ByComposite(L"O_50", L""), ById(0, L"OnlyMin", L""),
         ByKey(L"M_5", L"OnlyMin", L"only min"),  // still found by name
     });
 }
 
 TEST_F(LookupTest, ExportLayoutWithoutSubGivesNothing) {
-    load("<Module Module=\"Main\"><IDS ID=\"7_0\" String=\"File\"/><IDS ID=\"100\" "
-         "String=\"Open\"/></Module>\n");
+    load(
+        "<Module Module=\"Main\"><IDS ID=\"7_0\" String=\"File\"/><IDS ID=\"100\" "
+        "String=\"Open\"/></Module>\n");
     ExpectAll({
         ById(100, L"Main", L""),
         ByKey(L"7_0", L"Main", L""),
@@ -233,9 +242,10 @@ TEST_F(LookupTest, ExportLayoutWithoutSubGivesNothing) {
 }
 
 TEST_F(LookupTest, NonAsciiModuleNamesAndKeys) {
-    load("<Module Module=\"D\xC3\xA9j\xC3\xA0\" Min=\"1\" Max=\"5\"><Sub Sub=\"\xE6\x97\xA5\">"
-         "<IDS ID=\"\xE6\x97\xA5_3\" String=\"ok\"/><IDS ID=\"1\" String=\"num\"/></Sub>"
-         "<Sub Sub=\"Num\"><IDS ID=\"2\" String=\"two\"/></Sub></Module>\n");
+    load(
+        "<Module Module=\"D\xC3\xA9j\xC3\xA0\" Min=\"1\" Max=\"5\"><Sub Sub=\"\xE6\x97\xA5\">"
+        "<IDS ID=\"\xE6\x97\xA5_3\" String=\"ok\"/><IDS ID=\"1\" String=\"num\"/></Sub>"
+        "<Sub Sub=\"Num\"><IDS ID=\"2\" String=\"two\"/></Sub></Module>\n");
     ExpectAll({
         ById(2, L"D\u00E9j\u00E0", L"two"),
         ByKey(L"\u65E5_3", L"D\u00E9j\u00E0", L"ok"),
@@ -245,10 +255,12 @@ TEST_F(LookupTest, NonAsciiModuleNamesAndKeys) {
 
 TEST_F(LookupTest, AfterSwitchingTheSameCallReadsTheNewLanguage) {
     registry_.createSettingKey();
-    app_.writeCatalogue(XmlDocument("Languages", "<Type ID=\"0\" File=\"En.xml\"/>"
-                                                 "<Type ID=\"1\" File=\"De.xml\"/>"));
+    app_.writeCatalogue(XmlDocument("Languages",
+                                    "<Type ID=\"0\" File=\"En.xml\"/>"
+                                    "<Type ID=\"1\" File=\"De.xml\"/>"));
     app_.writeLanguageFile("En.xml", OneStringLanguageFile("Open"));
-    app_.writeLanguageFile("De.xml", OneStringLanguageFile("\xC3\x96" "ffnen"));
+    app_.writeLanguageFile("De.xml", OneStringLanguageFile("\xC3\x96"
+                                                           "ffnen"));
     ASSERT_EQ(QV_LoadQarvel(), 1);
     const wchar_t* english = QV_GetString(1u, L"Main");
     ASSERT_EQ(QV_SetLanguage(1), 1);

@@ -48,7 +48,9 @@ struct ConversionCase {
 };
 
 // Cases are shown by name, not as bytes.
-void PrintTo(const ConversionCase& testCase, std::ostream* out) { *out << testCase.name; }
+void PrintTo(const ConversionCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
 
 class Utf8RoundTripTest : public ::testing::TestWithParam<ConversionCase> {};
 
@@ -59,18 +61,26 @@ TEST_P(Utf8RoundTripTest, ConvertsBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Text, Utf8RoundTripTest,
-    ::testing::Values(ConversionCase{"Empty", L"", ""}, ConversionCase{"Ascii", L"File", "File"},
-                      ConversionCase{"Latin", L"\u00C4nderung", "\xC3\x84nderung"},
-                      ConversionCase{"Cjk", L"\u65E5\u672C\u8A9E", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
-                      ConversionCase{"OutsideTheBmp", L"a\U0001F600b", "a\xF0\x9F\x98\x80" "b"},
-                      ConversionCase{"EmbeddedZero", std::wstring(L"a\0b", 3), std::string("a\0b", 3)}),
+    ::testing::Values(
+        ConversionCase{"Empty", L"", ""}, ConversionCase{"Ascii", L"File", "File"},
+        ConversionCase{"Latin", L"\u00C4nderung", "\xC3\x84nderung"},
+        ConversionCase{"Cjk", L"\u65E5\u672C\u8A9E", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
+        ConversionCase{"OutsideTheBmp", L"a\U0001F600b",
+                       "a\xF0\x9F\x98\x80"
+                       "b"},
+        ConversionCase{"EmbeddedZero", std::wstring(L"a\0b", 3), std::string("a\0b", 3)}),
     [](const ::testing::TestParamInfo<ConversionCase>& info) { return info.param.name; });
 
 TEST(Utf8Conversion, InvalidUtf8BecomesReplacementCharacters) {
-    EXPECT_EQ(BX_Utf82Unicode("a\xFF" "b"), L"a\uFFFDb");
-    EXPECT_EQ(BX_Utf82Unicode("a\xC3"), L"a\uFFFD");                     // truncated sequence
+    EXPECT_EQ(BX_Utf82Unicode("a\xFF"
+                              "b"),
+              L"a\uFFFDb");
+    EXPECT_EQ(BX_Utf82Unicode("a\xC3"), L"a\uFFFD");    // truncated sequence
     EXPECT_EQ(BX_Utf82Unicode("\xC0\xAF"), L"\uFFFD");  // overlong "/", one invalid sequence
-    EXPECT_EQ(BX_Utf82Unicode("\xED\xA0\x80" "x").back(), L'x');         // encoded surrogate
+    EXPECT_EQ(BX_Utf82Unicode("\xED\xA0\x80"
+                              "x")
+                  .back(),
+              L'x');  // encoded surrogate
     EXPECT_EQ(BX_Utf82Unicode("\xED\xA0\x80").find(L'\uFFFD'), 0u);
 }
 

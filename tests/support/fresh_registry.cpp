@@ -62,7 +62,9 @@ void FreshRegistry::createSettingKey() const {
     }
 }
 
-bool FreshRegistry::settingKeyExists() const { return Key(KEY_READ, false).get() != nullptr; }
+bool FreshRegistry::settingKeyExists() const {
+    return Key(KEY_READ, false).get() != nullptr;
+}
 
 void FreshRegistry::setLanguage(DWORD id) const {
     setLanguageValue(REG_DWORD, {static_cast<BYTE>(id), static_cast<BYTE>(id >> 8),
@@ -71,9 +73,8 @@ void FreshRegistry::setLanguage(DWORD id) const {
 
 void FreshRegistry::setLanguageValue(DWORD type, const std::vector<BYTE>& data) const {
     const Key key(KEY_ALL_ACCESS, true);
-    if (key.get() == nullptr ||
-        RegSetValueExW(key.get(), L"Language", 0, type, data.data(),
-                       static_cast<DWORD>(data.size())) != ERROR_SUCCESS) {
+    if (key.get() == nullptr || RegSetValueExW(key.get(), L"Language", 0, type, data.data(),
+                                               static_cast<DWORD>(data.size())) != ERROR_SUCCESS) {
         throw std::runtime_error("cannot write the language setting");
     }
 }

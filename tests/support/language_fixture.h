@@ -20,8 +20,10 @@ inline std::string XmlDocument(const std::string& rootName, const std::string& c
 
 // A language file whose module `Main` has a "Num" Sub with IDS 1 = `text`.
 inline std::string OneStringLanguageFile(const std::string& text) {
-    return XmlDocument("Language", "<Module Module=\"Main\" Min=\"1\" Max=\"9\"><Sub Sub=\"Num\">"
-                                   "<IDS ID=\"1\" String=\"" + text + "\"/></Sub></Module>\n");
+    return XmlDocument("Language",
+                       "<Module Module=\"Main\" Min=\"1\" Max=\"9\"><Sub Sub=\"Num\">"
+                       "<IDS ID=\"1\" String=\"" +
+                           text + "\"/></Sub></Module>\n");
 }
 
 class LanguageFixture : public ::testing::Test {

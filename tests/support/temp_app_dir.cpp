@@ -11,7 +11,9 @@ namespace fs = std::filesystem;
 
 namespace qarvel_test {
 
-fs::path PathFromUtf8(const std::string& utf8) { return fs::u8path(utf8); }
+fs::path PathFromUtf8(const std::string& utf8) {
+    return fs::u8path(utf8);
+}
 
 std::wstring WidePath(const fs::path& path) {
 #if defined(_WIN32)
@@ -23,11 +25,12 @@ std::wstring WidePath(const fs::path& path) {
 
 TempDir::TempDir(const std::string& nameHint) {
     std::random_device entropy;
-    std::mt19937_64 generator(entropy() ^ static_cast<std::uint64_t>(
-                                              std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::mt19937_64 generator(
+        entropy() ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path candidate = fs::temp_directory_path() /
-                                   PathFromUtf8(nameHint + "-" + std::to_string(generator()));
+        const fs::path candidate =
+            fs::temp_directory_path() / PathFromUtf8(nameHint + "-" + std::to_string(generator()));
         if (fs::create_directory(candidate)) {
             path_ = candidate;
             return;
@@ -46,7 +49,9 @@ TempAppDir::TempAppDir(const std::string& nameHint) : dir_(nameHint) {
     BX_SetAppPath(widePath());
 }
 
-TempAppDir::~TempAppDir() { BX_SetAppPath(L""); }
+TempAppDir::~TempAppDir() {
+    BX_SetAppPath(L"");
+}
 
 std::wstring TempAppDir::widePath() const {
     return WidePath(path()) + static_cast<wchar_t>(fs::path::preferred_separator);

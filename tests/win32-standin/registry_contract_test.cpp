@@ -78,8 +78,9 @@ TEST_F(RegistryContractTest, OpeningAMissingKeyFailsWithFileNotFoundAndNoHandle)
     EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\ORVAN\\ORVANSTUDIO", 0, KEY_READ, &key),
               ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(key, nullptr);
-    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\ORVAN\\ORVANSTUDIO", 0, KEY_WRITE, &key),
-              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\ORVAN\\ORVANSTUDIO", 0, KEY_WRITE, &key),
+        ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(RegistryContractTest, CreateMakesEveryMissingKeyAndReportsWhetherItWasNew) {
@@ -142,7 +143,9 @@ struct QueryCase {
     LSTATUS expectedStatus;
 };
 
-void PrintTo(const QueryCase& testCase, std::ostream* out) { *out << testCase.name; }
+void PrintTo(const QueryCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
 
 class QueryValueTest : public RegistryContractTest,
                        public ::testing::WithParamInterface<QueryCase> {};
@@ -354,12 +357,14 @@ TEST_F(RegistryContractTest, AStoreThatCannotBeWrittenRefusesWithAccessDenied) {
         }
         const wchar_t* path = L"SOFTWARE\\ORVAN\\ORVANSTUDIO";
         ScopedKey key;
-        if (key.open(HKEY_LOCAL_MACHINE, path, KEY_WRITE) != ERROR_ACCESS_DENIED) return 1;
+        if (key.open(HKEY_LOCAL_MACHINE, path, KEY_WRITE) != ERROR_ACCESS_DENIED)
+            return 1;
         if (key.create(HKEY_LOCAL_MACHINE, L"SOFTWARE\\ORVAN\\Other", KEY_WRITE) !=
             ERROR_ACCESS_DENIED) {
             return 2;
         }
-        if (key.open(HKEY_LOCAL_MACHINE, path, KEY_READ) != ERROR_SUCCESS) return 3;
+        if (key.open(HKEY_LOCAL_MACHINE, path, KEY_READ) != ERROR_SUCCESS)
+            return 3;
         DWORD value = 0;
         DWORD size = sizeof value;
         if (RegQueryValueExW(key.get(), L"Language", nullptr, nullptr,

@@ -53,13 +53,12 @@ public:
         }
         std::lock_guard<std::mutex> lock(mutex_);
         return keys_.erase(reinterpret_cast<std::uintptr_t>(handle)) == 1 ? ERROR_SUCCESS
-                                                                            : ERROR_INVALID_HANDLE;
+                                                                          : ERROR_INVALID_HANDLE;
     }
 
 private:
     static int HiveIndex(HKEY handle) {
-        const HKEY hives[] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE,
-                              HKEY_USERS};
+        const HKEY hives[] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS};
         for (int i = 0; i < 4; ++i) {
             if (handle == hives[i]) {
                 return i;
@@ -84,8 +83,8 @@ std::wstring_view NameOrEmpty(LPCWSTR name) {
 using win32_standin::HandleTable;
 using win32_standin::NameOrEmpty;
 using win32_standin::OpenKey;
-using win32_standin::StoreKey;
 using win32_standin::StoredValue;
+using win32_standin::StoreKey;
 
 LSTATUS WINAPI RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD /*options*/, REGSAM desired,
                              PHKEY result) {
@@ -211,4 +210,6 @@ LSTATUS WINAPI RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
     return win32_standin::DeleteStoreKey(target);
 }
 
-LSTATUS WINAPI RegCloseKey(HKEY key) { return HandleTable::Instance().close(key); }
+LSTATUS WINAPI RegCloseKey(HKEY key) {
+    return HandleTable::Instance().close(key);
+}

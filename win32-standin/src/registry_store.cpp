@@ -54,7 +54,8 @@ std::string ToUtf8(std::wstring_view text) {
     for (wchar_t c : text) {
         auto code = static_cast<std::uint32_t>(c);
         if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            code = 0xFFFD;  // names are compared, not shown: a lone surrogate only needs a stable form
+            code =
+                0xFFFD;  // names are compared, not shown: a lone surrogate only needs a stable form
         }
         utf8::append(static_cast<char32_t>(code), std::back_inserter(out));
     }
@@ -88,7 +89,9 @@ bool IsDirectory(const fs::path& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool IsWritable(const fs::path& directory) { return ::access(directory.c_str(), W_OK) == 0; }
+bool IsWritable(const fs::path& directory) {
+    return ::access(directory.c_str(), W_OK) == 0;
+}
 
 LSTATUS FromErrno(int error) {
     switch (error) {
@@ -323,7 +326,8 @@ LSTATUS DeleteStoreKey(const StoreKey& key) {
         }
     }
     // Renamed away first, so no reader ever meets a half-removed key.
-    std::string pattern = (key.directory.parent_path() / (std::string(kTempPrefix) + "XXXXXX")).string();
+    std::string pattern =
+        (key.directory.parent_path() / (std::string(kTempPrefix) + "XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         return FromErrno(errno);
     }

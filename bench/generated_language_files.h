@@ -1,0 +1,44 @@
+// Synthetic language files of a chosen size, shaped like the ones the product ships: modules with
+// an id range, a "Num" Sub of numeric identifiers and two Subs of "prefix_number" text keys.
+#ifndef QARVEL_BENCH_GENERATED_LANGUAGE_FILES_H
+#define QARVEL_BENCH_GENERATED_LANGUAGE_FILES_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qarvel_bench {
+
+// All texts are UTF-8 as the lookups see them, i.e. before XML escaping.
+struct IdsEntry {
+    std::string id;
+    std::string text;
+};
+
+struct SubModel {
+    std::string name;
+    std::vector<IdsEntry> entries;
+};
+
+struct ModuleModel {
+    std::string name;
+    int min = 0;
+    int max = 0;
+    std::vector<SubModel> subs;  // "Num" first, then the two text-key Subs
+};
+
+struct LanguageModel {
+    std::vector<ModuleModel> modules;
+};
+
+constexpr int kModuleCount = 20;
+
+// About `idsCount` IDS elements spread evenly over kModuleCount modules, eight in ten of them
+// numeric. The same seed always gives the same file.
+LanguageModel GenerateLanguageModel(int idsCount, std::uint32_t seed);
+
+std::string ToXml(const LanguageModel& model);
+
+}  // namespace qarvel_bench
+
+#endif  // QARVEL_BENCH_GENERATED_LANGUAGE_FILES_H
