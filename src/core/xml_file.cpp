@@ -9,6 +9,15 @@
 
 #include "bromix.h"
 
+#if defined(_WIN32)
+#include <io.h>
+#include <process.h>
+#include <win32_api.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace qarvel {
 
 namespace {
@@ -18,15 +27,33 @@ struct FileCloser {
 };
 using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
+#if !defined(_WIN32)
+// The library's paths keep Windows separators; the file system here wants UTF-8 and '/'.
+std::string NativePath(const wchar_t* path) {
+    std::string nativePath = BX_Unicode2Utf8(path);
+    std::replace(nativePath.begin(), nativePath.end(), '\\', '/');
+    return nativePath;
+}
+#endif
+
 UniqueFile OpenForReading(const wchar_t* path) {
 #if defined(_WIN32)
     return UniqueFile(_wfopen(path, L"rb"));
 #else
-    // The library's paths keep Windows separators; the file system here wants UTF-8 and '/'.
-    std::string nativePath = BX_Unicode2Utf8(path);
-    std::replace(nativePath.begin(), nativePath.end(), '\\', '/');
-    return UniqueFile(std::fopen(nativePath.c_str(), "rb"));
+    return UniqueFile(std::fopen(NativePath(path).c_str(), "rb"));
 #endif
+}
+
+bool WriteAndFlush(const TiXmlDocument& document, UniqueFile file) {
+    if (!document.SaveFile(file.get()) || std::fflush(file.get()) != 0) {
+        return false;
+    }
+#if defined(_WIN32)
+    const bool durable = _commit(_fileno(file.get())) == 0;
+#else
+    const bool durable = ::fsync(fileno(file.get())) == 0;
+#endif
+    return std::fclose(file.release()) == 0 && durable;
 }
 
 }  // namespace
@@ -38,6 +65,45 @@ bool LoadXmlFile(TiXmlDocument& document, const wchar_t* path) {
     }
     document.Clear();
     return false;
+}
+
+bool SaveXmlFileReplacing(const TiXmlDocument& document, const wchar_t* path) {
+#if defined(_WIN32)
+    const std::wstring temporary = std::wstring(path) + L".tmp" + std::to_wstring(_getpid());
+    UniqueFile file(_wfopen(temporary.c_str(), L"wb"));
+    if (!file) {
+        return false;
+    }
+    if (!WriteAndFlush(document, std::move(file)) ||
+        !MoveFileExW(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        _wremove(temporary.c_str());
+        return false;
+    }
+    return true;
+#else
+    const std::string target = NativePath(path);
+    std::string temporary = target + ".tmp-XXXXXX";
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0) {
+        return false;
+    }
+    // mkstemp makes the file private; an export is an ordinary file for translators.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(descriptor, 0666 & ~mask);
+    UniqueFile file(::fdopen(descriptor, "wb"));
+    if (!file) {
+        ::close(descriptor);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (!WriteAndFlush(document, std::move(file)) ||
+        std::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+#endif
 }
 
 }  // namespace qarvel

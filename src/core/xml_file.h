@@ -1,4 +1,4 @@
-// Reading an XML file whose path is a wide string in the library's backslash form.
+// Reading and writing an XML file whose path is a wide string in the library's backslash form.
 #ifndef QARVEL_CORE_XML_FILE_H
 #define QARVEL_CORE_XML_FILE_H
 
@@ -9,6 +9,10 @@ namespace qarvel {
 // Loads the file into the document, letting TinyXML detect the encoding. A file that is missing
 // or not well-formed leaves the document empty, never holding the part parsed before an error.
 bool LoadXmlFile(TiXmlDocument& document, const wchar_t* path);
+
+// Writes the document to a temporary file beside the path and renames it over the path, so an
+// existing file is replaced whole or not at all. False when nothing was written.
+bool SaveXmlFileReplacing(const TiXmlDocument& document, const wchar_t* path);
 
 }  // namespace qarvel
 

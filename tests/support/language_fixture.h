@@ -31,6 +31,13 @@ protected:
     void SetUp() override { QV_UnloadQarvel(); }
     void TearDown() override { QV_UnloadQarvel(); }
 
+    // Loads a language 0 whose file holds these Module elements.
+    void loadModules(const std::string& modules) {
+        app_.writeCatalogue(XmlDocument("Languages", "<Type ID=\"0\" File=\"Strings.xml\"/>"));
+        app_.writeLanguageFile("Strings.xml", XmlDocument("Language", modules));
+        ASSERT_EQ(QV_LoadQarvel(), 1);
+    }
+
     // The text of IDS 1 in module Main of whatever file is loaded.
     static std::wstring LoadedText() { return QV_GetString(1u, L"Main"); }
 
