@@ -2,8 +2,14 @@
 
 #include <tinyxml.h>
 
+#include <utf8.h>
+
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
+
+#include "bromix.h"
+#include "wide_utf8.h"
 
 namespace qarvel {
 
@@ -31,20 +37,51 @@ std::size_t FittingLength(std::wstring_view text) {
     return length;
 }
 
+std::uint8_t NextSlot() {
+    return static_cast<std::uint8_t>(g_languageState.slotCounter % kResultSlotCount);
+}
+
+void ClearText(TextBuffer& buffer) {
+    std::fill(buffer, std::find(buffer, buffer + kTextBufferSize, L'\0'), L'\0');
+}
+
 }  // namespace
 
 void WriteTextBuffer(TextBuffer& buffer, std::wstring_view text) {
     // Positions after the old text are zero already, so clearing the old text and copying the new
     // one without a terminator leaves the buffer terminated.
-    std::fill(buffer, std::find(buffer, buffer + kTextBufferSize, L'\0'), L'\0');
+    ClearText(buffer);
     std::copy_n(text.data(), FittingLength(text), buffer);
 }
 
 const wchar_t* SaveToResultSlot(std::wstring_view text) {
-    const std::uint8_t slot = g_languageState.slotCounter % kResultSlotCount;
+    const std::uint8_t slot = NextSlot();
     WriteTextBuffer(g_languageState.resultSlots[slot], text);
     g_languageState.slotCounter = static_cast<std::uint8_t>(slot + 1);
     return g_languageState.resultSlots[slot];
+}
+
+const wchar_t* SaveUtf8ToResultSlot(const char* utf8) {
+    const char* const end = utf8 + std::strlen(utf8);
+    if (!utf8::is_valid(utf8, end)) {
+        return SaveToResultSlot(BX_Utf82Unicode(utf8));  // rare: let Bromix replace the damage
+    }
+    // Decoded straight into the slot: a lookup's hit allocates nothing.
+    const std::uint8_t slot = NextSlot();
+    TextBuffer& buffer = g_languageState.resultSlots[slot];
+    ClearText(buffer);
+    std::size_t length = 0;
+    for (const char* it = utf8; it != end;) {
+        const char32_t codePoint = utf8::unchecked::next(it);
+        const std::size_t units = wide_utf8::WideLength(codePoint);
+        if (length + units > kTextBufferSize - 1) {
+            break;  // cut at 1023 units, never inside a surrogate pair
+        }
+        wide_utf8::AppendWide(codePoint, buffer + length);
+        length += units;
+    }
+    g_languageState.slotCounter = static_cast<std::uint8_t>(slot + 1);
+    return buffer;
 }
 
 TiXmlDocument& ReplaceLoadedDocument() {

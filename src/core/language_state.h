@@ -38,6 +38,8 @@ void WriteTextBuffer(TextBuffer& buffer, std::wstring_view text);
 
 // Copies the text into the next of the rotating result slots and returns that slot.
 const wchar_t* SaveToResultSlot(std::wstring_view text);
+// The same for UTF-8 text as TinyXML holds it.
+const wchar_t* SaveUtf8ToResultSlot(const char* utf8);
 
 // Destroys the loaded document, if any, and makes a new empty one the loaded document.
 TiXmlDocument& ReplaceLoadedDocument();

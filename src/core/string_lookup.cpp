@@ -6,15 +6,25 @@
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
+#include <iterator>
 #include <string>
 
-#include "bromix.h"
 #include "core/language_state.h"
 #include "qarvel.h"
+#include "wide_utf8.h"
 
 namespace qarvel {
 
 namespace {
+
+// Module names and keys are short: the small-string buffer holds them without allocating.
+std::string NarrowText(const wchar_t* text) {
+    std::string utf8;
+    const std::size_t length = std::wcslen(text);
+    utf8.reserve(length);
+    wide_utf8::AppendUtf8(text, length, std::back_inserter(utf8));
+    return utf8;
+}
 
 bool AttributeEquals(const TiXmlElement& element, const char* name, const char* value) {
     const char* text = element.Attribute(name);
@@ -122,7 +132,7 @@ const TiXmlElement* FindSubByKey(const TiXmlElement& root, const wchar_t* key,
 
 const wchar_t* GetStringAttr(const TiXmlElement& element) {
     const char* text = element.Attribute("String");
-    return SaveToResultSlot(BX_Utf82Unicode(text ? text : ""));
+    return SaveUtf8ToResultSlot(text ? text : "");
 }
 
 }  // namespace
@@ -136,7 +146,7 @@ const wchar_t* QV_GetString(unsigned int id, const wchar_t* moduleName) {
     if (root == nullptr || moduleName == nullptr) {
         return kEmptyString;
     }
-    const TiXmlElement* module = qarvel::FindModule(*root, BX_Unicode2Utf8(moduleName).c_str());
+    const TiXmlElement* module = qarvel::FindModule(*root, qarvel::NarrowText(moduleName).c_str());
     const TiXmlElement* sub = module ? qarvel::FindSub(*module, "Num") : nullptr;
     const TiXmlElement* element = qarvel::FindElementById(qarvel::FirstIds(sub), id);
     return element ? qarvel::GetStringAttr(*element) : kEmptyString;
@@ -147,11 +157,11 @@ const wchar_t* QV_GetString(const wchar_t* key, const wchar_t* moduleName) {
     if (root == nullptr || key == nullptr || moduleName == nullptr) {
         return kEmptyString;
     }
-    const TiXmlElement* module = qarvel::FindModule(*root, BX_Unicode2Utf8(moduleName).c_str());
+    const TiXmlElement* module = qarvel::FindModule(*root, qarvel::NarrowText(moduleName).c_str());
     if (module == nullptr) {
         return kEmptyString;
     }
-    const std::string keyUtf8 = BX_Unicode2Utf8(key);
+    const std::string keyUtf8 = qarvel::NarrowText(key);
     // Every Sub, "Num" included, in document order; the first IDS found wins.
     for (const TiXmlElement* sub = module->FirstChildElement("Sub"); sub != nullptr;
          sub = sub->NextSiblingElement("Sub")) {
@@ -168,7 +178,7 @@ const wchar_t* QV_GetString(const wchar_t* compositeKey) {
     if (compositeKey == nullptr || root == nullptr) {
         return kEmptyString;
     }
-    const std::string keyUtf8 = BX_Unicode2Utf8(compositeKey);
+    const std::string keyUtf8 = qarvel::NarrowText(compositeKey);
     const TiXmlElement* sub = qarvel::FindSubByKey(*root, compositeKey, keyUtf8);
     const TiXmlElement* element =
         qarvel::FindElementByAttr(qarvel::FirstIds(sub), "ID", keyUtf8.c_str());

@@ -1,0 +1,60 @@
+// The rules by which wide text and UTF-8 convert, shared by Bromix and the library so that both
+// agree byte for byte. Header-only, so that each converts straight into its own storage.
+// wchar_t is UTF-16 on Windows and UTF-32 elsewhere; a lone surrogate or a unit beyond U+10FFFF
+// becomes U+FFFD.
+#ifndef QARVEL_HOST_WIDE_UTF8_H
+#define QARVEL_HOST_WIDE_UTF8_H
+
+#include <utf8.h>
+
+#include <cstddef>
+
+namespace wide_utf8 {
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+inline bool IsLeadSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+inline bool IsTrailSurrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// Appends the UTF-8 form of `length` wide units.
+template <typename OutputIterator>
+OutputIterator AppendUtf8(const wchar_t* text, std::size_t length, OutputIterator out) {
+    for (std::size_t i = 0; i < length; ++i) {
+        char32_t codePoint = static_cast<char32_t>(text[i]);
+        if (sizeof(wchar_t) == 2 && IsLeadSurrogate(codePoint) && i + 1 < length &&
+            IsTrailSurrogate(static_cast<char32_t>(text[i + 1]))) {
+            const char32_t trail = static_cast<char32_t>(text[++i]);
+            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (trail - 0xDC00);
+        } else if (codePoint > 0x10FFFF || IsLeadSurrogate(codePoint) ||
+                   IsTrailSurrogate(codePoint)) {
+            codePoint = kReplacementCharacter;
+        }
+        out = utf8::unchecked::append(codePoint, out);
+    }
+    return out;
+}
+
+// Wide units that one code point takes.
+inline std::size_t WideLength(char32_t codePoint) {
+    return sizeof(wchar_t) == 2 && codePoint > 0xFFFF ? 2 : 1;
+}
+
+// Writes one code point as WideLength(codePoint) wide units.
+inline wchar_t* AppendWide(char32_t codePoint, wchar_t* out) {
+    if (sizeof(wchar_t) == 2 && codePoint > 0xFFFF) {
+        codePoint -= 0x10000;
+        *out++ = static_cast<wchar_t>(0xD800 + (codePoint >> 10));
+        *out++ = static_cast<wchar_t>(0xDC00 + (codePoint & 0x3FF));
+    } else {
+        *out++ = static_cast<wchar_t>(codePoint);
+    }
+    return out;
+}
+
+}  // namespace wide_utf8
+
+#endif  // QARVEL_HOST_WIDE_UTF8_H
