@@ -2,6 +2,8 @@
 #ifndef QARVEL_H
 #define QARVEL_H
 
+#include <win32_api.h>
+
 #include <string>
 
 #if defined(_WIN32)
@@ -104,5 +106,15 @@ QARVEL_API const wchar_t* QV_GetString(const wchar_t* compositeKey);
 // Language list and crash-report file.
 QARVEL_API int QV_GetAllLangType(ovix::DList<std::wstring>& languageNames);
 QARVEL_API const wchar_t* QV_GetCrashRptFilePath();
+
+// Dialogs and menus. Applying writes the current language's texts into a live dialog (its caption
+// and direct child windows, by control identifier) or a whole menu tree (by menu key and command
+// identifier). Exporting writes the captions under the same identifiers and keys into
+// "Language\<module>__<id>.xml" or "Language\<module>_Menu__<id>.xml" under the application
+// directory; it returns 1 when the file was written and 0 when not.
+QARVEL_API int QV_SetDlgStrings(HWND dialog, unsigned int dialogId, const wchar_t* moduleName);
+QARVEL_API int QV_SetMenuStrings(HMENU menu, unsigned int menuId, const wchar_t* moduleName);
+QARVEL_API int QV_GetDlgStrings(HWND dialog, unsigned int dialogId, const wchar_t* moduleName);
+QARVEL_API int QV_GetMenuStrings(HMENU menu, unsigned int menuId, const wchar_t* moduleName);
 
 #endif  // QARVEL_H

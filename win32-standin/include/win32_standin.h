@@ -17,12 +17,16 @@ typedef DWORD* LPDWORD;
 typedef std::int32_t LONG;
 typedef LONG LSTATUS;
 typedef int BOOL;
+#define FALSE 0
+#define TRUE 1
 typedef unsigned int UINT;
 typedef wchar_t WCHAR;
 typedef WCHAR* LPWSTR;
 typedef const WCHAR* LPCWSTR;
 typedef std::uintptr_t ULONG_PTR;
+typedef std::uintptr_t UINT_PTR;
 typedef std::intptr_t INT_PTR;
+typedef std::intptr_t LONG_PTR;
 typedef DWORD ACCESS_MASK;
 typedef ACCESS_MASK REGSAM;
 typedef void* LPVOID;
@@ -30,6 +34,13 @@ typedef void* LPVOID;
 struct HKEY__;
 typedef HKEY__* HKEY;
 typedef HKEY* PHKEY;
+
+struct HWND__;
+typedef HWND__* HWND;
+struct HMENU__;
+typedef HMENU__* HMENU;
+struct HINSTANCE__;
+typedef HINSTANCE__* HINSTANCE;
 
 struct SECURITY_ATTRIBUTES;
 typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
@@ -78,6 +89,28 @@ typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 #define REG_CREATED_NEW_KEY 0x00000001L
 #define REG_OPENED_EXISTING_KEY 0x00000002L
 
+#define WS_OVERLAPPED 0x00000000L
+#define WS_POPUP 0x80000000L
+#define WS_CHILD 0x40000000L
+#define WS_VISIBLE 0x10000000L
+#define WS_CAPTION 0x00C00000L
+#define WS_SYSMENU 0x00080000L
+#define WS_THICKFRAME 0x00040000L
+#define WS_MINIMIZEBOX 0x00020000L
+#define WS_MAXIMIZEBOX 0x00010000L
+#define WS_OVERLAPPEDWINDOW \
+    (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+#define DS_MODALFRAME 0x80L
+
+#define GW_HWNDNEXT 2
+#define GW_CHILD 5
+
+#define MF_STRING 0x00000000L
+#define MF_BYCOMMAND 0x00000000L
+#define MF_POPUP 0x00000010L
+#define MF_BYPOSITION 0x00000400L
+#define MF_SEPARATOR 0x00000800L
+
 // Registry.
 WIN32_STANDIN_API LSTATUS WINAPI RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options,
                                                REGSAM desired, PHKEY result);
@@ -92,6 +125,38 @@ WIN32_STANDIN_API LSTATUS WINAPI RegSetValueExW(HKEY key, LPCWSTR valueName, DWO
 WIN32_STANDIN_API LSTATUS WINAPI RegDeleteValueW(HKEY key, LPCWSTR valueName);
 WIN32_STANDIN_API LSTATUS WINAPI RegDeleteKeyW(HKEY key, LPCWSTR subKey);
 WIN32_STANDIN_API LSTATUS WINAPI RegCloseKey(HKEY key);
+
+// Windows. The predefined classes STATIC, BUTTON, EDIT and the dialog class #32770 (also as its
+// atom) can be created, as top-level windows and as WS_CHILD controls. The stand-in has no
+// desktop: a top-level window has no siblings.
+WIN32_STANDIN_API HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName,
+                                              DWORD style, int x, int y, int width, int height,
+                                              HWND parent, HMENU menu, HINSTANCE instance,
+                                              LPVOID param);
+WIN32_STANDIN_API BOOL WINAPI DestroyWindow(HWND window);
+WIN32_STANDIN_API BOOL WINAPI IsWindow(HWND window);
+WIN32_STANDIN_API HWND WINAPI GetWindow(HWND window, UINT command);
+WIN32_STANDIN_API int WINAPI GetDlgCtrlID(HWND window);
+WIN32_STANDIN_API BOOL WINAPI SetWindowTextW(HWND window, LPCWSTR text);
+WIN32_STANDIN_API int WINAPI GetWindowTextW(HWND window, LPWSTR buffer, int maxCount);
+WIN32_STANDIN_API int WINAPI GetWindowTextLengthW(HWND window);
+
+// Menus: text items, separators and items that open a submenu.
+WIN32_STANDIN_API HMENU WINAPI CreateMenu();
+WIN32_STANDIN_API HMENU WINAPI CreatePopupMenu();
+WIN32_STANDIN_API BOOL WINAPI DestroyMenu(HMENU menu);
+WIN32_STANDIN_API BOOL WINAPI AppendMenuW(HMENU menu, UINT flags, UINT_PTR idOrSubMenu,
+                                          LPCWSTR text);
+WIN32_STANDIN_API BOOL WINAPI InsertMenuW(HMENU menu, UINT position, UINT flags,
+                                          UINT_PTR idOrSubMenu, LPCWSTR text);
+WIN32_STANDIN_API BOOL WINAPI ModifyMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR newId,
+                                          LPCWSTR text);
+WIN32_STANDIN_API int WINAPI GetMenuItemCount(HMENU menu);
+WIN32_STANDIN_API UINT WINAPI GetMenuItemID(HMENU menu, int position);
+WIN32_STANDIN_API HMENU WINAPI GetSubMenu(HMENU menu, int position);
+WIN32_STANDIN_API UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags);
+WIN32_STANDIN_API int WINAPI GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int maxCount,
+                                            UINT flags);
 
 // Run-time library. A buffer too small for the result ends the process, as the secure CRT's
 // default invalid-parameter handler does.

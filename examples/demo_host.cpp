@@ -1,0 +1,218 @@
+// A small host: copies the sample application folder to a fresh place, builds a dialog and a
+// menu bar, exports their captions for translators, then shows them in every language in turn.
+// Run it again: it starts in the language it left persisted.
+#include <win32_api.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "bromix.h"
+#include "qarvel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const unsigned int kOptionsDialogId = 200;
+const unsigned int kMainMenuId = 128;
+
+std::string Printable(const wchar_t* text) {
+    if (text == nullptr) {
+        return "(none)";
+    }
+    std::string utf8 = BX_Unicode2Utf8(text);
+    for (std::size_t tab = utf8.find('\t'); tab != std::string::npos; tab = utf8.find('\t')) {
+        utf8.replace(tab, 1, "\\t");
+    }
+    return "\"" + utf8 + "\"";
+}
+
+// --- The host's user interface, as its resources would give it before any language applies.
+
+HWND BuildOptionsDialog() {
+    HWND dialog = CreateWindowExW(0, L"#32770", L"Options", WS_OVERLAPPEDWINDOW, 0, 0, 320, 200,
+                                  nullptr, nullptr, nullptr, nullptr);
+    const struct {
+        const wchar_t* className;
+        int id;
+        const wchar_t* caption;
+    } controls[] = {{L"STATIC", 201, L"&Language:"},
+                    {L"BUTTON", 202, L"&Apply"},
+                    {L"BUTTON", 203, L"Cancel"},
+                    {L"BUTTON", 204, L"Display"},
+                    {L"BUTTON", 205, L"Show line numbers"}};
+    for (const auto& control : controls) {
+        CreateWindowExW(0, control.className, control.caption, WS_CHILD | WS_VISIBLE, 0, 0, 80, 20,
+                        dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), nullptr,
+                        nullptr);
+    }
+    return dialog;
+}
+
+HMENU Popup(HMENU parent, const wchar_t* text) {
+    HMENU popup = CreatePopupMenu();
+    AppendMenuW(parent, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), text);
+    return popup;
+}
+
+HMENU BuildMainMenu() {
+    HMENU bar = CreateMenu();
+    HMENU file = Popup(bar, L"&File");
+    AppendMenuW(file, MF_STRING, 101, L"&New\tCtrl+N");
+    AppendMenuW(file, MF_STRING, 102, L"&Open...\tCtrl+O");
+    AppendMenuW(file, MF_STRING, 103, L"&Save\tCtrl+S");
+    AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(Popup(file, L"Recent &files"), MF_STRING, 105, L"&Clear list");
+    AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(file, MF_STRING, 104, L"E&xit\tAlt+F4");
+    HMENU view = Popup(bar, L"&View");
+    AppendMenuW(view, MF_STRING, 110, L"&Toolbar");
+    AppendMenuW(view, MF_STRING, 111, L"&Status bar");
+    AppendMenuW(view, MF_SEPARATOR, 0, nullptr);
+    HMENU zoom = Popup(view, L"&Zoom");
+    AppendMenuW(zoom, MF_STRING, 112, L"Zoom &in\tCtrl++");
+    AppendMenuW(zoom, MF_STRING, 113, L"Zoom &out\tCtrl+-");
+    AppendMenuW(Popup(bar, L"&Help"), MF_STRING, 120, L"&About Sample Editor...");
+    return bar;
+}
+
+// --- Showing what the user would see.
+
+std::wstring WindowText(HWND window) {
+    WCHAR text[1024] = {};
+    GetWindowTextW(window, text, 1024);
+    return text;
+}
+
+void PrintDialog(HWND dialog) {
+    std::cout << "  dialog " << Printable(WindowText(dialog).c_str()) << "\n";
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        std::cout << "    [" << GetDlgCtrlID(child) << "] " << Printable(WindowText(child).c_str())
+                  << "\n";
+    }
+}
+
+void PrintMenu(HMENU menu, int depth) {
+    const int count = GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        WCHAR text[1024] = {};
+        GetMenuStringW(menu, static_cast<UINT>(position), text, 1024, MF_BYPOSITION);
+        const UINT id = GetMenuItemID(menu, position);
+        std::cout << std::string(4 + 2 * depth, ' ');
+        HMENU subMenu = GetSubMenu(menu, position);
+        if (subMenu == nullptr && id == 0) {
+            std::cout << "----\n";
+            continue;
+        }
+        std::cout << Printable(text);
+        if (subMenu == nullptr) {
+            std::cout << "  #" << id;
+        }
+        std::cout << "\n";
+        if (subMenu != nullptr) {
+            PrintMenu(subMenu, depth + 1);
+        }
+    }
+}
+
+void PrintUserInterface(HWND dialog, HMENU menu) {
+    PrintDialog(dialog);
+    std::cout << "  menu\n";
+    PrintMenu(menu, 0);
+}
+
+void ShowInCurrentLanguage(HWND dialog, HMENU menu) {
+    QV_SetDlgStrings(dialog, kOptionsDialogId, L"Options");
+    QV_SetMenuStrings(menu, kMainMenuId, L"MainFrame");
+    std::cout << "\nLanguage " << QV_GetLanguage() << ", window title "
+              << Printable(QV_GetString(100u, L"MainFrame")) << "\n";
+    PrintUserInterface(dialog, menu);
+    std::cout << "  message Msg_150 " << Printable(QV_GetString(L"Msg_150")) << "\n";
+}
+
+void ExportForTranslators(HWND dialog, HMENU menu, const fs::path& languageFolder) {
+    std::cout << "Exported for translators:\n";
+    const int dialogExported = QV_GetDlgStrings(dialog, kOptionsDialogId, L"Options");
+    const int menuExported = QV_GetMenuStrings(menu, kMainMenuId, L"MainFrame");
+    for (const char* name : {"Options__200.xml", "MainFrame_Menu__128.xml"}) {
+        std::cout << "  " << (languageFolder / name).u8string() << "\n";
+    }
+    // The start of one, to show what translators receive.
+    std::ifstream menuExport(languageFolder / "MainFrame_Menu__128.xml");
+    std::string line;
+    for (int shown = 0; shown < 7 && std::getline(menuExport, line); ++shown) {
+        std::cout << "    " << line << "\n";
+    }
+    std::cout << "    ...\n";
+    if (dialogExported != 1 || menuExported != 1) {
+        std::cout << "  (an export failed)\n";
+    }
+}
+
+// What an installer does once: the library persists the language but never creates the key.
+void CreateSettingKey() {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\ORVAN\\ORVANSTUDIO", 0, nullptr, 0,
+                        KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS) {
+        RegCloseKey(key);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::cerr << "usage: demo_host SAMPLE_APPLICATION_FOLDER WORK_FOLDER\n";
+        return 2;
+    }
+    const fs::path work = fs::absolute(fs::u8path(argv[2]));
+    const fs::path app = work / "app";
+    std::error_code error;
+    fs::remove_all(app, error);
+    fs::create_directories(work);
+    fs::copy(fs::u8path(argv[1]), app, fs::copy_options::recursive);
+    std::cout << "Application folder: " << app.u8string() << "\n";
+    BX_SetAppPath(BX_Utf82Unicode(app.u8string()));
+#if !defined(_WIN32)
+    Win32StandinSetRegistryRoot((work / "registry").u8string().c_str());
+#endif
+    CreateSettingKey();
+
+    HWND dialog = BuildOptionsDialog();
+    HMENU menu = BuildMainMenu();
+    std::cout << "\nAs built, before any language is applied:\n";
+    PrintUserInterface(dialog, menu);
+    std::cout << "\n";
+    ExportForTranslators(dialog, menu, app / "Language");
+
+    if (QV_LoadQarvel() != 1) {
+        std::cerr << "The persisted language did not load.\n";
+    }
+    ovix::DList<std::wstring> names;
+    const int persisted = QV_GetAllLangType(names);
+    std::cout << "Languages (persisted: " << persisted << "):\n";
+    int id = 0;
+    for (ovix::ListItr<std::wstring> it = names.begin(); it != names.end(); ++it, ++id) {
+        std::cout << "  " << id << " " << BX_Unicode2Utf8(*it) << "\n";
+    }
+    std::cout << "Crash-report file: " << Printable(QV_GetCrashRptFilePath()) << "\n";
+
+    ShowInCurrentLanguage(dialog, menu);
+    const int count = names.size();
+    unsigned int language = persisted < 0 ? 0u : static_cast<unsigned int>(persisted);
+    for (int step = 1; step < count; ++step) {
+        language = (language + 1) % static_cast<unsigned int>(count);
+        std::cout << "\nQV_SetLanguage(" << language << ") = " << QV_SetLanguage(language) << "\n";
+        ShowInCurrentLanguage(dialog, menu);
+    }
+    std::cout << "\nCrash-report file now: " << Printable(QV_GetCrashRptFilePath())
+              << "\nThe next run starts in language " << QV_GetLanguage() << ".\n";
+
+    QV_UnloadQarvel();
+    DestroyMenu(menu);
+    DestroyWindow(dialog);
+    return persisted < 0 ? 1 : 0;
+}

@@ -1,0 +1,65 @@
+// Exports the texts of a whole menu tree, depth-first by position, under the same identifiers
+// and menu keys that applying a language looks up.
+#include <win32_api.h>
+
+#include "qarvel.h"
+#include "ui/export_document.h"
+#include "ui/menu_key.h"
+
+namespace qarvel {
+
+namespace {
+
+const UINT kSubMenuItem = static_cast<UINT>(-1);
+
+void ReadMenuText(HMENU menu, UINT item, UINT flags, CaptionBuffer& text) {
+    GetMenuStringW(menu, item, text, kCaptionBufferSize, flags);
+    DropCutSurrogate(text);
+}
+
+void GetSubMenuStrings(HMENU subMenu, const wchar_t* parentKey, ExportDocument& document) {
+    if (subMenu == nullptr) {
+        return;
+    }
+    const int count = GetMenuItemCount(subMenu);
+    for (int position = 0; position < count; ++position) {
+        const UINT id = GetMenuItemID(subMenu, position);
+        if (id == 0) {
+            continue;  // separators have nothing to translate
+        }
+        CaptionBuffer text = {};
+        if (id == kSubMenuItem) {
+            MenuKey key;
+            if (!FormatSubMenuKey(key, parentKey, position)) {
+                continue;
+            }
+            ReadMenuText(subMenu, static_cast<UINT>(position), MF_BYPOSITION, text);
+            document.addCaption(key, text);
+            GetSubMenuStrings(GetSubMenu(subMenu, position), key, document);
+        } else {
+            ReadMenuText(subMenu, id, MF_BYCOMMAND, text);
+            document.addCaption(static_cast<int>(id), text);
+        }
+    }
+}
+
+}  // namespace
+
+}  // namespace qarvel
+
+int QV_GetMenuStrings(HMENU menu, unsigned int menuId, const wchar_t* moduleName) {
+    if (!qarvel::IsExportableModuleName(moduleName)) {
+        return 0;
+    }
+    qarvel::ExportDocument document(moduleName);
+    const int count = GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        qarvel::MenuKey key;
+        qarvel::FormatTopLevelKey(key, menuId, position);
+        qarvel::CaptionBuffer text = {};
+        qarvel::ReadMenuText(menu, static_cast<UINT>(position), MF_BYPOSITION, text);
+        document.addCaption(key, text);
+        qarvel::GetSubMenuStrings(GetSubMenu(menu, position), key, document);
+    }
+    return document.save(moduleName, L"_Menu_", menuId) ? 1 : 0;
+}

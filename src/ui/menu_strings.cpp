@@ -1,0 +1,56 @@
+// Writes the current language's texts into a whole menu tree, depth-first by position.
+#include <win32_api.h>
+
+#include "qarvel.h"
+#include "ui/menu_key.h"
+
+namespace qarvel {
+
+namespace {
+
+const UINT kSubMenuItem = static_cast<UINT>(-1);
+
+void SetSubMenuStrings(HMENU subMenu, const wchar_t* parentKey, const wchar_t* moduleName) {
+    if (subMenu == nullptr) {
+        return;
+    }
+    const int count = GetMenuItemCount(subMenu);
+    for (int position = 0; position < count; ++position) {
+        const UINT id = GetMenuItemID(subMenu, position);
+        if (id == 0) {
+            continue;  // separators keep their place and look
+        }
+        if (id == kSubMenuItem) {
+            MenuKey key;
+            if (!FormatSubMenuKey(key, parentKey, position)) {
+                continue;
+            }
+            // Menu items take their text even when it is empty: no text is also a translation.
+            ModifyMenuW(subMenu, static_cast<UINT>(position), MF_BYPOSITION | MF_STRING,
+                        static_cast<UINT_PTR>(position), QV_GetString(key, moduleName));
+            SetSubMenuStrings(GetSubMenu(subMenu, position), key, moduleName);
+        } else {
+            ModifyMenuW(subMenu, id, MF_BYCOMMAND | MF_STRING, id, QV_GetString(id, moduleName));
+        }
+    }
+}
+
+}  // namespace
+
+}  // namespace qarvel
+
+int QV_SetMenuStrings(HMENU menu, unsigned int menuId, const wchar_t* moduleName) {
+    if (menu == nullptr) {
+        return 0;
+    }
+    // Every top-level item is named by its key, whatever its kind.
+    const int count = GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        qarvel::MenuKey key;
+        qarvel::FormatTopLevelKey(key, menuId, position);
+        ModifyMenuW(menu, static_cast<UINT>(position), MF_BYPOSITION | MF_STRING,
+                    static_cast<UINT_PTR>(position), QV_GetString(key, moduleName));
+        qarvel::SetSubMenuStrings(GetSubMenu(menu, position), key, moduleName);
+    }
+    return 1;
+}

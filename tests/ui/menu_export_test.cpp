@@ -1,0 +1,124 @@
+// Exporting the texts of a menu tree, and applying a language built from such an export.
+#include <gtest/gtest.h>
+#include <win32_api.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "export_reader.h"
+#include "language_fixture.h"
+#include "qarvel.h"
+#include "window_builder.h"
+
+namespace qarvel_test {
+namespace {
+
+namespace fs = std::filesystem;
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+class MenuExportTest : public LanguageFixture {
+protected:
+    ExportFile exportMenu(HMENU menu, unsigned int id) {
+        EXPECT_EQ(QV_GetMenuStrings(menu, id, L"Main"), 1);
+        return ReadExportFile(app_.path() / "Language" /
+                              ("Main_Menu__" + std::to_string(static_cast<int>(id)) + ".xml"));
+    }
+};
+
+std::vector<MenuItem> FileAndHelp() {
+    return {Popup(L"File",
+                  {Command(L"Open", 100), Separator(), Popup(L"Recent", {Command(L"List", 200)})}),
+            Popup(L"Help", {Command(L"About", 300)})};
+}
+
+TEST_F(MenuExportTest, WorkedExampleListsEveryItemDepthFirst) {
+    const OwnedMenu menu = BuildMenuBar(FileAndHelp());
+    EXPECT_EQ(exportMenu(menu.get(), 7).entries, (Entries{{"7_0", "File"},
+                                                          {"100", "Open"},
+                                                          {"7_0_2", "Recent"},
+                                                          {"200", "List"},
+                                                          {"7_1", "Help"},
+                                                          {"300", "About"}}));
+}
+
+TEST_F(MenuExportTest, SeparatorsZeroIdentifiersAndRepeatedCommands) {
+    const OwnedMenu menu = BuildMenuBar(
+        {Separator(), Command(L"&Quit\tAlt+F4", 500),
+         Popup(L"Edit", {Command(L"Copy", 600), Separator(), Command(L"Zero", 0),
+                         Popup(L"Empty", {}), Popup(L"Again", {Command(L"Copy", 600)})})});
+    EXPECT_EQ(exportMenu(menu.get(), 4294967295u).entries, (Entries{{"-1_0", ""},
+                                                                    {"-1_1", "&Quit\tAlt+F4"},
+                                                                    {"-1_2", "Edit"},
+                                                                    {"600", "Copy"},
+                                                                    {"-1_2_3", "Empty"},
+                                                                    {"-1_2_4", "Again"},
+                                                                    {"600", "Copy"}}));
+}
+
+TEST_F(MenuExportTest, AMenuWithoutItemsGivesAnEmptyModule) {
+    const OwnedMenu empty = BuildMenuBar({});
+    EXPECT_TRUE(exportMenu(empty.get(), 3).entries.empty());
+    EXPECT_TRUE(exportMenu(nullptr, 4).entries.empty()) << "a null menu is no error here";
+}
+
+TEST_F(MenuExportTest, NoFileIsWrittenForARefusedModuleNameOrAMissingFolder) {
+    const OwnedMenu menu = BuildMenuBar(FileAndHelp());
+    EXPECT_EQ(QV_GetMenuStrings(menu.get(), 7, nullptr), 0);
+    EXPECT_EQ(QV_GetMenuStrings(menu.get(), 7, L"../Main"), 0);
+    EXPECT_TRUE(fs::is_empty(app_.path() / "Language" / "ORVAN"));
+    EXPECT_FALSE(fs::exists(app_.path() / "Main_Menu__7.xml"));
+    fs::remove_all(app_.path() / "Language");
+    EXPECT_EQ(QV_GetMenuStrings(menu.get(), 7, L"Main"), 0);
+}
+
+TEST_F(MenuExportTest, ADialogAndAMenuOfOneIdentifierGoToTwoFiles) {
+    const OwnedMenu menu = BuildMenuBar(FileAndHelp());
+    const OwnedWindow dialog = CreateDialogWindow(L"Dialog");
+    ASSERT_EQ(QV_GetMenuStrings(menu.get(), 7, L"Main"), 1);
+    ASSERT_EQ(QV_GetDlgStrings(dialog.get(), 7, L"Main"), 1);
+    EXPECT_TRUE(fs::exists(app_.path() / "Language" / "Main_Menu__7.xml"));
+    EXPECT_TRUE(fs::exists(app_.path() / "Language" / "Main__7.xml"));
+}
+
+// A translator's round trip: what the export lists is exactly what the apply looks up.
+TEST_F(MenuExportTest, ALanguageBuiltFromTheExportTranslatesEveryItem) {
+    const std::vector<MenuItem> items = {
+        Separator(), Command(L"Top", 50),
+        Popup(L"File", {Command(L"Open", 100), Separator(),
+                        Popup(L"Recent", {Command(L"List", 200), Popup(L"Empty", {})})}),
+        Popup(L"Help", {Command(L"About", 300)})};
+    const OwnedMenu original = BuildMenuBar(items);
+    const ExportFile file = exportMenu(original.get(), 12);
+    ASSERT_FALSE(file.entries.empty());
+    loadModules("");
+    app_.writeLanguageFile("Strings.xml", LanguageFileFromExport(file, "T:"));
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+
+    const OwnedMenu copy = BuildMenuBar(items);
+    ASSERT_EQ(QV_SetMenuStrings(copy.get(), 12, L"Main"), 1);
+    EXPECT_EQ(DescribeMenu(copy.get()),
+              (std::vector<std::wstring>{
+                  L"0 T: #0", L"1 T:Top #1", L"2 T:File popup", L"2/0 T:Open #100",
+                  L"2/1 separator", L"2/2 T:Recent popup", L"2/2/0 T:List #200",
+                  L"2/2/1 T:Empty popup", L"3 T:Help popup", L"3/0 T:About #300"}));
+}
+
+std::vector<MenuItem> DeepMenu(int depth) {
+    MenuItem item = Command(L"bottom", 900);
+    for (int level = depth; level > 0; --level) {
+        item = Popup(L"level " + std::to_wstring(level), {item});
+    }
+    return {Popup(L"level 0", {item})};
+}
+
+TEST_F(MenuExportTest, AnItemWhoseKeyWouldNotFitIsLeftOutWithItsSubmenu) {
+    const OwnedMenu menu = BuildMenuBar(DeepMenu(70));
+    const Entries entries = exportMenu(menu.get(), 1).entries;
+    ASSERT_EQ(entries.size(), 63u) << "levels 0 to 62";
+    EXPECT_EQ(entries.back().first.size(), 127u);
+    EXPECT_EQ(entries.back().second, "level 62");
+}
+
+}  // namespace
+}  // namespace qarvel_test
