@@ -38,6 +38,16 @@ protected:
         ASSERT_EQ(QV_LoadQarvel(), 1);
     }
 
+    // Adds language 1, English.xml with these Module elements, beside language 0 (Strings.xml),
+    // and the setting key, so that QV_SetLanguage(1) can switch and persist.
+    void addLanguageOne(const std::string& modules) {
+        app_.writeCatalogue(XmlDocument("Languages",
+                                        "<Type ID=\"0\" File=\"Strings.xml\"/>"
+                                        "<Type ID=\"1\" File=\"English.xml\"/>"));
+        app_.writeLanguageFile("English.xml", XmlDocument("Language", modules));
+        registry_.createSettingKey();
+    }
+
     // The text of IDS 1 in module Main of whatever file is loaded.
     static std::wstring LoadedText() { return QV_GetString(1u, L"Main"); }
 

@@ -113,6 +113,14 @@ OwnedMenu BuildMenuBar(const std::vector<MenuItem>& items) {
     return owned;
 }
 
+std::vector<MenuItem> NestedMenu(int depth) {
+    MenuItem item = Command(L"bottom", 900);
+    for (int level = depth; level > 0; --level) {
+        item = Popup(L"level " + std::to_wstring(level), {item});
+    }
+    return {Popup(L"level 0", {item})};
+}
+
 std::vector<std::wstring> DescribeMenu(HMENU menu) {
     std::vector<std::wstring> lines;
     Describe(menu, L"", lines);

@@ -59,6 +59,10 @@ private:
 
 OwnedMenu BuildMenuBar(const std::vector<MenuItem>& items);
 
+// One top-level popup "level 0" holding "level 1" and so on down to "level <depth>", which
+// holds the command "bottom" (900).
+std::vector<MenuItem> NestedMenu(int depth);
+
 // One line per item, depth-first: its position path, its text and what it is, as the menu
 // reports them now. For example "0/2 Recent popup", "0/0 Open #100", "0/1 separator".
 std::vector<std::wstring> DescribeMenu(HMENU menu);

@@ -88,15 +88,9 @@ TEST_F(DialogStringsTest, AnInvalidDialogIsNoError) {
 }
 
 TEST_F(DialogStringsTest, ASwitchedLanguageIsAppliedToTheSameDialog) {
-    app_.writeCatalogue(XmlDocument("Languages",
-                                    "<Type ID=\"0\" File=\"Strings.xml\"/>"
-                                    "<Type ID=\"1\" File=\"English.xml\"/>"));
-    app_.writeLanguageFile(
-        "English.xml",
-        XmlDocument("Language",
-                    "<Module Module=\"Options\"><Sub Sub=\"Num\"><IDS ID=\"200\" "
-                    "String=\"Settings\"/><IDS ID=\"201\" String=\"Apply now\"/></Sub></Module>"));
-    registry_.createSettingKey();
+    addLanguageOne(
+        "<Module Module=\"Options\"><Sub Sub=\"Num\"><IDS ID=\"200\" String=\"Settings\"/>"
+        "<IDS ID=\"201\" String=\"Apply now\"/></Sub></Module>");
     const OwnedWindow dialog = CreateDialogWindow(L"Options");
     HWND apply = CreateControl(dialog.get(), 201, L"Apply");
     QV_SetDlgStrings(dialog.get(), 200, L"Options");

@@ -104,16 +104,9 @@ TEST_F(MenuExportTest, ALanguageBuiltFromTheExportTranslatesEveryItem) {
                   L"2/2/1 T:Empty popup", L"3 T:Help popup", L"3/0 T:About #300"}));
 }
 
-std::vector<MenuItem> DeepMenu(int depth) {
-    MenuItem item = Command(L"bottom", 900);
-    for (int level = depth; level > 0; --level) {
-        item = Popup(L"level " + std::to_wstring(level), {item});
-    }
-    return {Popup(L"level 0", {item})};
-}
-
+// Level 62 is the last of menu 1 whose key fits 127 characters.
 TEST_F(MenuExportTest, AnItemWhoseKeyWouldNotFitIsLeftOutWithItsSubmenu) {
-    const OwnedMenu menu = BuildMenuBar(DeepMenu(70));
+    const OwnedMenu menu = BuildMenuBar(NestedMenu(70));
     const Entries entries = exportMenu(menu.get(), 1).entries;
     ASSERT_EQ(entries.size(), 63u) << "levels 0 to 62";
     EXPECT_EQ(entries.back().first.size(), 127u);

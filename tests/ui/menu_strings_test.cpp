@@ -104,17 +104,11 @@ TEST_F(MenuStringsTest, MenuHandles) {
 
 TEST_F(MenuStringsTest, ApplyingAgainAfterASwitchReachesTheSameItems) {
     loadModules(kGermanMain);
-    app_.writeCatalogue(XmlDocument("Languages",
-                                    "<Type ID=\"0\" File=\"Strings.xml\"/>"
-                                    "<Type ID=\"1\" File=\"English.xml\"/>"));
-    app_.writeLanguageFile(
-        "English.xml",
-        XmlDocument("Language",
-                    "<Module Module=\"Main\"><Sub Sub=\"Num\"><IDS ID=\"100\" String=\"Open\"/>"
-                    "<IDS ID=\"200\" String=\"List\"/><IDS ID=\"300\" String=\"About\"/></Sub>"
-                    "<Sub Sub=\"Menu\"><IDS ID=\"7_0\" String=\"File\"/><IDS ID=\"7_0_2\" "
-                    "String=\"Recent\"/><IDS ID=\"7_1\" String=\"Help\"/></Sub></Module>"));
-    registry_.createSettingKey();
+    addLanguageOne(
+        "<Module Module=\"Main\"><Sub Sub=\"Num\"><IDS ID=\"100\" String=\"Open\"/>"
+        "<IDS ID=\"200\" String=\"List\"/><IDS ID=\"300\" String=\"About\"/></Sub>"
+        "<Sub Sub=\"Menu\"><IDS ID=\"7_0\" String=\"File\"/><IDS ID=\"7_0_2\" "
+        "String=\"Recent\"/><IDS ID=\"7_1\" String=\"Help\"/></Sub></Module>");
     const OwnedMenu menu = BuildMenuBar(FileAndHelp());
     QV_SetMenuStrings(menu.get(), 7, L"Main");
     ASSERT_EQ(QV_SetLanguage(1), 1);
@@ -126,13 +120,6 @@ TEST_F(MenuStringsTest, ApplyingAgainAfterASwitchReachesTheSameItems) {
 
 // Menu 1 nested 70 deep: the key of level n (0 on top) is "1_0" and n times "_0", 3 + 2n
 // characters. Level 62 is the last whose key fits 127 characters.
-std::vector<MenuItem> DeepMenu(int depth) {
-    MenuItem item = Command(L"bottom", 900);
-    for (int level = depth; level > 0; --level) {
-        item = Popup(L"level " + std::to_wstring(level), {item});
-    }
-    return {Popup(L"level 0", {item})};
-}
 
 std::string KeyOfLevel(int level) {
     std::string key = "1_0";
@@ -149,7 +136,7 @@ TEST_F(MenuStringsTest, AnItemWhoseKeyWouldNotFitIsLeftAloneWithItsSubmenu) {
         KeyOfLevel(62) + "\" String=\"Ebene 62\"/><IDS ID=\"" + KeyOfLevel(63) +
         "\" String=\"Ebene 63\"/></Sub></Module>");
     ASSERT_EQ(KeyOfLevel(62).size(), 127u);
-    const OwnedMenu menu = BuildMenuBar(DeepMenu(70));
+    const OwnedMenu menu = BuildMenuBar(NestedMenu(70));
     EXPECT_EQ(QV_SetMenuStrings(menu.get(), 1, L"Main"), 1);
     const Lines lines = DescribeMenu(menu.get());
     ASSERT_EQ(lines.size(), 72u);

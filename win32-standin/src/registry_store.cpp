@@ -112,6 +112,17 @@ LSTATUS CheckKey(const StoreKey& key) {
     return ERROR_KEY_DELETED;
 }
 
+// A hive's directory appears with the first thing written into it.
+LSTATUS PrepareForWriting(const StoreKey& key) {
+    const LSTATUS status = CheckKey(key);
+    if (status != ERROR_SUCCESS || !key.isHive || IsDirectory(key.directory)) {
+        return status;
+    }
+    std::error_code error;
+    fs::create_directories(key.directory, error);
+    return error ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+}
+
 bool WriteAll(int fd, const void* data, std::size_t size) {
     const char* bytes = static_cast<const char*>(data);
     while (size > 0) {
@@ -279,16 +290,9 @@ LSTATUS CreateStoreKey(const StoreKey& parent, std::wstring_view path, bool forW
     if (!SplitKeyPath(path, parts)) {
         return ERROR_BAD_PATHNAME;
     }
-    LSTATUS status = CheckKey(parent);
+    LSTATUS status = PrepareForWriting(parent);
     if (status != ERROR_SUCCESS) {
         return status;
-    }
-    if (parent.isHive && !IsDirectory(parent.directory)) {
-        std::error_code error;
-        fs::create_directories(parent.directory, error);
-        if (error) {
-            return ERROR_ACCESS_DENIED;
-        }
     }
     StoreKey key = parent;
     bool created = false;
@@ -364,16 +368,9 @@ LSTATUS ReadStoreValue(const StoreKey& key, std::wstring_view name, StoredValue&
 
 LSTATUS WriteStoreValue(const StoreKey& key, std::wstring_view name, DWORD type, const BYTE* data,
                         std::size_t size) {
-    LSTATUS status = CheckKey(key);
+    const LSTATUS status = PrepareForWriting(key);
     if (status != ERROR_SUCCESS) {
         return status;
-    }
-    if (key.isHive && !IsDirectory(key.directory)) {
-        std::error_code error;
-        fs::create_directories(key.directory, error);
-        if (error) {
-            return ERROR_ACCESS_DENIED;
-        }
     }
     const std::string ownName = ToUtf8(name);
     std::string contents;
