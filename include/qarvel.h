@@ -58,29 +58,31 @@ public:
 
 // Doubly linked list with a head and a tail sentinel. Only std::wstring is instantiated, inside
 // the library; the members are defined there, so nodes are always allocated and freed by it.
+// Each member carries QARVEL_API because GCC takes dllimport from no explicit instantiation
+// declaration: hosts then call the library's members without stubs of their own.
 template <typename T>
 class DList {
 public:
-    DList();
-    ~DList();
+    QARVEL_API DList();
+    QARVEL_API ~DList();
     DList(const DList&) = delete;
     DList& operator=(const DList&) = delete;
 
-    void pushBack(const T& value);
+    QARVEL_API void pushBack(const T& value);
     // On an empty list: does nothing.
-    void popFront();
+    QARVEL_API void popFront();
     // A position that is neither an element nor end() inserts nothing and returns end().
-    ListItr<T> insert(ListItr<T> position, const T& value);
+    QARVEL_API ListItr<T> insert(ListItr<T> position, const T& value);
     // A sentinel position erases nothing and returns end().
-    ListItr<T> erase(ListItr<T> position);
-    void clear();
-    ListItr<T> begin();
-    ListItr<T> end();
-    bool isEmpty() const;
-    int size() const;
+    QARVEL_API ListItr<T> erase(ListItr<T> position);
+    QARVEL_API void clear();
+    QARVEL_API ListItr<T> begin();
+    QARVEL_API ListItr<T> end();
+    QARVEL_API bool isEmpty() const;
+    QARVEL_API int size() const;
 
 private:
-    void init();
+    QARVEL_API void init();
 
     int count;
     ListNode<T>* head;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs when any is missing (as root), or says how to.
+# Installs the Debian packages the build needs, and any named as arguments, when one is missing
+# (as root), or says how to.
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libtinyxml-dev libutfcpp-dev libgtest-dev libbenchmark-dev
-          clang-format)
+          clang-format "$@")
 
 missing=()
 for package in "${packages[@]}"; do

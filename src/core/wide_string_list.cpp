@@ -95,7 +95,7 @@ int DList<T>::size() const {
     return count;
 }
 
-// Exported through the attribute on the header's extern template declaration.
+// Exported through the attributes on the header's member declarations.
 template class DList<std::wstring>;
 
 }  // namespace ovix

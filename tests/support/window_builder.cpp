@@ -58,10 +58,16 @@ void AppendItems(HMENU menu, const std::vector<MenuItem>& items) {
                 appended = AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
                 break;
             case MenuItem::kPopup: {
+                // Filled once attached: Win32 attaches no submenu more than 30 levels deep, but
+                // lets an attached one grow deeper.
                 HMENU subMenu = CreatePopupMenu();
-                AppendItems(subMenu, item.items);
                 appended = AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(subMenu),
                                        item.text.c_str());
+                if (appended) {
+                    AppendItems(subMenu, item.items);
+                } else {
+                    DestroyMenu(subMenu);
+                }
                 break;
             }
         }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "running_under_wine.h"
+
 namespace {
 
 TEST(SwprintfS, FormatsNumbersAndWideStrings) {
@@ -22,6 +24,11 @@ TEST(SwprintfS, ATextThatJustFitsIsWrittenWhole) {
 }
 
 TEST(SwprintfSDeathTest, ABufferTooSmallEndsTheProcess) {
+    if (qarvel_test::RunningUnderWine()) {
+        GTEST_SKIP() << "Wine's msvcrt returns -1 with an empty buffer and calls no "
+                        "invalid-parameter handler; the CRT documents that the handler runs and "
+                        "by default ends the process";
+    }
     EXPECT_DEATH(
         {
             wchar_t buffer[4];

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "running_under_wine.h"
+
 namespace {
 
 const UINT kNoItem = static_cast<UINT>(-1);
@@ -102,6 +104,7 @@ struct ItemCase {
     LPCWSTR text;
     UINT expectedId;
     LPCWSTR expectedText;
+    bool expectedSeparator;
 };
 
 void PrintTo(const ItemCase& testCase, std::ostream* out) {
@@ -136,20 +139,21 @@ TEST_P(MenuItemKindTest, ReportsItsIdentifierTextAndSubMenu) {
     EXPECT_EQ(TextAt(menu.get(), 1, MF_BYPOSITION), item.expectedText);
     const bool separator = (GetMenuState(menu.get(), 1, MF_BYPOSITION) & MF_SEPARATOR) != 0;
     if (item.kind != Kind::kPopup) {
-        EXPECT_EQ(separator, item.kind == Kind::kSeparator);
+        EXPECT_EQ(separator, item.expectedSeparator);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Menus, MenuItemKindTest,
-    ::testing::Values(ItemCase{"Command", Kind::kText, 42, L"&Open\tCtrl+O", 42, L"&Open\tCtrl+O"},
-                      ItemCase{"CommandWithIdZero", Kind::kText, 0, L"Zero", 0, L"Zero"},
-                      ItemCase{"SixteenBitId", Kind::kText, 0xFFFF, L"Last", 0xFFFF, L"Last"},
-                      ItemCase{"EmptyTextIsATextItem", Kind::kText, 7, L"", 7, L""},
-                      ItemCase{"NullTextIsATextItem", Kind::kText, 9, nullptr, 9, L""},
-                      ItemCase{"SeparatorIsZero", Kind::kSeparator, 0, nullptr, 0, L""},
-                      ItemCase{"PopupIsMinusOne", Kind::kPopup, 0, L"&Recent", kNoItem,
-                               L"&Recent"}),
+    ::testing::Values(
+        ItemCase{"Command", Kind::kText, 42, L"&Open\tCtrl+O", 42, L"&Open\tCtrl+O", false},
+        ItemCase{"CommandWithIdZero", Kind::kText, 0, L"Zero", 0, L"Zero", false},
+        ItemCase{"SixteenBitId", Kind::kText, 0xFFFF, L"Last", 0xFFFF, L"Last", false},
+        ItemCase{"EmptyTextIsATextItem", Kind::kText, 7, L"", 7, L"", false},
+        ItemCase{"NullTextIsASeparatorWithItsId", Kind::kText, 9, nullptr, 9, L"", true},
+        ItemCase{"SeparatorIsZero", Kind::kSeparator, 0, nullptr, 0, L"", true},
+        ItemCase{"SeparatorKeepsItsId", Kind::kSeparator, 44, L"Text", 44, L"", true},
+        ItemCase{"PopupIsMinusOne", Kind::kPopup, 0, L"&Recent", kNoItem, L"&Recent", false}),
     [](const ::testing::TestParamInfo<ItemCase>& info) { return info.param.name; });
 
 TEST(MenuContractTest, PositionsOutsideTheMenuHaveNoItem) {
@@ -187,12 +191,13 @@ TEST(MenuContractTest, StateTellsSeparatorsAndPopupsWithTheirItemCount) {
     ASSERT_TRUE(AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr));
     ASSERT_TRUE(AppendMenuW(menu.get(), MF_POPUP, AsItem(subMenu.release()), L"Sub"));
 
-    EXPECT_FALSE(GetMenuState(menu.get(), 0, MF_BYPOSITION) & (MF_SEPARATOR | MF_POPUP));
-    EXPECT_TRUE(GetMenuState(menu.get(), 1, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(GetMenuState(menu.get(), 0, MF_BYPOSITION), static_cast<UINT>(MF_STRING));
+    EXPECT_EQ(GetMenuState(menu.get(), 1, MF_BYPOSITION),
+              static_cast<UINT>(MF_SEPARATOR | MF_GRAYED | MF_DISABLED));
     const UINT popupState = GetMenuState(menu.get(), 2, MF_BYPOSITION);
     EXPECT_EQ(popupState >> 8, 2u) << "the submenu's item count";
-    EXPECT_TRUE(popupState & MF_POPUP);
-    EXPECT_FALSE(GetMenuState(menu.get(), 10, MF_BYCOMMAND) & (MF_SEPARATOR | MF_POPUP));
+    EXPECT_EQ(popupState & 0xFF, static_cast<UINT>(MF_POPUP));
+    EXPECT_EQ(GetMenuState(menu.get(), 10, MF_BYCOMMAND), static_cast<UINT>(MF_STRING));
     EXPECT_EQ(GetMenuState(menu.get(), 11, MF_BYCOMMAND), kNoItem);
 }
 
@@ -243,10 +248,27 @@ TEST(MenuContractTest, InsertingByCommandPutsTheItemBeforeItInItsSubMenu) {
     EXPECT_TRUE(InsertMenuW(bar.get(), 101, MF_BYCOMMAND | MF_STRING, 150, L"Save as"));
     EXPECT_EQ(ItemIds(fileMenu), (std::vector<UINT>{100, 150, 101}));
     EXPECT_EQ(GetMenuItemCount(bar.get()), 1);
+}
 
-    EXPECT_FALSE(InsertMenuW(bar.get(), 102, MF_BYCOMMAND | MF_STRING, 160, L"Nowhere"));
-    EXPECT_EQ(ItemIds(fileMenu), (std::vector<UINT>{100, 150, 101}));
-    EXPECT_EQ(GetMenuItemCount(bar.get()), 1);
+TEST(MenuContractTest, InsertingByACommandThatIsNowhereAppendsToTheMenuCalledOn) {
+    ScopedMenu bar(CreateMenu());
+    ScopedMenu file(CreatePopupMenu());
+    ASSERT_NE(bar.get(), nullptr);
+    ASSERT_NE(file.get(), nullptr);
+    ASSERT_TRUE(AppendMenuW(file.get(), MF_STRING, 100, L"Open"));
+    const HMENU fileMenu = file.release();
+    ASSERT_TRUE(AppendMenuW(bar.get(), MF_POPUP, AsItem(fileMenu), L"File"));
+
+    EXPECT_TRUE(InsertMenuW(bar.get(), 102, MF_BYCOMMAND | MF_STRING, 160, L"Nowhere"));
+    EXPECT_EQ(Describe(bar.get()),
+              (std::vector<std::wstring>{L"popup \"File\"", L"#160 \"Nowhere\""}));
+    EXPECT_TRUE(InsertMenuW(fileMenu, 103, MF_BYCOMMAND | MF_STRING, 161, L"Here"));
+    EXPECT_EQ(ItemIds(fileMenu), (std::vector<UINT>{100, 161}));
+    const HMENU empty = CreatePopupMenu();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(InsertMenuW(empty, 5, MF_BYCOMMAND | MF_STRING, 7, L"Only"));
+    EXPECT_EQ(ItemIds(empty), (std::vector<UINT>{7}));
+    DestroyMenu(empty);
 }
 
 // ---- Changing an item by position.
@@ -320,18 +342,18 @@ INSTANTIATE_TEST_SUITE_P(
                                  {L"popup \"Sub\"", L"separator", L"#5 \"Old\"", L"separator"}}),
     [](const ::testing::TestParamInfo<ModifyCase>& info) { return info.param.name; });
 
-TEST(MenuContractTest, GivenAnotherSubMenuAnItemDestroysItsOldOne) {
+TEST(MenuContractTest, GivenAnotherSubMenuAnItemOpensIt) {
     ScopedMenu menu(CreatePopupMenu());
     ASSERT_NE(menu.get(), nullptr);
-    const HMENU oldSubMenu = CreatePopupMenu();
+    ScopedMenu oldSubMenu(CreatePopupMenu());
     const HMENU newSubMenu = CreatePopupMenu();
     const HMENU commandSubMenu = CreatePopupMenu();
-    ASSERT_TRUE(AppendMenuW(menu.get(), MF_POPUP, AsItem(oldSubMenu), L"Sub"));
+    ASSERT_TRUE(AppendMenuW(oldSubMenu.get(), MF_STRING, 1, L"Old"));
+    ASSERT_TRUE(AppendMenuW(menu.get(), MF_POPUP, AsItem(oldSubMenu.release()), L"Sub"));
     ASSERT_TRUE(AppendMenuW(menu.get(), MF_STRING, 5, L"Command"));
 
     EXPECT_TRUE(ModifyMenuW(menu.get(), 0, MF_BYPOSITION | MF_POPUP, AsItem(newSubMenu), L"Other"));
     EXPECT_EQ(GetSubMenu(menu.get(), 0), newSubMenu);
-    EXPECT_EQ(GetMenuItemCount(oldSubMenu), -1);
 
     EXPECT_TRUE(
         ModifyMenuW(menu.get(), 1, MF_BYPOSITION | MF_POPUP, AsItem(commandSubMenu), L"Now"));
@@ -339,6 +361,120 @@ TEST(MenuContractTest, GivenAnotherSubMenuAnItemDestroysItsOldOne) {
     EXPECT_EQ(GetMenuItemID(menu.get(), 1), kNoItem);
     EXPECT_EQ(Describe(menu.get()),
               (std::vector<std::wstring>{L"popup \"Other\"", L"popup \"Now\""}));
+}
+
+TEST(MenuContractTest, GivenAnotherSubMenuAnItemDestroysItsOldOne) {
+    if (qarvel_test::RunningUnderWine()) {
+        GTEST_SKIP() << "Wine's ModifyMenuW leaves the replaced submenu alive; Win32 documents "
+                        "that ModifyMenu destroys it";
+    }
+    ScopedMenu menu(CreatePopupMenu());
+    ASSERT_NE(menu.get(), nullptr);
+    const HMENU oldSubMenu = CreatePopupMenu();
+    const HMENU newSubMenu = CreatePopupMenu();
+    ASSERT_TRUE(AppendMenuW(oldSubMenu, MF_STRING, 1, L"Old"));
+    ASSERT_TRUE(AppendMenuW(menu.get(), MF_POPUP, AsItem(oldSubMenu), L"Sub"));
+
+    EXPECT_TRUE(ModifyMenuW(menu.get(), 0, MF_BYPOSITION | MF_POPUP, AsItem(newSubMenu), L"Other"));
+    EXPECT_EQ(GetMenuItemCount(oldSubMenu), -1);
+}
+
+// ---- Nesting: a submenu is attached at most 30 levels deep, but may grow deeper afterwards.
+
+// `levels` menus, each the only item of the one above, built from the bottom up; the top one is
+// returned.
+HMENU NestedFromTheBottom(int levels) {
+    HMENU top = CreatePopupMenu();
+    if (top == nullptr || !AppendMenuW(top, MF_STRING, 900, L"Bottom")) {
+        return nullptr;
+    }
+    for (int level = 1; level < levels; ++level) {
+        const HMENU above = CreatePopupMenu();
+        if (above == nullptr || !AppendMenuW(above, MF_POPUP, AsItem(top), L"Level")) {
+            DestroyMenu(top);
+            DestroyMenu(above);
+            return nullptr;
+        }
+        top = above;
+    }
+    return top;
+}
+
+bool OpensSubMenu(HMENU menu, HMENU subMenu) {
+    for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+        if (GetSubMenu(menu, position) == subMenu) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(MenuContractTest, ASubMenuThirtyLevelsDeepIsAttached) {
+    ScopedMenu menu(CreatePopupMenu());
+    ScopedMenu deep(NestedFromTheBottom(30));
+    ASSERT_NE(menu.get(), nullptr);
+    ASSERT_NE(deep.get(), nullptr);
+    EXPECT_TRUE(AppendMenuW(menu.get(), MF_POPUP, AsItem(deep.get()), L"Deep"));
+    EXPECT_EQ(GetSubMenu(menu.get(), 0), deep.release());
+}
+
+TEST(MenuContractTest, ASubMenuDeeperThanThirtyLevelsIsRefused) {
+    ScopedMenu menu(CreatePopupMenu());
+    ScopedMenu deep(NestedFromTheBottom(31));
+    ASSERT_NE(menu.get(), nullptr);
+    ASSERT_NE(deep.get(), nullptr);
+    ASSERT_TRUE(AppendMenuW(menu.get(), MF_STRING, 5, L"Command"));
+    EXPECT_FALSE(AppendMenuW(menu.get(), MF_POPUP, AsItem(deep.get()), L"Deep"));
+    EXPECT_FALSE(InsertMenuW(menu.get(), 0, MF_BYPOSITION | MF_POPUP, AsItem(deep.get()), L"Deep"));
+    EXPECT_FALSE(ModifyMenuW(menu.get(), 0, MF_BYPOSITION | MF_POPUP, AsItem(deep.get()), L"Deep"));
+    EXPECT_FALSE(OpensSubMenu(menu.get(), deep.get()));
+}
+
+TEST(MenuContractTest, AnAttachedSubMenuGrowsDeeperThanThirtyLevels) {
+    ScopedMenu bar(CreateMenu());
+    ASSERT_NE(bar.get(), nullptr);
+    HMENU deepest = bar.get();
+    for (int level = 0; level < 70; ++level) {
+        const HMENU subMenu = CreatePopupMenu();
+        ASSERT_NE(subMenu, nullptr);
+        ASSERT_TRUE(AppendMenuW(deepest, MF_POPUP, AsItem(subMenu), L"Level")) << level;
+        deepest = subMenu;
+    }
+    EXPECT_TRUE(AppendMenuW(deepest, MF_STRING, 900, L"Bottom"));
+    int levels = 0;
+    for (HMENU menu = bar.get(); (menu = GetSubMenu(menu, 0)) != nullptr;) {
+        ++levels;
+    }
+    EXPECT_EQ(levels, 70);
+    EXPECT_EQ(GetMenuStringW(bar.get(), 900, nullptr, 0, MF_BYCOMMAND), 6);
+}
+
+TEST(MenuContractTest, AMenuCannotOpenItselfOrAMenuAboveIt) {
+    ScopedMenu top(CreatePopupMenu());
+    const HMENU middle = CreatePopupMenu();
+    const HMENU bottom = CreatePopupMenu();
+    ASSERT_NE(top.get(), nullptr);
+    ASSERT_TRUE(AppendMenuW(top.get(), MF_POPUP, AsItem(middle), L"Middle"));
+    ASSERT_TRUE(AppendMenuW(middle, MF_POPUP, AsItem(bottom), L"Bottom"));
+
+    EXPECT_FALSE(AppendMenuW(top.get(), MF_POPUP, AsItem(top.get()), L"Itself"));
+    EXPECT_FALSE(AppendMenuW(middle, MF_POPUP, AsItem(top.get()), L"Parent"));
+    EXPECT_FALSE(AppendMenuW(bottom, MF_POPUP, AsItem(top.get()), L"Grandparent"));
+    EXPECT_FALSE(OpensSubMenu(top.get(), top.get()));
+    EXPECT_FALSE(OpensSubMenu(middle, top.get()));
+    EXPECT_FALSE(OpensSubMenu(bottom, top.get()));
+}
+
+TEST(MenuContractTest, ASubMenuMayBeOpenedFromTwoPlaces) {
+    ScopedMenu first(CreatePopupMenu());
+    ScopedMenu second(CreatePopupMenu());
+    ScopedMenu shared(CreatePopupMenu());
+    ASSERT_NE(shared.get(), nullptr);
+    EXPECT_TRUE(AppendMenuW(first.get(), MF_POPUP, AsItem(shared.get()), L"One"));
+    EXPECT_TRUE(AppendMenuW(first.get(), MF_POPUP, AsItem(shared.get()), L"Two"));
+    EXPECT_TRUE(AppendMenuW(second.get(), MF_POPUP, AsItem(shared.get()), L"Three"));
+    EXPECT_EQ(GetSubMenu(first.get(), 1), shared.get());
+    EXPECT_EQ(GetSubMenu(second.get(), 0), shared.get());
 }
 
 // ---- Finding an item by command, for ModifyMenuW and GetMenuStringW alike.
@@ -615,9 +751,27 @@ TEST_P(BadMenuTest, CannotBeChangedOrDestroyed) {
     EXPECT_EQ(GetMenuItemCount(bad_), -1);
 }
 
-TEST_P(BadMenuTest, CannotBeASubMenu) {
-    EXPECT_FALSE(AppendMenuW(good_.get(), MF_POPUP, AsItem(bad_), L"Sub"));
-    EXPECT_EQ(GetMenuItemCount(good_.get()), 0);
+// Win32 makes the item a command whose identifier is the handle's value.
+TEST_P(BadMenuTest, GivenAsASubMenuMakesACommand) {
+    const UINT id = static_cast<UINT>(AsItem(bad_));
+    EXPECT_TRUE(AppendMenuW(good_.get(), MF_POPUP, AsItem(bad_), L"Sub"));
+    EXPECT_EQ(GetSubMenu(good_.get(), 0), nullptr);
+    EXPECT_EQ(Describe(good_.get()),
+              (std::vector<std::wstring>{L"#" + std::to_wstring(id) + L" \"Sub\""}));
+
+    ASSERT_TRUE(AppendMenuW(good_.get(), MF_STRING, 5, L"Command"));
+    EXPECT_TRUE(ModifyMenuW(good_.get(), 1, MF_BYPOSITION | MF_POPUP, AsItem(bad_), L"Now"));
+    EXPECT_EQ(GetSubMenu(good_.get(), 1), nullptr);
+    EXPECT_EQ(GetMenuItemID(good_.get(), 1), id);
+}
+
+TEST_P(BadMenuTest, GivenToAnItemThatOpensASubMenuLeavesItOpeningIt) {
+    const HMENU subMenu = CreatePopupMenu();
+    ASSERT_NE(subMenu, nullptr);
+    ASSERT_TRUE(AppendMenuW(good_.get(), MF_POPUP, AsItem(subMenu), L"Sub"));
+    EXPECT_TRUE(ModifyMenuW(good_.get(), 0, MF_BYPOSITION | MF_POPUP, AsItem(bad_), L"Now"));
+    EXPECT_EQ(GetSubMenu(good_.get(), 0), subMenu);
+    EXPECT_EQ(Describe(good_.get()), (std::vector<std::wstring>{L"popup \"Now\""}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, BadMenuTest,

@@ -107,6 +107,8 @@ typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 
 #define MF_STRING 0x00000000L
 #define MF_BYCOMMAND 0x00000000L
+#define MF_GRAYED 0x00000001L
+#define MF_DISABLED 0x00000002L
 #define MF_POPUP 0x00000010L
 #define MF_BYPOSITION 0x00000400L
 #define MF_SEPARATOR 0x00000800L
@@ -141,7 +143,10 @@ WIN32_STANDIN_API BOOL WINAPI SetWindowTextW(HWND window, LPCWSTR text);
 WIN32_STANDIN_API int WINAPI GetWindowTextW(HWND window, LPWSTR buffer, int maxCount);
 WIN32_STANDIN_API int WINAPI GetWindowTextLengthW(HWND window);
 
-// Menus: text items, separators and items that open a submenu.
+// Menus: text items, separators and items that open a submenu. A text item given no text is a
+// separator that keeps its identifier. A submenu handle that is no menu makes a command whose
+// identifier is the handle's value; a submenu more than 30 levels deep, or one that would open
+// the menu it is put into, is refused.
 WIN32_STANDIN_API HMENU WINAPI CreateMenu();
 WIN32_STANDIN_API HMENU WINAPI CreatePopupMenu();
 WIN32_STANDIN_API BOOL WINAPI DestroyMenu(HMENU menu);

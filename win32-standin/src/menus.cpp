@@ -17,8 +17,8 @@ namespace win32_standin {
 namespace {
 
 struct MenuItem {
-    bool separator = false;
-    UINT_PTR id = 0;
+    bool separator = false;   // also a text item given no text: grayed, disabled, without text
+    UINT_PTR id = 0;          // kept when a submenu hides it, as Win32 keeps it
     HMENU subMenu = nullptr;  // set for an item that opens a submenu, whatever its text
     std::wstring text;
 };
@@ -35,31 +35,35 @@ MenuTable& Menus() {
 }
 
 const UINT kNoItem = static_cast<UINT>(-1);
+// Levels of menus a submenu may have, itself included, when it is attached.
+const int kMaxAttachedDepth = 30;
 
 struct FoundItem {
     Menu* menu = nullptr;
     std::size_t index = 0;
+    HMENU handle = nullptr;  // of `menu`
 
     explicit operator bool() const { return menu != nullptr; }
     MenuItem& item() const { return menu->items[index]; }
 };
 
 // Win32's search by command: the items in order, and the submenu of an item that opens one
-// searched whole before the next item. A menu reached twice (shared, or a loop the caller
-// built) is searched once.
-FoundItem FindCommand(const MenuTable::Access& menus, Menu& menu, UINT id,
+// searched whole before the next item. A menu reached twice (a submenu opened from two places)
+// is searched once.
+FoundItem FindCommand(const MenuTable::Access& menus, Menu& menu, HMENU handle, UINT id,
                       std::set<const Menu*>& searched) {
     for (std::size_t index = 0; index < menu.items.size(); ++index) {
         const MenuItem& item = menu.items[index];
         if (item.subMenu != nullptr) {
             Menu* subMenu = menus.find(item.subMenu);
             if (subMenu != nullptr && searched.insert(subMenu).second) {
-                if (const FoundItem found = FindCommand(menus, *subMenu, id, searched)) {
+                if (const FoundItem found =
+                        FindCommand(menus, *subMenu, item.subMenu, id, searched)) {
                     return found;
                 }
             }
         } else if (static_cast<UINT>(item.id) == id) {
-            return FoundItem{&menu, index};
+            return FoundItem{&menu, index, handle};
         }
     }
     return FoundItem{};
@@ -71,10 +75,10 @@ FoundItem FindItem(const MenuTable::Access& menus, HMENU handle, UINT item, UINT
         return FoundItem{};
     }
     if ((flags & MF_BYPOSITION) != 0) {
-        return item < menu->items.size() ? FoundItem{menu, item} : FoundItem{};
+        return item < menu->items.size() ? FoundItem{menu, item, handle} : FoundItem{};
     }
     std::set<const Menu*> searched{menu};
-    return FindCommand(menus, *menu, item, searched);
+    return FindCommand(menus, *menu, handle, item, searched);
 }
 
 FoundItem ItemAt(const MenuTable::Access& menus, HMENU handle, int position) {
@@ -82,27 +86,46 @@ FoundItem ItemAt(const MenuTable::Access& menus, HMENU handle, int position) {
                         : FindItem(menus, handle, static_cast<UINT>(position), MF_BYPOSITION);
 }
 
-// An item as the flags describe it, starting from what it was. Without MF_POPUP an item that
-// opens a submenu keeps it, as Win32's ModifyMenuW does. Nothing when the submenu is no menu.
-std::optional<MenuItem> Described(const MenuTable::Access& menus, MenuItem item, UINT flags,
-                                  UINT_PTR idOrSubMenu, LPCWSTR text) {
-    if ((flags & MF_SEPARATOR) != 0) {
-        item.separator = true;
-        item.id = idOrSubMenu;
-        item.text.clear();
-        return item;
+// Levels of menus from `handle` down, itself included. Meeting `into` counts as too deep: the
+// submenu would open a menu above it.
+int AttachedDepth(const MenuTable::Access& menus, HMENU handle, HMENU into, int level) {
+    const Menu* menu = menus.find(handle);
+    if (handle == into || level > kMaxAttachedDepth) {
+        return kMaxAttachedDepth + 1;
     }
-    item.separator = false;
-    item.text = text == nullptr ? std::wstring() : text;
-    if ((flags & MF_POPUP) != 0) {
-        const auto subMenu = reinterpret_cast<HMENU>(idOrSubMenu);
-        if (menus.find(subMenu) == nullptr) {
-            return std::nullopt;
+    if (menu == nullptr) {
+        return 0;
+    }
+    int deepest = 0;
+    for (const MenuItem& item : menu->items) {
+        if (item.subMenu != nullptr) {
+            deepest = std::max(deepest, AttachedDepth(menus, item.subMenu, into, level + 1));
         }
-        item.subMenu = subMenu;
-        item.id = 0;
+    }
+    return std::min(1 + deepest, kMaxAttachedDepth + 1);
+}
+
+// An item as the flags describe it, starting from what it was, to stand in menu `into`.
+// Without MF_POPUP, or with a submenu handle that is no menu, an item that opens a submenu keeps
+// it, as Win32's ModifyMenuW does. Nothing when Win32 refuses the submenu.
+std::optional<MenuItem> Described(const MenuTable::Access& menus, MenuItem item, UINT flags,
+                                  UINT_PTR idOrSubMenu, LPCWSTR text, HMENU into) {
+    item.id = idOrSubMenu;
+    if ((flags & MF_SEPARATOR) != 0 || text == nullptr) {
+        item.separator = true;
+        item.text.clear();
     } else {
-        item.id = idOrSubMenu;
+        item.separator = false;
+        item.text = text;
+    }
+    if ((flags & MF_POPUP) != 0 && (flags & MF_SEPARATOR) == 0) {
+        const auto subMenu = reinterpret_cast<HMENU>(idOrSubMenu);
+        if (menus.find(subMenu) != nullptr) {
+            if (AttachedDepth(menus, subMenu, into, 1) > kMaxAttachedDepth) {
+                return std::nullopt;
+            }
+            item.subMenu = subMenu;
+        }
     }
     return item;
 }
@@ -160,18 +183,19 @@ BOOL WINAPI InsertMenuW(HMENU handle, UINT position, UINT flags, UINT_PTR idOrSu
     if (menu == nullptr) {
         return FALSE;
     }
-    // By command the new item goes before the one found, in whichever submenu holds it.
+    // By command the new item goes before the one found, in whichever submenu holds it, and at
+    // the end of this menu when no item has that identifier.
     std::size_t index = std::min<std::size_t>(position, menu->items.size());
     if ((flags & MF_BYPOSITION) == 0) {
-        const FoundItem found = win32_standin::FindItem(menus, handle, position, flags);
-        if (!found) {
-            return FALSE;
+        index = menu->items.size();
+        if (const FoundItem found = win32_standin::FindItem(menus, handle, position, flags)) {
+            menu = found.menu;
+            index = found.index;
+            handle = found.handle;
         }
-        menu = found.menu;
-        index = found.index;
     }
     std::optional<MenuItem> item =
-        win32_standin::Described(menus, MenuItem{}, flags, idOrSubMenu, text);
+        win32_standin::Described(menus, MenuItem{}, flags, idOrSubMenu, text, handle);
     if (!item) {
         return FALSE;
     }
@@ -186,7 +210,7 @@ BOOL WINAPI ModifyMenuW(HMENU handle, UINT position, UINT flags, UINT_PTR newId,
         return FALSE;
     }
     std::optional<MenuItem> item =
-        win32_standin::Described(menus, found.item(), flags, newId, text);
+        win32_standin::Described(menus, found.item(), flags, newId, text, found.handle);
     if (!item) {
         return FALSE;
     }
@@ -226,13 +250,15 @@ UINT WINAPI GetMenuState(HMENU handle, UINT item, UINT flags) {
     if (!found) {
         return win32_standin::kNoItem;
     }
+    // A separator is grayed and disabled; an item that opens a submenu has the submenu's item
+    // count in the high byte.
+    const UINT grayed = found.item().separator ? MF_GRAYED | MF_DISABLED : 0;
     if (found.item().subMenu != nullptr) {
-        // The submenu's item count in the high byte, the item's flags in the low one.
         const Menu* subMenu = menus.find(found.item().subMenu);
         const auto count = static_cast<UINT>(subMenu != nullptr ? subMenu->items.size() : 0);
-        return (count << 8) | MF_POPUP;
+        return (count << 8) | MF_POPUP | grayed;
     }
-    return found.item().separator ? MF_SEPARATOR : MF_STRING;
+    return found.item().separator ? MF_SEPARATOR | grayed : MF_STRING;
 }
 
 int WINAPI GetMenuStringW(HMENU handle, UINT item, LPWSTR buffer, int maxCount, UINT flags) {

@@ -1,0 +1,17 @@
+# The C++ runtime is linked as DLLs (MinGW's default), so bromix.dll, qarvel.dll and the host share
+# one libstdc++: std::wstring and list nodes cross DLL boundaries, and one runtime means one
+# operator new/delete, one exception and type_info machinery and one locale for all of them.
+# The DLLs go beside the executables and into the installed bin folder.
+include(GNUInstallDirs)
+set(QARVEL_MINGW_RUNTIME_DLLS)
+foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                    OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${found}" OR NOT EXISTS "${found}")
+        message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not know ${dll}")
+    endif()
+    get_filename_component(found ${found} REALPATH)
+    list(APPEND QARVEL_MINGW_RUNTIME_DLLS ${found})
+endforeach()
+file(COPY ${QARVEL_MINGW_RUNTIME_DLLS} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+install(FILES ${QARVEL_MINGW_RUNTIME_DLLS} DESTINATION ${CMAKE_INSTALL_BINDIR})

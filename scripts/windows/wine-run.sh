@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in a prefix of the build's own:
+#   wine-run.sh PREFIX PROGRAM [ARGUMENT...]   runs the program, exits with its exit code
+#   wine-run.sh PREFIX --start                 makes the prefix when it is not ready yet and
+#                                              starts its wineserver until --stop
+#   wine-run.sh PREFIX --stop                  ends the prefix's wineserver
+set -euo pipefail
+prefix=$1
+shift
+wine_dir=${QARVEL_WINE_DIR:-/usr/lib/wine}
+export WINEPREFIX=$prefix
+export WINEDEBUG=-all
+# Wine names Unix files in the locale's character set: only UTF-8 holds every Windows file name.
+export LC_ALL=C.UTF-8
+# No Mono or Gecko: nothing here needs them, and their installers would only ask for a download.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+case "${1:-}" in
+--start)
+    if [ ! -f "$prefix/qarvel-prefix-ready" ]; then
+        rm -rf "$prefix"
+        mkdir -p "$(dirname "$prefix")"
+        "$wine_dir/wine64" wineboot --init >/dev/null 2>&1
+        # Windows and menus are made without a display. Only processes started after the server
+        # restarts see the driver, so the server is ended before any test runs.
+        "$wine_dir/wine64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f \
+            >/dev/null 2>&1
+        "$wine_dir/wineserver" -k 2>/dev/null || true
+        "$wine_dir/wineserver" -w 2>/dev/null || true
+        touch "$prefix/qarvel-prefix-ready"
+    fi
+    # The server and Wine's own services, started here with no output to hold, stay up for all
+    # programs: a program that started them would otherwise be waited for until they end. A run
+    # cut short leaves them for five minutes at most.
+    "$wine_dir/wineserver" -p300 </dev/null >/dev/null 2>&1
+    "$wine_dir/wine64" wineboot >/dev/null 2>&1 </dev/null
+    ;;
+--stop)
+    [ -d "$prefix" ] || exit 0
+    "$wine_dir/wineserver" -k 2>/dev/null || true
+    "$wine_dir/wineserver" -w 2>/dev/null || true
+    ;;
+*)
+    exec "$wine_dir/wine64" "$@"
+    ;;
+esac
