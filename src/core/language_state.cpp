@@ -62,23 +62,31 @@ const wchar_t* SaveToResultSlot(std::wstring_view text) {
 }
 
 const wchar_t* SaveUtf8ToResultSlot(const char* utf8) {
-    const char* const end = utf8 + std::strlen(utf8);
-    if (!utf8::is_valid(utf8, end)) {
-        return SaveToResultSlot(BX_Utf82Unicode(utf8));  // rare: let Bromix replace the damage
-    }
     // Decoded straight into the slot: a lookup's hit allocates nothing.
     const std::uint8_t slot = NextSlot();
     TextBuffer& buffer = g_languageState.resultSlots[slot];
     ClearText(buffer);
     std::size_t length = 0;
-    for (const char* it = utf8; it != end;) {
-        const char32_t codePoint = utf8::unchecked::next(it);
-        const std::size_t units = wide_utf8::WideLength(codePoint);
-        if (length + units > kTextBufferSize - 1) {
-            break;  // cut at 1023 units, never inside a surrogate pair
+    const char* it = utf8;
+    // Most texts are mostly ASCII, which is copied as it stands; the rest goes through utfcpp.
+    while (static_cast<unsigned char>(*it) - 1u < 0x7Fu && length < kTextBufferSize - 1) {
+        buffer[length++] = static_cast<wchar_t>(*it++);
+    }
+    if (*it != '\0' && length < kTextBufferSize - 1) {
+        const char* const end = it + std::strlen(it);
+        if (!utf8::is_valid(it, end)) {
+            // Rare: Bromix replaces the damage; the slot is the same one, not yet handed out.
+            return SaveToResultSlot(BX_Utf82Unicode(utf8));
         }
-        wide_utf8::AppendWide(codePoint, buffer + length);
-        length += units;
+        while (it != end) {
+            const char32_t codePoint = utf8::unchecked::next(it);
+            const std::size_t units = wide_utf8::WideLength(codePoint);
+            if (length + units > kTextBufferSize - 1) {
+                break;  // cut at 1023 units, never inside a surrogate pair
+            }
+            wide_utf8::AppendWide(codePoint, buffer + length);
+            length += units;
+        }
     }
     g_languageState.slotCounter = static_cast<std::uint8_t>(slot + 1);
     return buffer;
