@@ -70,7 +70,8 @@ bool LoadXmlFile(TiXmlDocument& document, const wchar_t* path) {
 bool SaveXmlFileReplacing(const TiXmlDocument& document, const wchar_t* path) {
 #if defined(_WIN32)
     const std::wstring temporary = std::wstring(path) + L".tmp" + std::to_wstring(_getpid());
-    UniqueFile file(_wfopen(temporary.c_str(), L"wb"));
+    // Text mode, as TinyXML's own SaveFile writes: line breaks are CRLF on Windows.
+    UniqueFile file(_wfopen(temporary.c_str(), L"w"));
     if (!file) {
         return false;
     }

@@ -76,9 +76,9 @@ bool ExportDocument::save(const wchar_t* moduleName, const wchar_t* kind, unsign
         return false;
     }
     const std::wstring prefix = BX_GetAppPath() + L"Language\\" + moduleName + kind;
-    // The longest identifier is 11 characters; the rest is "_" and ".xml".
-    if (prefix.size() + 16 >= static_cast<std::size_t>(kPathBufferSize)) {
-        return false;
+    const std::size_t suffixLength = std::to_wstring(static_cast<int>(id)).size() + 5;  // _ .xml
+    if (prefix.size() + suffixLength >= static_cast<std::size_t>(kPathBufferSize)) {
+        return false;  // swprintf_s would end the process rather than cut the path
     }
     wchar_t path[kPathBufferSize] = {};
     swprintf_s(path, kPathBufferSize, L"%ls_%d.xml", prefix.c_str(), static_cast<int>(id));

@@ -3,6 +3,7 @@
 #include <win32_api.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,7 +66,52 @@ TEST_F(DialogExportTest, ADialogWithoutChildrenGivesOneElement) {
 TEST_F(DialogExportTest, AnInvalidDialogGivesItsIdentifierWithAnEmptyCaption) {
     EXPECT_EQ(QV_GetDlgStrings(nullptr, 5, L"Main"), 1);
     EXPECT_EQ(ReadExportFile(exported("Main__5.xml")).entries, (Entries{{"5", ""}}));
+    HWND destroyed = CreateDialogWindow(L"gone").get();
+    EXPECT_EQ(QV_GetDlgStrings(destroyed, 6, L"Main"), 1);
+    EXPECT_EQ(ReadExportFile(exported("Main__6.xml")).entries, (Entries{{"6", ""}}));
 }
+
+// Identifiers of 2^31 and more are written as negative numbers and still find their texts.
+TEST_F(DialogExportTest, ALanguageBuiltFromTheExportTranslatesEveryControl) {
+    const OwnedWindow dialog = CreateDialogWindow(L"Options");
+    HWND lowest = CreateControl(dialog.get(), INT_MIN, L"lowest");
+    HWND apply = CreateControl(dialog.get(), 202, L"&Apply");
+    ASSERT_EQ(QV_GetDlgStrings(dialog.get(), 0x80000001u, L"Main"), 1);
+    const ExportFile file = ReadExportFile(exported("Main__-2147483647.xml"));
+    EXPECT_EQ(file.entries,
+              (Entries{{"-2147483647", "Options"}, {"-2147483648", "lowest"}, {"202", "&Apply"}}));
+    loadModules("");
+    app_.writeLanguageFile("Strings.xml", LanguageFileFromExport(file, "T:"));
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    EXPECT_EQ(QV_SetDlgStrings(dialog.get(), 0x80000001u, L"Main"), 1);
+    EXPECT_EQ(WindowText(dialog.get()), L"T:Options");
+    EXPECT_EQ(WindowText(lowest), L"T:lowest");
+    EXPECT_EQ(WindowText(apply), L"T:&Apply");
+}
+
+// Windows limits paths to 260 characters unless the host opts in to long paths, so these folders
+// cannot be made there; the limit below is the library's own.
+#if !defined(_WIN32)
+TEST_F(DialogExportTest, AnExportPathOfMoreThan1023CharactersIsRefusedNotCut) {
+    fs::path deep = app_.path();
+    for (char letter : std::string("abcd")) {
+        deep /= std::string(200, letter);
+    }
+    fs::create_directories(deep / "Language");
+    BX_SetAppPath(WidePath(deep));
+    const std::size_t appPathLength = BX_GetAppPath().size();
+    // "<app>Language\<module>__5.xml" is the application path, the module and 16 more.
+    const std::wstring fits(1023 - 16 - appPathLength, L'm');
+    const OwnedWindow dialog = CreateDialogWindow(L"Caption");
+    EXPECT_EQ(QV_GetDlgStrings(dialog.get(), 5, fits.c_str()), 1);
+    EXPECT_EQ(QV_GetDlgStrings(dialog.get(), 5, (fits + L"m").c_str()), 0);
+    std::vector<std::string> written;
+    for (const fs::directory_entry& entry : fs::directory_iterator(deep / "Language")) {
+        written.push_back(entry.path().filename().u8string());
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{std::string(fits.size(), 'm') + "__5.xml"}));
+}
+#endif
 
 TEST_F(DialogExportTest, ExportingAgainReplacesTheFileWhole) {
     const OwnedWindow dialog = CreateDialogWindow(L"First");

@@ -60,6 +60,9 @@ TEST_F(MenuExportTest, AMenuWithoutItemsGivesAnEmptyModule) {
     const OwnedMenu empty = BuildMenuBar({});
     EXPECT_TRUE(exportMenu(empty.get(), 3).entries.empty());
     EXPECT_TRUE(exportMenu(nullptr, 4).entries.empty()) << "a null menu is no error here";
+    HMENU destroyed = CreateMenu();
+    DestroyMenu(destroyed);
+    EXPECT_TRUE(exportMenu(destroyed, 5).entries.empty());
 }
 
 TEST_F(MenuExportTest, NoFileIsWrittenForARefusedModuleNameOrAMissingFolder) {

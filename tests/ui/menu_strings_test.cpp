@@ -59,13 +59,20 @@ TEST_F(MenuStringsTest, TopLevelItemsOfEveryKindAreLookedUpByKey) {
 
 TEST_F(MenuStringsTest, ItemsWithoutTextBecomeEmptyAtEveryLevel) {
     loadModules(
-        "<Module Module=\"Main\"><Sub Sub=\"Num\"><IDS ID=\"300\" String=\"\u00DCber\"/></Sub>"
-        "</Module>");
+        "<Module Module=\"Main\"><Sub Sub=\"Num\"><IDS ID=\"300\" String=\"\u00DCber\"/>"
+        "<IDS ID=\"100\" String=\"\"/></Sub><Sub Sub=\"Menu\"><IDS ID=\"7_0\"/></Sub></Module>");
     const OwnedMenu menu = BuildMenuBar(FileAndHelp());
     QV_SetMenuStrings(menu.get(), 7, L"Main");
-    EXPECT_EQ(DescribeMenu(menu.get()),
+    const Lines allButAboutEmpty = {L"0 popup",    L"0/0 #100", L"0/1 separator",     L"0/2 popup",
+                                    L"0/2/0 #200", L"1 popup",  L"1/0 \u00DCber #300"};
+    EXPECT_EQ(DescribeMenu(menu.get()), allButAboutEmpty) << "empty, absent and missing texts";
+
+    const OwnedMenu again = BuildMenuBar(FileAndHelp());
+    QV_SetMenuStrings(again.get(), 7, nullptr);
+    EXPECT_EQ(DescribeMenu(again.get()),
               (Lines{L"0 popup", L"0/0 #100", L"0/1 separator", L"0/2 popup", L"0/2/0 #200",
-                     L"1 popup", L"1/0 \u00DCber #300"}));
+                     L"1 popup", L"1/0 #300"}))
+        << "a null module finds no text";
 }
 
 TEST_F(MenuStringsTest, WithNothingLoadedEveryItemButSeparatorsBecomesEmpty) {
