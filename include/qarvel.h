@@ -71,9 +71,10 @@ public:
     QARVEL_API void pushBack(const T& value);
     // On an empty list: does nothing.
     QARVEL_API void popFront();
-    // A position that is neither an element nor end() inserts nothing and returns end().
+    // A null position or a head sentinel (of any list) inserts nothing and returns end().
     QARVEL_API ListItr<T> insert(ListItr<T> position, const T& value);
-    // A sentinel position erases nothing and returns end().
+    // A null position or a sentinel (of any list) erases nothing and returns end(). An element of
+    // another list is outside the contract, as it cannot be told apart.
     QARVEL_API ListItr<T> erase(ListItr<T> position);
     QARVEL_API void clear();
     QARVEL_API ListItr<T> begin();

@@ -7,11 +7,12 @@
 #include "bromix.h"
 #include "core/language_state.h"
 #include "core/xml_file.h"
+#include "wide_utf8.h"
 
 namespace qarvel {
 
 void SetCataloguePath() {
-    WriteTextBuffer(g_languageState.cataloguePath, BX_GetAppPath() + L"Language\\Language.xml");
+    WritePathBuffer(g_languageState.cataloguePath, BX_GetAppPath() + L"Language\\Language.xml");
 }
 
 int GetLangTypeAttr(const std::wstring& name, std::wstring& value) {
@@ -29,7 +30,7 @@ int GetLangTypeAttr(const std::wstring& name, std::wstring& value) {
         entry->QueryIntAttribute("ID", &id);
         if (static_cast<std::uint32_t>(id) == g_languageState.currentLanguageId) {
             if (const char* text = entry->Attribute(attributeName.c_str())) {
-                value = BX_Utf82Unicode(text);
+                value = wide_utf8::WideFromUtf8(text);
             }
             break;
         }

@@ -9,6 +9,7 @@
 #include "core/language_state.h"
 #include "core/xml_file.h"
 #include "qarvel.h"
+#include "wide_utf8.h"
 
 using qarvel::g_languageState;
 
@@ -21,7 +22,7 @@ int QV_GetAllLangType(ovix::DList<std::wstring>& languageNames) {
     for (const TiXmlElement* entry = root ? root->FirstChildElement("Type") : nullptr;
          entry != nullptr; entry = entry->NextSiblingElement("Type")) {
         if (const char* name = entry->Attribute("Name")) {
-            languageNames.insert(languageNames.end(), BX_Utf82Unicode(name));
+            languageNames.insert(languageNames.end(), wide_utf8::WideFromUtf8(name));
         }
     }
     // The persisted language, not the one in force; 0xFFFFFFFF comes out as -1.

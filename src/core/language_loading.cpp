@@ -22,7 +22,7 @@ int LoadLanguageFile() {
     if (GetLangTypeAttr(L"File", fileName) == 0) {
         return 0;
     }
-    WriteTextBuffer(g_languageState.languageFilePath,
+    WritePathBuffer(g_languageState.languageFilePath,
                     BX_GetAppPath() + L"Language\\ORVAN\\" + fileName);
     TiXmlDocument& document = ReplaceLoadedDocument();
     return LoadXmlFile(document, g_languageState.languageFilePath) ? 1 : 0;

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <type_traits>
 
-#include "bromix.h"
 #include "wide_utf8.h"
 
 namespace qarvel {
@@ -54,6 +53,10 @@ void WriteTextBuffer(TextBuffer& buffer, std::wstring_view text) {
     std::copy_n(text.data(), FittingLength(text), buffer);
 }
 
+void WritePathBuffer(TextBuffer& buffer, std::wstring_view path) {
+    WriteTextBuffer(buffer, path.size() < kTextBufferSize ? path : std::wstring_view());
+}
+
 const wchar_t* SaveToResultSlot(std::wstring_view text) {
     const std::uint8_t slot = NextSlot();
     WriteTextBuffer(g_languageState.resultSlots[slot], text);
@@ -75,8 +78,8 @@ const wchar_t* SaveUtf8ToResultSlot(const char* utf8) {
     if (*it != '\0' && length < kTextBufferSize - 1) {
         const char* const end = it + std::strlen(it);
         if (!utf8::is_valid(it, end)) {
-            // Rare: Bromix replaces the damage; the slot is the same one, not yet handed out.
-            return SaveToResultSlot(BX_Utf82Unicode(utf8));
+            // Rare: damage becomes U+FFFD; the slot is the same one, not yet handed out.
+            return SaveToResultSlot(wide_utf8::WideFromUtf8(utf8));
         }
         while (it != end) {
             const char32_t codePoint = utf8::unchecked::next(it);

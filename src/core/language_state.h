@@ -36,6 +36,10 @@ extern const wchar_t kEmptyString[];
 // never between the two halves of a surrogate pair.
 void WriteTextBuffer(TextBuffer& buffer, std::wstring_view text);
 
+// A path that does not fit is not cut, which could name another file: the buffer is left empty,
+// so that nothing is opened.
+void WritePathBuffer(TextBuffer& buffer, std::wstring_view path);
+
 // Copies the text into the next of the rotating result slots and returns that slot.
 const wchar_t* SaveToResultSlot(std::wstring_view text);
 // The same for UTF-8 text as TinyXML holds it.

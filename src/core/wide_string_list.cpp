@@ -42,7 +42,8 @@ void DList<T>::popFront() {
 template <typename T>
 ListItr<T> DList<T>::insert(ListItr<T> position, const T& value) {
     ListNode<T>* const after = position.current;
-    if (after == nullptr || after == head) {
+    // Only a head sentinel, this list's or another's, has no node before it.
+    if (after == nullptr || after->prev == nullptr) {
         return end();
     }
     // The node exists with its copy before any link changes, so a failed copy leaves the list
@@ -57,7 +58,8 @@ ListItr<T> DList<T>::insert(ListItr<T> position, const T& value) {
 template <typename T>
 ListItr<T> DList<T>::erase(ListItr<T> position) {
     ListNode<T>* const node = position.current;
-    if (node == nullptr || node == head || node == tail) {
+    // Sentinels, this list's or another's, lack a neighbour on one side.
+    if (node == nullptr || node->prev == nullptr || node->next == nullptr) {
         return end();
     }
     node->prev->next = node->next;

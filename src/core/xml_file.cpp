@@ -40,7 +40,13 @@ UniqueFile OpenForReading(const wchar_t* path) {
 #if defined(_WIN32)
     return UniqueFile(_wfopen(path, L"rb"));
 #else
-    return UniqueFile(std::fopen(NativePath(path).c_str(), "rb"));
+    UniqueFile file(std::fopen(NativePath(path).c_str(), "rb"));
+    // A directory opens here too, and TinyXML would size its buffer by its bogus length.
+    struct stat status {};
+    if (file && (::fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode))) {
+        file.reset();
+    }
+    return file;
 #endif
 }
 

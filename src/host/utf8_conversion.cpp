@@ -14,19 +14,5 @@ std::string BX_Unicode2Utf8(const std::wstring& text) {
 }
 
 std::wstring BX_Utf82Unicode(const std::string& text) {
-    std::wstring wide;
-    wide.reserve(text.size());
-    auto decode = [&wide](const std::string& valid) {
-        for (auto it = valid.begin(); it != valid.end();) {
-            wchar_t units[2];
-            const wchar_t* end = wide_utf8::AppendWide(utf8::unchecked::next(it), units);
-            wide.append(units, static_cast<std::size_t>(end - units));
-        }
-    };
-    if (utf8::is_valid(text.begin(), text.end())) {
-        decode(text);
-    } else {
-        decode(utf8::replace_invalid(text));
-    }
-    return wide;
+    return wide_utf8::WideFromUtf8(text.data(), text.data() + text.size());
 }

@@ -8,6 +8,8 @@
 #include <utf8.h>
 
 #include <cstddef>
+#include <iterator>
+#include <string>
 
 namespace wide_utf8 {
 
@@ -53,6 +55,31 @@ inline wchar_t* AppendWide(char32_t codePoint, wchar_t* out) {
         *out++ = static_cast<wchar_t>(codePoint);
     }
     return out;
+}
+
+// The wide form of UTF-8 text; every invalid sequence becomes U+FFFD.
+inline std::wstring WideFromUtf8(const char* first, const char* last) {
+    std::wstring wide;
+    wide.reserve(static_cast<std::size_t>(last - first));
+    auto decode = [&wide](auto it, auto end) {
+        while (it != end) {
+            wchar_t units[2];
+            const wchar_t* const written = AppendWide(utf8::unchecked::next(it), units);
+            wide.append(units, static_cast<std::size_t>(written - units));
+        }
+    };
+    if (utf8::is_valid(first, last)) {
+        decode(first, last);
+    } else {
+        std::string repaired;
+        utf8::replace_invalid(first, last, std::back_inserter(repaired));
+        decode(repaired.cbegin(), repaired.cend());
+    }
+    return wide;
+}
+
+inline std::wstring WideFromUtf8(const char* text) {
+    return WideFromUtf8(text, text + std::char_traits<char>::length(text));
 }
 
 }  // namespace wide_utf8

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingCase{"StringValue", true, REG_SZ, {'1', 0, 0, 0}, 0},
                       SettingCase{"BinaryValue", true, REG_BINARY, {1, 0, 0, 0}, 0},
                       SettingCase{"DwordOfFortyBytes", true, REG_DWORD, FortyBytesOfOne(), 1},
+                      SettingCase{"DwordOfOneByte", true, REG_DWORD, {1}, 1},
                       SettingCase{"DwordLongerThanFortyBytes", true, REG_DWORD,
                                   FortyFourBytesOfOne(), 0}),
     [](const ::testing::TestParamInfo<SettingCase>& info) { return info.param.name; });
@@ -165,6 +167,20 @@ TEST_F(LoadingTest, MissingCatalogueLoadsNothing) {
     std::filesystem::remove(app_.path() / "Language" / "Language.xml");
     EXPECT_EQ(QV_LoadQarvel(), 0);
     EXPECT_EQ(LoadedText(), L"");
+}
+
+TEST_F(LoadingTest, FoldersWhereFilesShouldBeLoadNothing) {
+    app_.writeCatalogue(XmlDocument("Languages", "<Type ID=\"0\" File=\"Folder\"/>"));
+    std::filesystem::create_directory(app_.path() / "Language" / "ORVAN" / "Folder");
+    EXPECT_EQ(QV_LoadQarvel(), 0);
+    EXPECT_EQ(LoadedText(), L"");
+
+    std::filesystem::remove(app_.path() / "Language" / "Language.xml");
+    std::filesystem::create_directory(app_.path() / "Language" / "Language.xml");
+    EXPECT_EQ(QV_LoadQarvel(), 0);
+    ovix::DList<std::wstring> names;
+    EXPECT_EQ(QV_GetAllLangType(names), -1);
+    EXPECT_EQ(QV_GetCrashRptFilePath(), nullptr);
 }
 
 TEST_F(LoadingTest, LanguageFileThatDoesNotLoadReplacesTheLoadedOne) {
@@ -281,9 +297,9 @@ TEST_F(LanguageFixture, NonAsciiApplicationFolderAndFileNames) {
     EXPECT_EQ(LoadedText(), L"Fran\u00E7ais");
 }
 
-TEST_F(LoadingTest, OverlongPathsAreCutNotOverrun) {
-    // A catalogue entry naming a file far longer than a path buffer: the path is cut, the file
-    // is not found, and nothing is written past the buffer.
+TEST_F(LoadingTest, OverlongPathsOpenNothing) {
+    // A catalogue entry naming a file far longer than a path buffer, and an application folder
+    // too long for the catalogue's path: nothing is opened, nothing written past a buffer.
     app_.writeCatalogue(
         XmlDocument("Languages", "<Type ID=\"0\" File=\"" + std::string(1500, 'x') + "\"/>"));
     EXPECT_EQ(QV_LoadQarvel(), 0);
@@ -293,6 +309,27 @@ TEST_F(LoadingTest, OverlongPathsAreCutNotOverrun) {
     ovix::DList<std::wstring> names;
     EXPECT_EQ(QV_GetAllLangType(names), -1);
 }
+
+// Windows limits paths to 260 characters unless the host opts in to long paths, so these folders
+// cannot be made there; the limit below is the library's own.
+#if !defined(_WIN32)
+TEST_F(LoadingTest, APathTooLongIsNotCutDownToAnotherFile) {
+    std::filesystem::path deep = app_.path();
+    for (char letter : std::string("abcd")) {
+        deep /= std::string(200, letter);
+    }
+    std::filesystem::create_directories(deep / "Language" / "ORVAN");
+    BX_SetAppPath(WidePath(deep));
+    // "<app>Language\\ORVAN\\<file>" cut to 1023 characters would name this file exactly.
+    const std::size_t room = 1023 - BX_GetAppPath().size() - 15;
+    const std::string fileName(room, 'f');
+    std::ofstream(deep / "Language" / "ORVAN" / fileName) << OneStringLanguageFile("cut");
+    std::ofstream(deep / "Language" / "Language.xml")
+        << XmlDocument("Languages", "<Type ID=\"0\" File=\"" + fileName + "f.xml\"/>");
+    EXPECT_EQ(QV_LoadQarvel(), 0);
+    EXPECT_EQ(LoadedText(), L"");
+}
+#endif
 
 }  // namespace
 }  // namespace qarvel_test

@@ -132,6 +132,15 @@ TEST(WideStringList, OperationsOutsideTheirPreconditionsDoNothing) {
     EXPECT_EQ(list.insert(Iterator(), L"x"), list.end());
     EXPECT_EQ(list.erase(Iterator()), list.end());
     ExpectElements(list, {L"a"});
+
+    List other;
+    other.pushBack(L"b");
+    Iterator otherHead(other.begin().current->prev);
+    EXPECT_EQ(list.erase(other.end()), list.end());  // another list's sentinels
+    EXPECT_EQ(list.erase(otherHead), list.end());
+    EXPECT_EQ(list.insert(otherHead, L"x"), list.end());
+    ExpectElements(list, {L"a"});
+    ExpectElements(other, {L"b"});
 }
 
 TEST(WideStringList, PostIncrementAndDecrementStep) {
