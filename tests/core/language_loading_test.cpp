@@ -241,8 +241,10 @@ TEST_F(LoadingTest, SwitchToTheCurrentLanguageDoesNothing) {
     registry_.setLanguage(1);
     ASSERT_EQ(QV_LoadQarvel(), 1);
     app_.writeLanguageFile("Deutsch.xml", OneStringLanguageFile("Changed"));
+    registry_.setLanguage(0);  // changed behind the library's back: it must not write again
     EXPECT_EQ(QV_SetLanguage(1), 0);
     EXPECT_EQ(LoadedText(), L"Deutsch");
+    EXPECT_EQ(registry_.persistedLanguage(), std::optional<DWORD>(0));
 
     // Not even after unloading: nothing is loaded again.
     QV_UnloadQarvel();

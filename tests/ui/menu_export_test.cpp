@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bromix.h"
 #include "export_reader.h"
 #include "language_fixture.h"
 #include "qarvel.h"
@@ -105,6 +106,19 @@ TEST_F(MenuExportTest, ALanguageBuiltFromTheExportTranslatesEveryItem) {
                   L"0 T: #0", L"1 T:Top #1", L"2 T:File popup", L"2/0 T:Open #100",
                   L"2/1 separator", L"2/2 T:Recent popup", L"2/2/0 T:List #200",
                   L"2/2/1 T:Empty popup", L"3 T:Help popup", L"3/0 T:About #300"}));
+}
+
+TEST_F(MenuExportTest, LongTextsAreCutTo1023CharactersWithoutSplittingACharacter) {
+    // On UTF-16 the pair at 1022..1023 would be cut in half.
+    const std::wstring pair = std::wstring(1022, L'y') + L"\U0001F600" + L"tail";
+    const OwnedMenu menu =
+        BuildMenuBar({Popup(pair, {Command(pair, 100)}), Command(std::wstring(1500, L'x'), 5)});
+    const Entries entries = exportMenu(menu.get(), 2).entries;
+    ASSERT_EQ(entries.size(), 3u);
+    const std::wstring cut = sizeof(wchar_t) == 2 ? std::wstring(1022, L'y') : pair.substr(0, 1023);
+    EXPECT_EQ(BX_Utf82Unicode(entries[0].second), cut) << "read by position";
+    EXPECT_EQ(BX_Utf82Unicode(entries[1].second), cut) << "read by command";
+    EXPECT_EQ(entries[2].second, std::string(1023, 'x'));
 }
 
 // Level 62 is the last of menu 1 whose key fits 127 characters.
