@@ -29,5 +29,5 @@ int QV_GetDlgStrings(HWND dialog, unsigned int dialogId, const wchar_t* moduleNa
          child = GetWindow(child, GW_HWNDNEXT)) {
         qarvel::AddWindowCaption(document, GetDlgCtrlID(child), child);
     }
-    return document.save(moduleName, L"_", dialogId) ? 1 : 0;
+    return document.save(L"_", dialogId) ? 1 : 0;
 }

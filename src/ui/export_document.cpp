@@ -48,11 +48,11 @@ bool IsExportableModuleName(const wchar_t* moduleName) {
     return std::wcspbrk(moduleName, separators) == nullptr;
 }
 
-ExportDocument::ExportDocument(const wchar_t* moduleName) {
+ExportDocument::ExportDocument(const wchar_t* moduleName) : moduleName_(moduleName) {
     document_.LinkEndChild(std::make_unique<TiXmlDeclaration>("1.0", "UTF-8", "").release());
     TiXmlElement& language = LinkNewElement(document_, "Language");
     module_ = &LinkNewElement(language, "Module");
-    module_->SetAttribute("Module", moduleName == nullptr ? "" : BX_Unicode2Utf8(moduleName));
+    module_->SetAttribute("Module", BX_Unicode2Utf8(moduleName));
 }
 
 TiXmlElement& ExportDocument::addIds() {
@@ -71,11 +71,8 @@ void ExportDocument::addCaption(const wchar_t* key, const wchar_t* caption) {
     ids.SetAttribute("String", BX_Unicode2Utf8(caption));
 }
 
-bool ExportDocument::save(const wchar_t* moduleName, const wchar_t* kind, unsigned int id) const {
-    if (!IsExportableModuleName(moduleName)) {
-        return false;
-    }
-    const std::wstring prefix = BX_GetAppPath() + L"Language\\" + moduleName + kind;
+bool ExportDocument::save(const wchar_t* kind, unsigned int id) const {
+    const std::wstring prefix = BX_GetAppPath() + L"Language\\" + moduleName_ + kind;
     const std::size_t suffixLength = std::to_wstring(static_cast<int>(id)).size() + 5;  // _ .xml
     if (prefix.size() + suffixLength >= static_cast<std::size_t>(kPathBufferSize)) {
         return false;  // swprintf_s would end the process rather than cut the path

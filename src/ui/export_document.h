@@ -18,6 +18,7 @@ void DropCutSurrogate(CaptionBuffer& caption);
 
 class ExportDocument {
 public:
+    // The module name must be exportable (IsExportableModuleName) and outlive the document.
     explicit ExportDocument(const wchar_t* moduleName);
     ExportDocument(const ExportDocument&) = delete;
     ExportDocument& operator=(const ExportDocument&) = delete;
@@ -26,18 +27,18 @@ public:
     void addCaption(const wchar_t* key, const wchar_t* caption);
 
     // Writes "<application>\Language\<module><kind>_<id>.xml" whole or not at all. False when
-    // nothing was written: a module name that is null or would lead out of the "Language"
-    // folder, a path too long, or a failed write.
-    bool save(const wchar_t* moduleName, const wchar_t* kind, unsigned int id) const;
+    // nothing was written: a path too long, or a failed write.
+    bool save(const wchar_t* kind, unsigned int id) const;
 
 private:
     TiXmlElement& addIds();
 
+    const wchar_t* moduleName_;
     TiXmlDocument document_;
     TiXmlElement* module_;  // owned by document_
 };
 
-// Module names reach a file name: one holding a path separator is refused.
+// Module names reach a file name: a null one, or one holding a path separator, is refused.
 bool IsExportableModuleName(const wchar_t* moduleName);
 
 }  // namespace qarvel

@@ -10,8 +10,6 @@ namespace qarvel {
 
 namespace {
 
-const UINT kSubMenuItem = static_cast<UINT>(-1);
-
 void ReadMenuText(HMENU menu, UINT item, UINT flags, CaptionBuffer& text) {
     GetMenuStringW(menu, item, text, kCaptionBufferSize, flags);
     DropCutSurrogate(text);
@@ -28,7 +26,7 @@ void GetSubMenuStrings(HMENU subMenu, const wchar_t* parentKey, ExportDocument& 
             continue;  // separators have nothing to translate
         }
         CaptionBuffer text = {};
-        if (id == kSubMenuItem) {
+        if (id == kSubMenuItemId) {
             MenuKey key;
             if (!FormatSubMenuKey(key, parentKey, position)) {
                 continue;
@@ -61,5 +59,5 @@ int QV_GetMenuStrings(HMENU menu, unsigned int menuId, const wchar_t* moduleName
         document.addCaption(key, text);
         qarvel::GetSubMenuStrings(GetSubMenu(menu, position), key, document);
     }
-    return document.save(moduleName, L"_Menu_", menuId) ? 1 : 0;
+    return document.save(L"_Menu_", menuId) ? 1 : 0;
 }

@@ -8,8 +8,6 @@ namespace qarvel {
 
 namespace {
 
-const UINT kSubMenuItem = static_cast<UINT>(-1);
-
 void SetSubMenuStrings(HMENU subMenu, const wchar_t* parentKey, const wchar_t* moduleName) {
     if (subMenu == nullptr) {
         return;
@@ -20,7 +18,7 @@ void SetSubMenuStrings(HMENU subMenu, const wchar_t* parentKey, const wchar_t* m
         if (id == 0) {
             continue;  // separators keep their place and look
         }
-        if (id == kSubMenuItem) {
+        if (id == kSubMenuItemId) {
             MenuKey key;
             if (!FormatSubMenuKey(key, parentKey, position)) {
                 continue;
