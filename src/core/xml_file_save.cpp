@@ -1,13 +1,11 @@
-#include "core/xml_file.h"
-
 #include <tinyxml.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "bromix.h"
+#include "core/native_path.h"
+#include "core/xml_file.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -27,29 +25,6 @@ struct FileCloser {
 };
 using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
-#if !defined(_WIN32)
-// The library's paths keep Windows separators; the file system here wants UTF-8 and '/'.
-std::string NativePath(const wchar_t* path) {
-    std::string nativePath = BX_Unicode2Utf8(path);
-    std::replace(nativePath.begin(), nativePath.end(), '\\', '/');
-    return nativePath;
-}
-#endif
-
-UniqueFile OpenForReading(const wchar_t* path) {
-#if defined(_WIN32)
-    return UniqueFile(_wfopen(path, L"rb"));
-#else
-    UniqueFile file(std::fopen(NativePath(path).c_str(), "rb"));
-    // A directory opens here too, and TinyXML would size its buffer by its bogus length.
-    struct stat status {};
-    if (file && (::fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode))) {
-        file.reset();
-    }
-    return file;
-#endif
-}
-
 bool WriteAndFlush(const TiXmlDocument& document, UniqueFile file) {
     if (!document.SaveFile(file.get()) || std::fflush(file.get()) != 0) {
         return false;
@@ -63,15 +38,6 @@ bool WriteAndFlush(const TiXmlDocument& document, UniqueFile file) {
 }
 
 }  // namespace
-
-bool LoadXmlFile(TiXmlDocument& document, const wchar_t* path) {
-    const UniqueFile file = OpenForReading(path);
-    if (file && document.LoadFile(file.get(), TIXML_DEFAULT_ENCODING)) {
-        return true;
-    }
-    document.Clear();
-    return false;
-}
 
 bool SaveXmlFileReplacing(const TiXmlDocument& document, const wchar_t* path) {
 #if defined(_WIN32)
