@@ -8,7 +8,7 @@ namespace qarvel {
 
 // Loads a regular file into the document. TinyXML detects the encoding from a byte-order mark
 // or a declaration; a file with neither is read as UTF-8. A file that is missing, not a regular
-// file, not well-formed or nested deeper than kMaxXmlNesting leaves the document empty, never
+// file, not well-formed or beyond the limits of xml_prescan.h leaves the document empty, never
 // holding the part parsed before an error.
 bool LoadXmlFile(TiXmlDocument& document, const wchar_t* path);
 

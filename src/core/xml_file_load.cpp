@@ -18,7 +18,7 @@
 #endif
 
 #include "core/xml_file.h"
-#include "core/xml_nesting_scan.h"
+#include "core/xml_prescan.h"
 
 namespace qarvel {
 
@@ -132,9 +132,10 @@ bool LoadXmlFile(TiXmlDocument& document, const wchar_t* path) {
     document.Clear();
     const std::optional<std::string> text = ReadXmlText(path);
     if (text) {
-        // Nesting beyond the limit fails as malformed text does, before TinyXML recurses into it.
-        const XmlNestingScan scan = ScanXmlNesting(text->c_str());
-        if (!scan.TooDeep()) {
+        // Text beyond the limits fails as malformed text does, before TinyXML recurses through
+        // it or compares attributes for minutes.
+        const XmlPrescan scan = PrescanXml(text->c_str());
+        if (!scan.ExceedsLimits()) {
             document.Parse(text->c_str(), nullptr, scan.encoding);
             if (!document.Error()) {
                 return true;

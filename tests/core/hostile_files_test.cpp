@@ -99,6 +99,25 @@ TEST_F(HostileFileTest, DeeplyNestedCatalogueFailsEveryCall) {
     EXPECT_EQ(QV_GetCrashRptFilePath(), nullptr);
 }
 
+// TinyXML compares each attribute with every one before it on the element.
+TEST_F(HostileFileTest, ElementWithTooManyAttributesFailsToLoad) {
+    const auto withAttributes = [](int count) {
+        std::string attributes;
+        for (int i = 0; i < count; ++i) {
+            attributes += " x" + std::to_string(i) + "=\"\"";
+        }
+        return "<Language><Module Module=\"Main\"><Sub Sub=\"Num\"><IDS ID=\"1\" String=\"Wide\"" +
+               attributes + "/></Sub></Module></Language>";
+    };
+    ASSERT_TRUE(LoadsAsLanguageFile(withAttributes(254)));
+    EXPECT_EQ(LoadedText(), L"Wide");
+    for (const int count : {255, 100000}) {
+        SCOPED_TRACE(count);
+        EXPECT_FALSE(LoadsAsLanguageFile(withAttributes(count)));
+        EXPECT_EQ(LoadedText(), L"");
+    }
+}
+
 // Markup that TinyXML does not take for nesting counts for nothing, however much of it there is.
 TEST_F(HostileFileTest, MarkupThatDoesNotNestIsNotCounted) {
     const std::string notNesting[] = {

@@ -1,6 +1,6 @@
-// The nesting scan must count exactly what TinyXML nests: each case is checked against the depth
-// of the tree TinyXML itself builds from the same text, and against the depth a reader expects.
-#include "core/xml_nesting_scan.h"
+// The scan must count exactly what TinyXML nests and reads: each case is checked against the tree
+// TinyXML itself builds from the same text, and against the depth a reader expects.
+#include "core/xml_prescan.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -25,12 +25,19 @@ int ElementDepth(const TiXmlNode& node) {
     return node.ToElement() != nullptr ? deepest + 1 : deepest;
 }
 
-// TinyXML links a node before it knows whether the node parsed, so a tree cut short by an
-// error still shows how deep the parser went.
-int TinyXmlDepth(const std::string& padded, TiXmlEncoding encoding) {
-    TiXmlDocument document;
-    document.Parse(padded.c_str(), nullptr, encoding);
-    return ElementDepth(document);
+int MostAttributes(const TiXmlNode& node) {
+    int most = 0;
+    if (const TiXmlElement* element = node.ToElement()) {
+        for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute != nullptr;
+             attribute = attribute->Next()) {
+            ++most;
+        }
+    }
+    for (const TiXmlNode* child = node.FirstChild(); child != nullptr;
+         child = child->NextSibling()) {
+        most = std::max(most, MostAttributes(*child));
+    }
+    return most;
 }
 
 struct NestingCase {
@@ -41,11 +48,16 @@ struct NestingCase {
 
 class NestingScanTest : public ::testing::TestWithParam<NestingCase> {};
 
+// TinyXML links a node before it knows whether the node parsed, so a tree cut short by an
+// error still shows how far the parser went.
 TEST_P(NestingScanTest, CountsWhatTinyXmlNests) {
     const std::string padded = Padded(GetParam().text);
-    const XmlNestingScan scan = ScanXmlNesting(padded.c_str());
+    const XmlPrescan scan = PrescanXml(padded.c_str());
     EXPECT_EQ(scan.depth, GetParam().depth);
-    EXPECT_EQ(TinyXmlDepth(padded, scan.encoding), GetParam().depth);
+    TiXmlDocument document;
+    document.Parse(padded.c_str(), nullptr, scan.encoding);
+    EXPECT_EQ(ElementDepth(document), GetParam().depth);
+    EXPECT_EQ(scan.attributes, MostAttributes(document));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,7 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
         NestingCase{"SecondTopLevelElement", "<a/><b><c><d/></c></b>", 3},
         NestingCase{"TextAtTopLevelStops", "<a/>text<b><c/></b>", 1},
         NestingCase{"TruncatedUtf8AtTheEnd", "\xef\xbb\xbf<a><b>\xe9", 2},
-        NestingCase{"Empty", "", 0}),
+        NestingCase{"Empty", "", 0},
+        NestingCase{"AttributesOfTheWidestElement", "<a x='1'><b x='1' y='2' z='3'/><c y=1/></a>",
+                    2},
+        NestingCase{"DeclarationAttributesAreNotCounted",
+                    "<?xml version='1.0' encoding='UTF-8' standalone='yes'?><a x='1'/>", 1}),
     [](const ::testing::TestParamInfo<NestingCase>& info) { return info.param.name; });
 
 TEST(NestingScanLimitTest, CountsOneBeyondTheLimitAndStops) {
@@ -87,12 +103,29 @@ TEST(NestingScanLimitTest, CountsOneBeyondTheLimitAndStops) {
         }
         return Padded(text);
     };
-    EXPECT_EQ(ScanXmlNesting(nested(kMaxXmlNesting).c_str()).depth, kMaxXmlNesting);
-    EXPECT_FALSE(ScanXmlNesting(nested(kMaxXmlNesting).c_str()).TooDeep());
+    EXPECT_EQ(PrescanXml(nested(kMaxXmlNesting).c_str()).depth, kMaxXmlNesting);
+    EXPECT_FALSE(PrescanXml(nested(kMaxXmlNesting).c_str()).ExceedsLimits());
     for (const int depth : {kMaxXmlNesting + 1, 100000}) {
-        const XmlNestingScan scan = ScanXmlNesting(nested(depth).c_str());
+        const XmlPrescan scan = PrescanXml(nested(depth).c_str());
         EXPECT_EQ(scan.depth, kMaxXmlNesting + 1);
-        EXPECT_TRUE(scan.TooDeep());
+        EXPECT_TRUE(scan.ExceedsLimits());
+    }
+}
+
+TEST(AttributeScanLimitTest, CountsOneBeyondTheLimitAndStops) {
+    const auto withAttributes = [](int count) {
+        std::string text = "<a><b";
+        for (int i = 0; i < count; ++i) {
+            text += " x" + std::to_string(i) + "=''";
+        }
+        return Padded(text + "/></a>");
+    };
+    EXPECT_EQ(PrescanXml(withAttributes(kMaxXmlAttributes).c_str()).attributes, kMaxXmlAttributes);
+    EXPECT_FALSE(PrescanXml(withAttributes(kMaxXmlAttributes).c_str()).ExceedsLimits());
+    for (const int count : {kMaxXmlAttributes + 1, 100000}) {
+        const XmlPrescan scan = PrescanXml(withAttributes(count).c_str());
+        EXPECT_EQ(scan.attributes, kMaxXmlAttributes + 1);
+        EXPECT_TRUE(scan.ExceedsLimits());
     }
 }
 
@@ -105,7 +138,7 @@ struct EncodingCase {
 class EncodingChoiceTest : public ::testing::TestWithParam<EncodingCase> {};
 
 TEST_P(EncodingChoiceTest, UndeclaredTextIsUtf8) {
-    EXPECT_EQ(ScanXmlNesting(Padded(GetParam().text).c_str()).encoding, GetParam().encoding);
+    EXPECT_EQ(PrescanXml(Padded(GetParam().text).c_str()).encoding, GetParam().encoding);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,4 @@
-#include "core/xml_nesting_scan.h"
+#include "core/xml_prescan.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +9,7 @@
 // The scan follows TinyXML 2.6's parser step for step: the same white space, names, entities,
 // multi-byte steps and node kinds, so that markup hidden in attribute values, comments, CDATA or
 // swallowed by a multi-byte step counts exactly as TinyXML counts it. Where TinyXML reports an
-// error or stops, the scan stops too; what follows cannot nest TinyXML any deeper.
+// error or stops, the scan stops too: what follows, TinyXML never reads.
 
 namespace qarvel {
 
@@ -53,11 +53,12 @@ bool IsHexDigit(char c) {
 
 enum class NodeKind { kDeclaration, kComment, kCdata, kUnknown, kElement };
 
-class NestingScanner {
+class TextScanner {
 public:
-    explicit NestingScanner(bool utf8) : utf8_(utf8) {}
+    explicit TextScanner(bool utf8) : utf8_(utf8) {}
 
     int depth() const { return depth_; }
+    int attributes() const { return attributes_; }
 
     // Scans nodes at the document level from p. With stopAfterDeclaration, returns just past
     // the first declaration, where TinyXML settles the encoding; otherwise returns null.
@@ -273,14 +274,14 @@ private:
     }
 
     // A start tag up to and past its '>' or "/>"; the name and whether it was empty are set.
-    const char* SkipStartTag(const char* p, std::string_view* name, bool* empty) const {
+    const char* SkipStartTag(const char* p, std::string_view* name, bool* empty) {
         const char* nameStart = SkipWhiteSpace(p + 1);
         p = ReadName(nameStart);
         if (p == nullptr || *p == '\0') {
             return nullptr;
         }
         *name = std::string_view(nameStart, static_cast<std::size_t>(p - nameStart));
-        for (;;) {
+        for (int count = 1;; ++count) {
             p = SkipWhiteSpace(p);
             if (p == nullptr) {
                 return nullptr;
@@ -291,6 +292,10 @@ private:
                     return nullptr;
                 }
                 return p + (*empty ? 2 : 1);
+            }
+            attributes_ = std::max(attributes_, count);
+            if (attributes_ > kMaxXmlAttributes) {
+                return nullptr;
             }
             p = SkipAttribute(p);
             if (p == nullptr || *p == '\0') {
@@ -357,41 +362,47 @@ private:
 
     bool utf8_;
     int depth_ = 0;
+    int attributes_ = 0;
 };
 
 bool StartsWithByteOrderMark(const char* text) {
     return std::strncmp(text, "\xef\xbb\xbf", 3) == 0;
 }
 
+// Scans from the document level; returns where the first declaration ends when asked to stop
+// there, null otherwise.
+const char* Scan(const char* text, bool utf8, bool stopAfterDeclaration, bool* sawDeclaration,
+                 XmlPrescan* result) {
+    TextScanner scanner(utf8);
+    const char* rest = scanner.ScanDocument(text, stopAfterDeclaration, sawDeclaration);
+    result->depth = std::max(result->depth, scanner.depth());
+    result->attributes = std::max(result->attributes, scanner.attributes());
+    return rest;
+}
+
 }  // namespace
 
-XmlNestingScan ScanXmlNesting(const char* text) {
-    XmlNestingScan result;
+XmlPrescan PrescanXml(const char* text) {
+    XmlPrescan result;
     bool sawDeclaration = false;
     if (StartsWithByteOrderMark(text)) {
-        NestingScanner utf8(true);
-        utf8.ScanDocument(text, false, &sawDeclaration);
-        result.depth = utf8.depth();
+        Scan(text, true, false, &sawDeclaration, &result);
         return result;
     }
     // Until a declaration names an encoding, TinyXML reads byte by byte.
-    NestingScanner bytewise(false);
-    const char* rest = bytewise.ScanDocument(text, true, &sawDeclaration);
+    XmlPrescan bytewise;
+    const char* rest = Scan(text, false, true, &sawDeclaration, &bytewise);
     if (!sawDeclaration) {
-        NestingScanner utf8(true);
-        utf8.ScanDocument(text, false, &sawDeclaration);
-        result.depth = utf8.depth();
+        Scan(text, true, false, &sawDeclaration, &result);
         result.encoding = TIXML_ENCODING_UTF8;
         return result;
     }
-    // The declaration's encoding decides how the rest is read; either reading must stay shallow.
-    result.depth = bytewise.depth();
+    // The declaration's encoding decides how the rest is read; either reading must stay within
+    // the limits.
+    result = bytewise;
     if (rest != nullptr) {
-        for (const bool utf8 : {true, false}) {
-            NestingScanner scanner(utf8);
-            scanner.ScanDocument(rest, false, &sawDeclaration);
-            result.depth = std::max(result.depth, scanner.depth());
-        }
+        Scan(rest, true, false, &sawDeclaration, &result);
+        Scan(rest, false, false, &sawDeclaration, &result);
     }
     return result;
 }
