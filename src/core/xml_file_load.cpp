@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -106,23 +107,31 @@ std::optional<std::string> ReadXmlText(const wchar_t* path) {
     if (!size) {
         return std::nullopt;
     }
-    std::string text(*size, '\0');
-    if (!file.ReadExactly(text.data(), text.size())) {
+    // One allocation, padding included: the file's bytes are the larger part of the peak.
+    std::string text(*size + kZeroPadding, '\0');
+    if (!file.ReadExactly(text.data(), *size)) {
         return std::nullopt;
     }
-    std::size_t out = 0;
-    for (std::size_t in = 0; in < text.size() && text[in] != '\0'; ++in) {
+    const std::size_t length = std::char_traits<char>::length(text.c_str());
+    const auto* firstCarriageReturn =
+        static_cast<const char*>(std::memchr(text.data(), '\r', length));
+    if (firstCarriageReturn == nullptr) {
+        text.resize(length + kZeroPadding);
+        return text;
+    }
+    std::size_t out = static_cast<std::size_t>(firstCarriageReturn - text.data());
+    for (std::size_t in = out; in < length; ++in) {
         if (text[in] == '\r') {
             text[out++] = '\n';
-            if (in + 1 < text.size() && text[in + 1] == '\n') {
+            if (in + 1 < length && text[in + 1] == '\n') {
                 ++in;
             }
         } else {
             text[out++] = text[in];
         }
     }
-    text.resize(out);
-    text.append(kZeroPadding, '\0');
+    std::fill(text.begin() + static_cast<std::ptrdiff_t>(out), text.end(), '\0');
+    text.resize(out + kZeroPadding);
     return text;
 }
 

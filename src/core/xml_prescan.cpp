@@ -1,6 +1,7 @@
 #include "core/xml_prescan.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <string_view>
@@ -31,20 +32,28 @@ int Utf8StepLength(unsigned char lead) {
     return 1;
 }
 
+// TinyXML asks the C library; for ASCII every locale answers alike, so only the bytes above it
+// need asking.
 bool IsWhiteSpace(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) || c == '\n' || c == '\r';
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 128) {
+        return byte == ' ' || (byte >= '\t' && byte <= '\r');
+    }
+    return std::isspace(byte) != 0;
+}
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // TinyXML takes every byte from 127 up for a letter.
 bool IsNameStart(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte < 127 ? std::isalpha(byte) != 0 : true) || c == '_';
+    return static_cast<unsigned char>(c) >= 127 || IsAsciiLetter(c) || c == '_';
 }
 
 bool IsNameChar(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte < 127 ? std::isalnum(byte) != 0 : true) || c == '_' || c == '-' || c == '.' ||
-           c == ':';
+    return static_cast<unsigned char>(c) >= 127 || IsAsciiLetter(c) || (c >= '0' && c <= '9') ||
+           c == '_' || c == '-' || c == '.' || c == ':';
 }
 
 bool IsHexDigit(char c) {
@@ -55,10 +64,30 @@ enum class NodeKind { kDeclaration, kComment, kCdata, kUnknown, kElement };
 
 class TextScanner {
 public:
-    explicit TextScanner(bool utf8) : utf8_(utf8) {}
+    explicit TextScanner(bool utf8) : utf8_(utf8) {
+        for (int byte = 0; byte < 256; ++byte) {
+            const bool space = IsWhiteSpace(static_cast<char>(byte));
+            const bool multiByte = utf8 && Utf8StepLength(static_cast<unsigned char>(byte)) > 1;
+            const bool common = byte == '\0' || byte == '&';
+            unsigned char flags = space ? kSpace : 0;
+            // Text trims white space before it steps over a character; attribute values do not.
+            if (common || byte == '<' || (multiByte && !space)) {
+                flags |= kEndsPlainText;
+            }
+            if (common || byte == '\'' || byte == '"' || multiByte) {
+                flags |= kEndsPlainValue;
+            }
+            if (IsNameChar(static_cast<char>(byte))) {
+                flags |= kName;
+            }
+            classes_[static_cast<std::size_t>(byte)] = flags;
+        }
+    }
 
     int depth() const { return depth_; }
     int attributes() const { return attributes_; }
+    // The encoding value of the last declaration scanned, as written; empty when it named none.
+    std::string_view declaredEncoding() const { return encoding_; }
 
     // Scans nodes at the document level from p. With stopAfterDeclaration, returns just past
     // the first declaration, where TinyXML settles the encoding; otherwise returns null.
@@ -82,6 +111,16 @@ public:
     }
 
 private:
+    // Bytes that the hot loops below step over one at a time, and those they stop at.
+    static constexpr unsigned char kSpace = 1;
+    static constexpr unsigned char kEndsPlainText = 2;
+    static constexpr unsigned char kEndsPlainValue = 4;
+    static constexpr unsigned char kName = 8;
+
+    bool Has(char c, unsigned char flag) const {
+        return (classes_[static_cast<unsigned char>(c)] & flag) != 0;
+    }
+
     // TinyXML's SkipWhiteSpace: null at the end of the text. In UTF-8, byte-order marks and the
     // two non-characters EF BF BE / EF BF BF count as white space.
     const char* SkipWhiteSpace(const char* p) const {
@@ -94,7 +133,7 @@ private:
                 ((u[1] == 0xbbU && u[2] == 0xbfU) || (u[1] == 0xbfU && u[2] == 0xbeU) ||
                  (u[1] == 0xbfU && u[2] == 0xbfU))) {
                 p += 3;
-            } else if (IsWhiteSpace(*p)) {
+            } else if (Has(*p, kSpace)) {
                 ++p;
             } else {
                 break;
@@ -132,18 +171,22 @@ private:
         return IsNameStart(p[1]) ? NodeKind::kElement : NodeKind::kUnknown;
     }
 
-    static const char* ReadName(const char* p) {
+    const char* ReadName(const char* p) const {
         if (p == nullptr || !IsNameStart(*p)) {
             return nullptr;
         }
-        while (IsNameChar(*p)) {
+        while (Has(*p, kName)) {
             ++p;
         }
         return p;
     }
 
     // One character of text as TinyXML's GetChar steps over it; null for a malformed entity.
+    // Printable ASCII other than '&' is one byte in either mode: the common case first.
     const char* NextChar(const char* p) const {
+        if (*p > ' ' && *p < 127 && *p != '&') {
+            return p + 1;
+        }
         const int length = utf8_ ? Utf8StepLength(static_cast<unsigned char>(*p)) : 1;
         if (length > 1) {
             return p + length;
@@ -179,8 +222,9 @@ private:
         return p + 1;
     }
 
-    // An attribute: name, '=', a quoted value (with entities) or an unquoted one.
-    const char* SkipAttribute(const char* p) const {
+    // An attribute: name, '=', a quoted value (with entities) or an unquoted one. The value's
+    // bytes as written, between any quotes, go to `value` when asked for.
+    const char* SkipAttribute(const char* p, std::string_view* value = nullptr) const {
         p = ReadName(SkipWhiteSpace(p));
         if (p == nullptr || *p == '\0') {
             return nullptr;
@@ -193,21 +237,37 @@ private:
         if (p == nullptr) {
             return nullptr;
         }
+        const char* valueStart = *p == '\'' || *p == '"' ? p + 1 : p;
         if (*p == '\'' || *p == '"') {
             const char quote = *p++;
-            while (p != nullptr && *p != '\0' && *p != quote) {
+            for (;;) {
+                while (!Has(*p, kEndsPlainValue)) {
+                    ++p;
+                }
+                if (*p == quote || *p == '\0') {
+                    break;
+                }
                 p = NextChar(p);
+                if (p == nullptr) {
+                    return nullptr;
+                }
             }
-            if (p == nullptr || *p == '\0' || p[1] == '\0') {
+            if (*p == '\0' || p[1] == '\0') {
                 return nullptr;
+            }
+            if (value != nullptr) {
+                *value = std::string_view(valueStart, static_cast<std::size_t>(p - valueStart));
             }
             return p + 1;
         }
-        while (*p != '\0' && !IsWhiteSpace(*p) && *p != '/' && *p != '>') {
+        while (*p != '\0' && !Has(*p, kSpace) && *p != '/' && *p != '>') {
             if (*p == '\'' || *p == '"') {
                 return nullptr;
             }
             ++p;
+        }
+        if (value != nullptr) {
+            *value = std::string_view(valueStart, static_cast<std::size_t>(p - valueStart));
         }
         return p;
     }
@@ -215,10 +275,22 @@ private:
     // Text up to the next '<', which is returned.
     const char* SkipText(const char* p) const {
         p = SkipWhiteSpace(p);
-        while (p != nullptr && *p != '\0' && *p != '<') {
-            p = IsWhiteSpace(*p) ? p + 1 : NextChar(p);
+        if (p == nullptr) {
+            return nullptr;
         }
-        if (p == nullptr || *p == '\0' || p[1] == '\0') {
+        for (;;) {
+            while (!Has(*p, kEndsPlainText)) {
+                ++p;
+            }
+            if (*p == '<' || *p == '\0') {
+                break;
+            }
+            p = NextChar(p);
+            if (p == nullptr) {
+                return nullptr;
+            }
+        }
+        if (*p == '\0' || p[1] == '\0') {
             return nullptr;
         }
         return p;
@@ -232,7 +304,9 @@ private:
         return *p != '\0' ? p + length : p;
     }
 
-    const char* SkipDeclaration(const char* p) const {
+    // Records the value of the last attribute whose name starts with "encoding": TinyXML takes
+    // each such attribute for the encoding.
+    const char* SkipDeclaration(const char* p) {
         p += 5;
         while (p != nullptr && *p != '\0') {
             if (*p == '>') {
@@ -242,11 +316,14 @@ private:
             if (p == nullptr || *p == '\0') {
                 break;
             }
-            if (StartsWith(p, "version", true) || StartsWith(p, "encoding", true) ||
-                StartsWith(p, "standalone", true)) {
+            if (StartsWith(p, "encoding", true)) {
+                std::string_view value;
+                p = SkipAttribute(p, &value);
+                encoding_ = value;
+            } else if (StartsWith(p, "version", true) || StartsWith(p, "standalone", true)) {
                 p = SkipAttribute(p);
             } else {
-                while (*p != '\0' && *p != '>' && !IsWhiteSpace(*p)) {
+                while (*p != '\0' && *p != '>' && !Has(*p, kSpace)) {
                     ++p;
                 }
             }
@@ -254,7 +331,7 @@ private:
         return nullptr;
     }
 
-    const char* SkipNode(NodeKind kind, const char* p) const {
+    const char* SkipNode(NodeKind kind, const char* p) {
         switch (kind) {
             case NodeKind::kDeclaration:
                 return SkipDeclaration(p);
@@ -361,48 +438,95 @@ private:
     }
 
     bool utf8_;
+    std::array<unsigned char, 256> classes_{};
     int depth_ = 0;
     int attributes_ = 0;
+    std::string_view encoding_;
 };
 
 bool StartsWithByteOrderMark(const char* text) {
     return std::strncmp(text, "\xef\xbb\xbf", 3) == 0;
 }
 
-// Scans from the document level; returns where the first declaration ends when asked to stop
-// there, null otherwise.
-const char* Scan(const char* text, bool utf8, bool stopAfterDeclaration, bool* sawDeclaration,
-                 XmlPrescan* result) {
-    TextScanner scanner(utf8);
-    const char* rest = scanner.ScanDocument(text, stopAfterDeclaration, sawDeclaration);
+// Byte by byte and UTF-8 reading differ only at bytes that start a UTF-8 sequence (the marks
+// TinyXML skips as white space among them).
+bool HasMultiByteLead(const char* text) {
+    const std::size_t length = std::strlen(text);
+    return std::any_of(text, text + length, [](char c) {
+        return static_cast<unsigned char>(static_cast<unsigned char>(c) - 0xc2U) <= 0xf4U - 0xc2U;
+    });
+}
+
+enum class Reading { kUtf8, kBytes, kEither };
+
+// How TinyXML reads on after a declaration: UTF-8 when it names none or UTF-8 (TinyXML
+// compares only the start, ignoring case), byte by byte for any other. A value with a reference
+// in it is decoded by TinyXML, so either reading is possible.
+Reading ReadingAfterDeclaration(std::string_view encoding) {
+    if (encoding.find('&') != std::string_view::npos) {
+        return Reading::kEither;
+    }
+    const auto startsWith = [encoding](std::string_view name) {
+        if (encoding.size() < name.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(encoding[i])) !=
+                std::tolower(static_cast<unsigned char>(name[i]))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (encoding.empty() || startsWith("UTF-8") || startsWith("UTF8")) {
+        return Reading::kUtf8;
+    }
+    return Reading::kBytes;
+}
+
+void Take(const TextScanner& scanner, XmlPrescan* result) {
     result->depth = std::max(result->depth, scanner.depth());
     result->attributes = std::max(result->attributes, scanner.attributes());
-    return rest;
+}
+
+void ScanRest(const char* rest, bool utf8, XmlPrescan* result) {
+    TextScanner scanner(utf8);
+    bool sawDeclaration = false;
+    scanner.ScanDocument(rest, false, &sawDeclaration);
+    Take(scanner, result);
 }
 
 }  // namespace
 
 XmlPrescan PrescanXml(const char* text) {
     XmlPrescan result;
-    bool sawDeclaration = false;
     if (StartsWithByteOrderMark(text)) {
-        Scan(text, true, false, &sawDeclaration, &result);
+        ScanRest(text, true, &result);
         return result;
     }
     // Until a declaration names an encoding, TinyXML reads byte by byte.
-    XmlPrescan bytewise;
-    const char* rest = Scan(text, false, true, &sawDeclaration, &bytewise);
+    const bool readingsAgree = !HasMultiByteLead(text);
+    TextScanner bytewise(readingsAgree);
+    bool sawDeclaration = false;
+    const char* rest = bytewise.ScanDocument(text, true, &sawDeclaration);
     if (!sawDeclaration) {
-        Scan(text, true, false, &sawDeclaration, &result);
         result.encoding = TIXML_ENCODING_UTF8;
+        if (readingsAgree) {
+            Take(bytewise, &result);
+        } else {
+            ScanRest(text, true, &result);
+        }
         return result;
     }
-    // The declaration's encoding decides how the rest is read; either reading must stay within
-    // the limits.
-    result = bytewise;
+    Take(bytewise, &result);
     if (rest != nullptr) {
-        Scan(rest, true, false, &sawDeclaration, &result);
-        Scan(rest, false, false, &sawDeclaration, &result);
+        const Reading reading = ReadingAfterDeclaration(bytewise.declaredEncoding());
+        if (reading != Reading::kBytes) {
+            ScanRest(rest, true, &result);
+        }
+        if (reading != Reading::kUtf8) {
+            ScanRest(rest, false, &result);
+        }
     }
     return result;
 }
