@@ -7,6 +7,12 @@
 #include <string>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
 #include "bromix.h"
 #include "language_fixture.h"
 #include "qarvel.h"
@@ -289,6 +295,55 @@ TEST_F(LoadingTest, FailedSwitchFallsBackToThePersistedNotThePreviousLanguage) {
     EXPECT_EQ(QV_GetLanguage(), 0u);
     EXPECT_EQ(LoadedText(), L"English");
 }
+
+#if !defined(_WIN32)
+// A store that opens the key for writing and then cannot take the value: with a file-size limit
+// of 0 every write into a file fails. Win32 offers a test no such refusal, since it checks the
+// right to write when the key is opened.
+class RefusedFileWrites {
+public:
+    RefusedFileWrites() {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit none = saved_;
+        none.rlim_cur = 0;
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~RefusedFileWrites() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    RefusedFileWrites(const RefusedFileWrites&) = delete;
+    RefusedFileWrites& operator=(const RefusedFileWrites&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+
+TEST_F(LoadingTest, SwitchWhoseValueWriteIsRefusedTakesEffectButReportsFailure) {
+    registry_.setLanguage(0);
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    {
+        const RefusedFileWrites refused;
+        HKEY key = nullptr;
+        ASSERT_EQ(
+            RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\ORVAN\\ORVANSTUDIO", 0, KEY_WRITE, &key),
+            ERROR_SUCCESS);
+        const BYTE data[4] = {1, 0, 0, 0};
+        EXPECT_EQ(RegSetValueExW(key, L"Language", 0, REG_DWORD, data, 4), ERROR_ACCESS_DENIED)
+            << "the key opens for writing, the value cannot be stored";
+        RegCloseKey(key);
+
+        EXPECT_EQ(QV_SetLanguage(1), 0);
+    }
+    EXPECT_EQ(QV_GetLanguage(), 1u);
+    EXPECT_EQ(LoadedText(), L"Deutsch");
+    EXPECT_EQ(registry_.persistedLanguage(), std::optional<DWORD>(0));
+    ovix::DList<std::wstring> names;
+    EXPECT_EQ(QV_GetAllLangType(names), 0) << "the persisted language is still the old one";
+}
+#endif
 
 // ---- Paths.
 
