@@ -36,5 +36,10 @@ const wchar_t* QV_GetCrashRptFilePath() {
     if (qarvel::GetLangTypeAttr(L"CrashFile", crashFile) == 0) {
         return nullptr;
     }
-    return qarvel::SaveToResultSlot(BX_GetAppPath() + crashFile);
+    // A cut path could name another file: one that does not fit is no path at all.
+    const std::wstring path = BX_GetAppPath() + crashFile;
+    if (path.size() >= qarvel::kTextBufferSize) {
+        return nullptr;
+    }
+    return qarvel::SaveToResultSlot(path);
 }

@@ -21,23 +21,25 @@ void GetSubMenuStrings(HMENU subMenu, const wchar_t* parentKey, ExportDocument& 
     }
     const int count = GetMenuItemCount(subMenu);
     for (int position = 0; position < count; ++position) {
+        // As in the apply: -1 from GetMenuItemID may also be a command's identifier.
+        if (HMENU itemSubMenu = GetSubMenu(subMenu, position)) {
+            MenuKey key;
+            if (!FormatSubMenuKey(key, parentKey, position)) {
+                continue;
+            }
+            CaptionBuffer text = {};
+            ReadMenuText(subMenu, static_cast<UINT>(position), MF_BYPOSITION, text);
+            document.addCaption(key, text);
+            GetSubMenuStrings(itemSubMenu, key, document);
+            continue;
+        }
         const UINT id = GetMenuItemID(subMenu, position);
         if (id == 0) {
             continue;  // separators have nothing to translate
         }
         CaptionBuffer text = {};
-        if (id == kSubMenuItemId) {
-            MenuKey key;
-            if (!FormatSubMenuKey(key, parentKey, position)) {
-                continue;
-            }
-            ReadMenuText(subMenu, static_cast<UINT>(position), MF_BYPOSITION, text);
-            document.addCaption(key, text);
-            GetSubMenuStrings(GetSubMenu(subMenu, position), key, document);
-        } else {
-            ReadMenuText(subMenu, id, MF_BYCOMMAND, text);
-            document.addCaption(static_cast<int>(id), text);
-        }
+        ReadMenuText(subMenu, id, MF_BYCOMMAND, text);
+        document.addCaption(static_cast<int>(id), text);
     }
 }
 

@@ -7,8 +7,6 @@
 namespace qarvel {
 
 constexpr int kMenuKeySize = 128;
-// What GetMenuItemID gives for an item that opens a submenu: such items are named by key.
-constexpr unsigned int kSubMenuItemId = 0xFFFFFFFF;
 using MenuKey = wchar_t[kMenuKeySize];
 
 void FormatTopLevelKey(MenuKey& key, unsigned int menuId, int position);

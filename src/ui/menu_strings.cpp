@@ -14,11 +14,9 @@ void SetSubMenuStrings(HMENU subMenu, const wchar_t* parentKey, const wchar_t* m
     }
     const int count = GetMenuItemCount(subMenu);
     for (int position = 0; position < count; ++position) {
-        const UINT id = GetMenuItemID(subMenu, position);
-        if (id == 0) {
-            continue;  // separators keep their place and look
-        }
-        if (id == kSubMenuItemId) {
+        // GetMenuItemID gives -1 for an item that opens a submenu and for a command whose
+        // identifier is 0xFFFFFFFF alike: only GetSubMenu tells them apart.
+        if (GetSubMenu(subMenu, position) != nullptr) {
             MenuKey key;
             if (!FormatSubMenuKey(key, parentKey, position)) {
                 continue;
@@ -27,9 +25,13 @@ void SetSubMenuStrings(HMENU subMenu, const wchar_t* parentKey, const wchar_t* m
             ModifyMenuW(subMenu, static_cast<UINT>(position), MF_BYPOSITION | MF_STRING,
                         static_cast<UINT_PTR>(position), QV_GetString(key, moduleName));
             SetSubMenuStrings(GetSubMenu(subMenu, position), key, moduleName);
-        } else {
-            ModifyMenuW(subMenu, id, MF_BYCOMMAND | MF_STRING, id, QV_GetString(id, moduleName));
+            continue;
         }
+        const UINT id = GetMenuItemID(subMenu, position);
+        if (id == 0) {
+            continue;  // separators keep their place and look
+        }
+        ModifyMenuW(subMenu, id, MF_BYCOMMAND | MF_STRING, id, QV_GetString(id, moduleName));
     }
 }
 

@@ -1,10 +1,13 @@
 // The language picker's list and the crash-report file of the persisted language.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cwchar>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bromix.h"
 #include "language_fixture.h"
 #include "qarvel.h"
 
@@ -106,6 +109,27 @@ TEST_F(LanguageListTest, CrashFilePathIsNullWithoutANonEmptyCrashFile) {
     std::filesystem::remove(app_.path() / "Language" / "Language.xml");
     registry_.setLanguage(0);
     EXPECT_EQ(QV_GetCrashRptFilePath(), nullptr);
+}
+
+TEST_F(LanguageListTest, CrashFilePathOfMoreThan1023CharactersIsNullNotCut) {
+    registry_.setLanguage(0);
+    const std::size_t appLength = app_.widePath().size();
+    ASSERT_LT(appLength + 8, 1023u);
+    for (const std::size_t length : {std::size_t{1023}, std::size_t{1024}, std::size_t{1500}}) {
+        SCOPED_TRACE(length);
+        const std::string crashFile = "Crash\\" + std::string(length - appLength - 6, 'c');
+        app_.writeCatalogue(XmlDocument(
+            "Languages", "<Type ID=\"0\" File=\"English.xml\" CrashFile=\"" + crashFile + "\"/>"));
+        const wchar_t* path = QV_GetCrashRptFilePath();
+        if (length <= 1023) {
+            ASSERT_NE(path, nullptr);
+            EXPECT_EQ(std::wstring(path), app_.widePath() + BX_Utf82Unicode(crashFile));
+            EXPECT_EQ(std::wcslen(path), length);
+        } else {
+            EXPECT_EQ(path, nullptr);
+        }
+        EXPECT_EQ(QV_GetLanguage(), 0u);
+    }
 }
 
 TEST_F(LanguageListTest, CrashFilePathIsOverwrittenByTheFifthResultAfterIt) {

@@ -7,6 +7,12 @@
 #include <string>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
 #include "bromix.h"
 #include "language_fixture.h"
 #include "qarvel.h"
@@ -223,7 +229,14 @@ TEST_F(LoadingTest, UnloadKeepsLanguageAndReturnedTexts) {
     EXPECT_EQ(LoadedText(), L"");
     EXPECT_EQ(QV_GetLanguage(), 1u);
     EXPECT_STREQ(text, L"Deutsch");
-    QV_UnloadQarvel();  // twice is harmless
+
+    // Twice is harmless: the state is the same, and the library loads again afterwards.
+    QV_UnloadQarvel();
+    EXPECT_EQ(LoadedText(), L"");
+    EXPECT_EQ(QV_GetLanguage(), 1u);
+    EXPECT_STREQ(text, L"Deutsch");
+    EXPECT_EQ(QV_LoadQarvel(), 1);
+    EXPECT_EQ(LoadedText(), L"Deutsch");
 }
 
 // ---- QV_SetLanguage.
@@ -283,6 +296,55 @@ TEST_F(LoadingTest, FailedSwitchFallsBackToThePersistedNotThePreviousLanguage) {
     EXPECT_EQ(LoadedText(), L"English");
 }
 
+#if !defined(_WIN32)
+// A store that opens the key for writing and then cannot take the value: with a file-size limit
+// of 0 every write into a file fails. Win32 offers a test no such refusal, since it checks the
+// right to write when the key is opened.
+class RefusedFileWrites {
+public:
+    RefusedFileWrites() {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit none = saved_;
+        none.rlim_cur = 0;
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~RefusedFileWrites() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    RefusedFileWrites(const RefusedFileWrites&) = delete;
+    RefusedFileWrites& operator=(const RefusedFileWrites&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+
+TEST_F(LoadingTest, SwitchWhoseValueWriteIsRefusedTakesEffectButReportsFailure) {
+    registry_.setLanguage(0);
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    {
+        const RefusedFileWrites refused;
+        HKEY key = nullptr;
+        ASSERT_EQ(
+            RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\ORVAN\\ORVANSTUDIO", 0, KEY_WRITE, &key),
+            ERROR_SUCCESS);
+        const BYTE data[4] = {1, 0, 0, 0};
+        EXPECT_EQ(RegSetValueExW(key, L"Language", 0, REG_DWORD, data, 4), ERROR_ACCESS_DENIED)
+            << "the key opens for writing, the value cannot be stored";
+        RegCloseKey(key);
+
+        EXPECT_EQ(QV_SetLanguage(1), 0);
+    }
+    EXPECT_EQ(QV_GetLanguage(), 1u);
+    EXPECT_EQ(LoadedText(), L"Deutsch");
+    EXPECT_EQ(registry_.persistedLanguage(), std::optional<DWORD>(0));
+    ovix::DList<std::wstring> names;
+    EXPECT_EQ(QV_GetAllLangType(names), 0) << "the persisted language is still the old one";
+}
+#endif
+
 // ---- Paths.
 
 TEST_F(LanguageFixture, NonAsciiApplicationFolderAndFileNames) {
@@ -299,17 +361,46 @@ TEST_F(LanguageFixture, NonAsciiApplicationFolderAndFileNames) {
     EXPECT_EQ(LoadedText(), L"Fran\u00E7ais");
 }
 
-TEST_F(LoadingTest, OverlongPathsOpenNothing) {
-    // A catalogue entry naming a file far longer than a path buffer, and an application folder
-    // too long for the catalogue's path: nothing is opened, nothing written past a buffer.
-    app_.writeCatalogue(
-        XmlDocument("Languages", "<Type ID=\"0\" File=\"" + std::string(1500, 'x') + "\"/>"));
-    EXPECT_EQ(QV_LoadQarvel(), 0);
+// Separators that the file system passes over, so that a path of any length names one file.
+std::wstring Padding(std::size_t length) {
+    std::wstring padding(length % 2, L'\\');
+    while (padding.size() < length) {
+        padding += L".\\";
+    }
+    return padding;
+}
 
-    BX_SetAppPath(app_.widePath() + std::wstring(1500, L'y'));
-    EXPECT_EQ(QV_LoadQarvel(), 0);
+TEST_F(LoadingTest, OverlongPathsOpenNothing) {
+    // Each overlong path below, cut to 1023 characters, would name a file that loads; nothing
+    // is opened instead, and nothing written past a buffer. Each control shows first that the
+    // padded name of exactly 1023 characters does open.
+    app_.writeLanguageFile("Cut.xml", OneStringLanguageFile("cut"));
+    const std::size_t languageFolder = app_.widePath().size() + 15;  // "Language\\ORVAN\\"
+    const std::string fileFits = BX_Unicode2Utf8(Padding(1023 - languageFolder - 7)) + "Cut.xml";
+    for (const std::string& file : {fileFits, fileFits + std::string(1500, 'x')}) {
+        SCOPED_TRACE(file.size());
+        app_.writeCatalogue(XmlDocument("Languages", "<Type ID=\"0\" File=\"" + file + "\"/>"));
+        const bool fits = languageFolder + file.size() <= 1023;
+        EXPECT_EQ(QV_LoadQarvel(), fits ? 1 : 0);
+        EXPECT_EQ(LoadedText(), fits ? L"cut" : L"");
+    }
+
+    // An application folder too long for the catalogue's path, whose first 1023 characters name
+    // a catalogue.
+    app_.writeCatalogue(kCatalogue);
+    app_.writeFile("Cut.xml", XmlDocument("Languages", "<Type ID=\"0\" Name=\"cut\"/>"));
+    const std::wstring app = app_.widePath();
+    BX_SetAppPath(app + Padding(1023 - app.size() - 21));  // "Language\\Language.xml"
+    EXPECT_EQ(QV_LoadQarvel(), 0) << "the language file's path is too long";
     ovix::DList<std::wstring> names;
+    ASSERT_EQ(QV_GetAllLangType(names), 0) << "the catalogue's path of 1023 characters opens";
+    EXPECT_EQ(names.size(), 3);
+
+    BX_SetAppPath(app + Padding(1023 - app.size() - 7) + L"Cut.xml" + std::wstring(1500, L'y'));
+    EXPECT_EQ(QV_LoadQarvel(), 0);
+    names.clear();
     EXPECT_EQ(QV_GetAllLangType(names), -1);
+    EXPECT_TRUE(names.isEmpty());
 }
 
 // Windows limits paths to 260 characters unless the host opts in to long paths, so these folders

@@ -155,6 +155,25 @@ TEST_F(LookupTest, ByKeySearchesEverySubOfTheModuleInOrder) {
     });
 }
 
+// As by identifier: from the first Module element on, a sibling of any name is a module, the
+// first of the name decides, and nothing before that first Module element is seen.
+TEST_F(LookupTest, ByKeyFindsAModuleAmongTheSiblingsOfAnyNameAfterTheFirstModule) {
+    load(
+        "<Other Module=\"Early\"><Sub Sub=\"A\"><IDS ID=\"k\" String=\"early\"/></Sub></Other>\n"
+        "<Module Module=\"Main\"><Sub Sub=\"A\"><IDS ID=\"k\" String=\"main\"/></Sub></Module>\n"
+        "<Other Module=\"Late\"><Sub Sub=\"A\"><IDS ID=\"k\" String=\"late\"/></Sub></Other>\n"
+        "<Module Module=\"Late\"><Sub Sub=\"A\"><IDS ID=\"k\" String=\"second\"/>"
+        "<IDS ID=\"only_second\" String=\"second only\"/></Sub></Module>\n"
+        "<Group Module=\"Grouped\" Min=\"1\" Max=\"9\"><Sub Sub=\"Msg\">"
+        "<IDS ID=\"Msg_5\" String=\"grouped\"/></Sub></Group>\n");
+    ExpectAll({
+        ByKey(L"k", L"Early", L""), ByKey(L"k", L"Main", L"main"), ByKey(L"k", L"Late", L"late"),
+        ByKey(L"only_second", L"Late", L""),  // the other-named element is the first "Late"
+        ByKey(L"Msg_5", L"Grouped", L"grouped"),
+        ByComposite(L"Msg_5", L""),  // ranges are read from Module elements only
+    });
+}
+
 TEST_F(LookupTest, CompositeKeySelectsModuleByRangeAndSubByPrefix) {
     load(
         "<Module Module=\"Low\" Min=\"100\" Max=\"199\">\n"
@@ -206,6 +225,33 @@ TEST_F(LookupTest, CompositeKeyNumberUses32BitWrapping) {
         ByComposite(L"K_-99999999999", L"negative clamped"),
         ByComposite(L"K_-4294967295", L"one"),  // negated modulo 2^32
         ByComposite(L"K_+7", L"plus"),
+    });
+}
+
+// Min, Max and the key's number are all read past leading white space, a sign only straight
+// before the digits: a key selects the same module with or without the white space.
+TEST_F(LookupTest, CompositeKeyNumbersAndRangesMayStartWithWhiteSpace) {
+    load(
+        "<Module Module=\"Spaced\" Min=\"  100\" Max=\"&#9;199\">\n"
+        "  <Sub Sub=\"Msg\"><IDS ID=\"Msg_150\" String=\"plain\"/>"
+        "<IDS ID=\"Msg_ 150\" String=\"space\"/><IDS ID=\"Msg_&#9;&#10; 199\" String=\"mixed\"/>"
+        "<IDS ID=\"Msg_ 99\" String=\"below\"/></Sub>\n"
+        "</Module>\n"
+        "<Module Module=\"Signed\" Min=\" -10\" Max=\" 0\">\n"
+        "  <Sub Sub=\"Msg\"><IDS ID=\"Msg_ -5\" String=\"minus\"/>"
+        "<IDS ID=\"Msg_- 5\" String=\"no digits after the sign\"/>"
+        "<IDS ID=\"Msg_ \" String=\"only white space\"/></Sub>\n"
+        "</Module>\n"
+        "<Module Module=\"Apart\" Min=\"- 1\" Max=\"1000\">\n"
+        "  <Sub Sub=\"Msg\"><IDS ID=\"Msg_ 99\" String=\"unreadable min\"/></Sub>\n"
+        "</Module>\n");
+    ExpectAll({
+        ByComposite(L"Msg_150", L"plain"), ByComposite(L"Msg_ 150", L"space"),
+        ByComposite(L"Msg_\t\n 199", L"mixed"),
+        ByComposite(L"Msg_ 99", L""),  // 99: no readable range holds it
+        ByComposite(L"Msg_ -5", L"minus"),
+        ByComposite(L"Msg_- 5", L"no digits after the sign"),  // number 0
+        ByComposite(L"Msg_ ", L"only white space"),            // number 0
     });
 }
 

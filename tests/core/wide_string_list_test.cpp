@@ -1,6 +1,7 @@
 // The exported doubly linked list of wide strings, walked with the header's iterator.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,29 @@ void ExpectElements(List& list, const std::vector<std::wstring>& expected) {
     EXPECT_EQ(list.isEmpty(), expected.empty());
 }
 
+// Host and library hand iterators to each other by value, laid out as one node pointer: one the
+// host makes from a node pointer is taken by the library, and the library's read back as the
+// pointers of their nodes, also side by side in an array.
 TEST(WideStringList, IteratorIsOneNodePointer) {
-    EXPECT_EQ(sizeof(Iterator), sizeof(ovix::ListNode<std::wstring>*));
+    List list;
+    list.pushBack(L"a");
+    list.pushBack(L"c");
+    ovix::ListNode<std::wstring>* const nodeOfC = list.begin().current->next;
+    const Iterator b = list.insert(Iterator(nodeOfC), L"b");
+
+    const Iterator iterators[] = {list.begin(), b, list.end()};
+    ovix::ListNode<std::wstring>* nodes[3] = {};
+    std::memcpy(nodes, iterators, sizeof nodes);
+    EXPECT_EQ(nodes[0]->data, L"a");
+    EXPECT_EQ(nodes[1]->data, L"b");
+    EXPECT_EQ(nodes[1]->next, nodeOfC);
+    EXPECT_EQ(nodes[2], nodeOfC->next) << "the end is the tail sentinel";
+
+    const Iterator afterB = list.erase(Iterator(nodes[1]));
+    ovix::ListNode<std::wstring>* node = nullptr;
+    std::memcpy(&node, &afterB, sizeof node);
+    EXPECT_EQ(node, nodeOfC);
+    ExpectElements(list, {L"a", L"c"});
 }
 
 TEST(WideStringList, NewListIsEmpty) {

@@ -21,6 +21,7 @@ protected:
             "<IDS ID=\"203\" String=\"Rahmen\"/>"
             "<IDS ID=\"204\" String=\"Innen\"/>"
             "<IDS ID=\"-1\" String=\"Statisch\"/>"
+            "<IDS ID=\"0\" String=\"Null\"/>"
             "</Sub></Module>");
     }
 };
@@ -77,14 +78,25 @@ TEST_F(DialogStringsTest, WithoutTextsNothingChanges) {
     EXPECT_EQ(WindowText(apply), L"Apply");
 }
 
+// An invalid handle reaches no window: not another dialog (a top-level window's identifier is 0,
+// which has a text here), and the next call with a valid dialog still sets every caption.
 TEST_F(DialogStringsTest, AnInvalidDialogIsNoError) {
-    EXPECT_EQ(QV_SetDlgStrings(nullptr, 200, L"Options"), 1);
+    const OwnedWindow other = CreateDialogWindow(L"Other");
+    HWND otherApply = CreateControl(other.get(), 201, L"Apply");
     HWND destroyed;
     {
         const OwnedWindow dialog = CreateDialogWindow(L"gone");
+        CreateControl(dialog.get(), 201, L"Apply");
         destroyed = dialog.get();
     }
+    EXPECT_EQ(QV_SetDlgStrings(nullptr, 200, L"Options"), 1);
     EXPECT_EQ(QV_SetDlgStrings(destroyed, 200, L"Options"), 1);
+    EXPECT_EQ(WindowText(other.get()), L"Other");
+    EXPECT_EQ(WindowText(otherApply), L"Apply");
+
+    EXPECT_EQ(QV_SetDlgStrings(other.get(), 200, L"Options"), 1);
+    EXPECT_EQ(WindowText(other.get()), L"Optionen");
+    EXPECT_EQ(WindowText(otherApply), L"\u00DCbernehmen");
 }
 
 TEST_F(DialogStringsTest, ASwitchedLanguageIsAppliedToTheSameDialog) {

@@ -108,6 +108,32 @@ TEST_F(MenuExportTest, ALanguageBuiltFromTheExportTranslatesEveryItem) {
                   L"2/2/1 T:Empty popup", L"3 T:Help popup", L"3/0 T:About #300"}));
 }
 
+// GetMenuItemID gives -1 for such a command as for an item that opens a submenu; it is exported
+// under its identifier, written as a signed number like every other.
+TEST_F(MenuExportTest, ACommandWithIdentifier0xFFFFFFFFIsExportedUnderIt) {
+    const std::vector<MenuItem> items = {
+        Popup(L"File", {Command(L"All", 0xFFFFFFFF), Popup(L"Recent", {Command(L"List", 200)})}),
+        Popup(L"Help", {Command(L"About", 300), Separator(), Command(L"All", 0xFFFFFFFF)})};
+    const Entries expected = {{"7_0", "File"}, {"-1", "All"},   {"7_0_1", "Recent"},
+                              {"200", "List"}, {"7_1", "Help"}, {"300", "About"},
+                              {"-1", "All"}};
+    const OwnedMenu menu = BuildMenuBar(items);
+    const ExportFile file = exportMenu(menu.get(), 7);
+    EXPECT_EQ(file.entries, expected);
+
+    // Applying a language made from that export leaves the commands where the export finds them.
+    loadModules("");
+    app_.writeLanguageFile("Strings.xml", LanguageFileFromExport(file, "T:"));
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    ASSERT_EQ(QV_SetMenuStrings(menu.get(), 7, L"Main"), 1);
+    ASSERT_EQ(QV_SetMenuStrings(menu.get(), 7, L"Main"), 1);
+    Entries translated = expected;
+    for (auto& entry : translated) {
+        entry.second = "T:" + entry.second;
+    }
+    EXPECT_EQ(exportMenu(menu.get(), 7).entries, translated);
+}
+
 TEST_F(MenuExportTest, LongTextsAreCutTo1023CharactersWithoutSplittingACharacter) {
     // On UTF-16 the pair at 1022..1023 would be cut in half.
     const std::wstring pair = std::wstring(1022, L'y') + L"\U0001F600" + L"tail";

@@ -125,6 +125,45 @@ TEST_F(MenuStringsTest, ApplyingAgainAfterASwitchReachesTheSameItems) {
                      L"0/2/0 List #200", L"1 Help popup", L"1/0 About #300"}));
 }
 
+// GetMenuItemID gives -1 for these commands as for an item that opens a submenu.
+std::vector<MenuItem> CommandsWithAllBits() {
+    return {Popup(L"File", {Command(L"All", 0xFFFFFFFF), Command(L"Open", 100),
+                            Popup(L"Recent", {Command(L"List", 200)})}),
+            Popup(L"Help", {Command(L"About", 300), Separator(), Command(L"Also", 0xFFFFFFFF)})};
+}
+
+TEST_F(MenuStringsTest, ACommandWithIdentifier0xFFFFFFFFIsLookedUpAndFoundByIt) {
+    loadModules(
+        "<Module Module=\"Main\"><Sub Sub=\"Num\"><IDS ID=\"-1\" String=\"Alle\"/>"
+        "<IDS ID=\"100\" String=\"\u00D6ffnen\"/><IDS ID=\"200\" String=\"Liste\"/>"
+        "<IDS ID=\"300\" String=\"\u00DCber\"/></Sub>"
+        "<Sub Sub=\"Menu\"><IDS ID=\"7_0\" String=\"Datei\"/><IDS ID=\"7_0_0\" "
+        "String=\"by key\"/><IDS ID=\"7_0_2\" String=\"Zuletzt\"/><IDS ID=\"7_1\" "
+        "String=\"Hilfe\"/><IDS ID=\"7_1_2\" String=\"by key\"/></Sub></Module>");
+    addLanguageOne(
+        "<Module Module=\"Main\"><Sub Sub=\"Num\"><IDS ID=\"-1\" String=\"Every\"/>"
+        "<IDS ID=\"100\" String=\"Open\"/></Sub><Sub Sub=\"Menu\"><IDS ID=\"7_0_2\" "
+        "String=\"Recent\"/></Sub></Module>");
+    const OwnedMenu menu = BuildMenuBar(CommandsWithAllBits());
+    HMENU recent = GetSubMenu(GetSubMenu(menu.get(), 0), 2);
+
+    EXPECT_EQ(QV_SetMenuStrings(menu.get(), 7, L"Main"), 1);
+    const Lines german = {L"0 Datei popup",      L"0/0 Alle #4294967295", L"0/1 \u00D6ffnen #100",
+                          L"0/2 Zuletzt popup",  L"0/2/0 Liste #200",     L"1 Hilfe popup",
+                          L"1/0 \u00DCber #300", L"1/1 separator",        L"1/2 Alle #4294967295"};
+    EXPECT_EQ(DescribeMenu(menu.get()), german);
+    EXPECT_EQ(GetSubMenu(GetSubMenu(menu.get(), 0), 2), recent);
+    QV_SetMenuStrings(menu.get(), 7, L"Main");
+    EXPECT_EQ(DescribeMenu(menu.get()), german) << "applied twice";
+
+    ASSERT_EQ(QV_SetLanguage(1), 1);
+    QV_SetMenuStrings(menu.get(), 7, L"Main");
+    EXPECT_EQ(DescribeMenu(menu.get()),
+              (Lines{L"0 popup", L"0/0 Every #4294967295", L"0/1 Open #100", L"0/2 Recent popup",
+                     L"0/2/0 #200", L"1 popup", L"1/0 #300", L"1/1 separator",
+                     L"1/2 Every #4294967295"}));
+}
+
 // Menu 1 nested 70 deep: the key of level n (0 on top) is "1_0" and n times "_0", 3 + 2n
 // characters. Level 62 is the last whose key fits 127 characters.
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "running_under_wine.h"
@@ -153,7 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"NullTextIsASeparatorWithItsId", Kind::kText, 9, nullptr, 9, L"", true},
         ItemCase{"SeparatorIsZero", Kind::kSeparator, 0, nullptr, 0, L"", true},
         ItemCase{"SeparatorKeepsItsId", Kind::kSeparator, 44, L"Text", 44, L"", true},
-        ItemCase{"PopupIsMinusOne", Kind::kPopup, 0, L"&Recent", kNoItem, L"&Recent", false}),
+        ItemCase{"PopupIsMinusOne", Kind::kPopup, 0, L"&Recent", kNoItem, L"&Recent", false},
+        ItemCase{"CommandWithAllBitsIdIsMinusOneToo", Kind::kText, 0xFFFFFFFF, L"All", kNoItem,
+                 L"All", false}),
     [](const ::testing::TestParamInfo<ItemCase>& info) { return info.param.name; });
 
 TEST(MenuContractTest, PositionsOutsideTheMenuHaveNoItem) {
@@ -574,6 +577,168 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"NotInTheMenusAbove", Level::kMore, 80, nullptr},
                       CommandCase{"NoSuchIdentifier", Level::kBar, 81, nullptr}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
+
+// ---- Finding an item by command when items that open a submenu carry identifiers too.
+//
+// An item that opens a submenu keeps the identifier it was given: its submenu's handle when it
+// was appended, or whatever a change by position gave it. A search by command takes such an
+// item only when neither its submenu nor a later command item of its menu has the identifier:
+// then the last such item of the menu is found, and a menu searched as a submenu answers for it
+// before the items after that submenu.
+
+const UINT kAllBits = 0xFFFFFFFF;
+
+struct Entry {
+    bool popup;
+    UINT id;  // for a popup, given by position once its submenu is attached
+    LPCWSTR text;
+    std::vector<Entry> items;
+};
+
+Entry Cmd(UINT id, LPCWSTR text) {
+    return Entry{false, id, text, {}};
+}
+
+Entry Pop(UINT id, LPCWSTR text, std::vector<Entry> items) {
+    return Entry{true, id, text, std::move(items)};
+}
+
+bool AppendEntries(HMENU menu, const std::vector<Entry>& entries) {
+    for (const Entry& entry : entries) {
+        const UINT position = static_cast<UINT>(GetMenuItemCount(menu));
+        if (!entry.popup) {
+            if (!AppendMenuW(menu, MF_STRING, entry.id, entry.text)) {
+                return false;
+            }
+            continue;
+        }
+        const HMENU subMenu = CreatePopupMenu();
+        if (subMenu == nullptr || !AppendMenuW(menu, MF_POPUP, AsItem(subMenu), entry.text) ||
+            !AppendEntries(subMenu, entry.items) ||
+            !ModifyMenuW(menu, position, MF_BYPOSITION | MF_STRING, entry.id, entry.text)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct PopupIdCase {
+    const char* name;
+    std::vector<Entry> entries;
+    UINT id;
+    LPCWSTR found;  // null when nothing has the identifier
+    bool foundOpensASubMenu;
+};
+
+void PrintTo(const PopupIdCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class PopupIdTest : public ::testing::TestWithParam<PopupIdCase> {
+protected:
+    void SetUp() override {
+        ASSERT_NE(menu_.get(), nullptr);
+        ASSERT_TRUE(AppendEntries(menu_.get(), GetParam().entries));
+        before_ = AllTexts(menu_.get());
+    }
+
+    ScopedMenu menu_{CreatePopupMenu()};
+    std::vector<std::wstring> before_;
+};
+
+TEST_P(PopupIdTest, GetMenuStringFindsTheItem) {
+    const PopupIdCase& search = GetParam();
+    WCHAR text[32] = {};
+    const int count = GetMenuStringW(menu_.get(), search.id, text, 32, MF_BYCOMMAND);
+    EXPECT_EQ(std::wstring(text), search.found != nullptr ? search.found : L"");
+    EXPECT_EQ(count, static_cast<int>(std::wstring(text).size()));
+}
+
+TEST_P(PopupIdTest, GetMenuStateTellsWhetherItOpensASubMenu) {
+    const PopupIdCase& search = GetParam();
+    const UINT state = GetMenuState(menu_.get(), search.id, MF_BYCOMMAND);
+    if (search.found == nullptr) {
+        EXPECT_EQ(state, kNoItem);
+    } else {
+        ASSERT_NE(state, kNoItem);
+        EXPECT_EQ((state & MF_POPUP) != 0, search.foundOpensASubMenu) << state;
+    }
+}
+
+TEST_P(PopupIdTest, ModifyChangesTheSameItemAndKeepsItsSubMenu) {
+    const PopupIdCase& search = GetParam();
+    EXPECT_EQ(ModifyMenuW(menu_.get(), search.id, MF_BYCOMMAND | MF_STRING, search.id, L"changed"),
+              search.found != nullptr ? TRUE : FALSE);
+    std::vector<std::wstring> expected = before_;
+    for (std::wstring& text : expected) {
+        if (search.found != nullptr && text == search.found) {
+            text = L"changed";
+        }
+    }
+    EXPECT_EQ(AllTexts(menu_.get()), expected) << "submenus are read through GetSubMenu";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, PopupIdTest,
+    ::testing::Values(
+        PopupIdCase{"AllBitsCommandAtPositionZero",
+                    {Cmd(kAllBits, L"all"), Pop(3, L"Sub", {Cmd(5, L"five")})},
+                    kAllBits,
+                    L"all",
+                    false},
+        PopupIdCase{"AllBitsCommandAfterAPopup",
+                    {Pop(3, L"Sub", {Cmd(5, L"five")}), Cmd(kAllBits, L"all")},
+                    kAllBits,
+                    L"all",
+                    false},
+        PopupIdCase{"CommandBeforeAnEarlierPopupWithItsId",
+                    {Pop(kAllBits, L"Sub", {Cmd(5, L"five")}), Cmd(kAllBits, L"all")},
+                    kAllBits,
+                    L"all",
+                    false},
+        PopupIdCase{"CommandInsideAPopupWithItsId",
+                    {Pop(kAllBits, L"Sub", {Cmd(kAllBits, L"inner")}), Cmd(kAllBits, L"outer")},
+                    kAllBits,
+                    L"inner",
+                    false},
+        PopupIdCase{"PopupWhenNoCommandHasIt",
+                    {Pop(kAllBits, L"Sub", {Cmd(5, L"five")}), Cmd(6, L"six")},
+                    kAllBits,
+                    L"Sub",
+                    true},
+        PopupIdCase{"TheLastOfTwoPopups",
+                    {Pop(9, L"First", {Cmd(5, L"five")}), Pop(9, L"Second", {Cmd(6, L"six")})},
+                    9,
+                    L"Second",
+                    true},
+        PopupIdCase{"PopupOfASubMenuBeforeACommandAfterIt",
+                    {Pop(3, L"Outer", {Pop(9, L"Inner", {Cmd(5, L"five")})}), Cmd(9, L"nine")},
+                    9,
+                    L"Inner",
+                    true},
+        PopupIdCase{"PopupByItsPosition",
+                    {Cmd(7, L"seven"), Pop(1, L"Sub", {Cmd(5, L"five")})},
+                    1,
+                    L"Sub",
+                    true},
+        PopupIdCase{"NoItemHasIt",
+                    {Pop(3, L"Sub", {Cmd(5, L"five")}), Cmd(6, L"six")},
+                    kAllBits,
+                    nullptr,
+                    false}),
+    [](const ::testing::TestParamInfo<PopupIdCase>& info) { return info.param.name; });
+
+// Appended with MF_POPUP, the item's identifier is its submenu's handle.
+TEST(MenuContractTest, APopupIsFoundByItsSubMenuHandleWhenNoCommandHasIt) {
+    ScopedMenu menu(CreatePopupMenu());
+    const HMENU subMenu = CreatePopupMenu();
+    ASSERT_NE(menu.get(), nullptr);
+    ASSERT_NE(subMenu, nullptr);
+    ASSERT_TRUE(AppendMenuW(subMenu, MF_STRING, 5, L"five"));
+    ASSERT_TRUE(AppendMenuW(menu.get(), MF_POPUP, AsItem(subMenu), L"Sub"));
+    EXPECT_EQ(TextAt(menu.get(), static_cast<UINT>(AsItem(subMenu)), MF_BYCOMMAND), L"Sub");
+    EXPECT_EQ(GetMenuItemID(menu.get(), 0), kNoItem);
+}
 
 // ---- Reading an item's text.
 

@@ -48,10 +48,13 @@ struct FoundItem {
 };
 
 // Win32's search by command: the items in order, and the submenu of an item that opens one
-// searched whole before the next item. A menu reached twice (a submenu opened from two places)
-// is searched once.
+// searched whole before the next item. An item that opens a submenu has an identifier too (its
+// submenu's handle when appended), which counts only when no command item of the menu has it and
+// nothing in the submenus: the last such item is then the menu's answer. A menu reached twice (a
+// submenu opened from two places) is searched once.
 FoundItem FindCommand(const MenuTable::Access& menus, Menu& menu, HMENU handle, UINT id,
                       std::set<const Menu*>& searched) {
+    FoundItem fallback;
     for (std::size_t index = 0; index < menu.items.size(); ++index) {
         const MenuItem& item = menu.items[index];
         if (item.subMenu != nullptr) {
@@ -62,11 +65,14 @@ FoundItem FindCommand(const MenuTable::Access& menus, Menu& menu, HMENU handle, 
                     return found;
                 }
             }
+            if (static_cast<UINT>(item.id) == id) {
+                fallback = FoundItem{&menu, index, handle};
+            }
         } else if (static_cast<UINT>(item.id) == id) {
             return FoundItem{&menu, index, handle};
         }
     }
-    return FoundItem{};
+    return fallback;
 }
 
 FoundItem FindItem(const MenuTable::Access& menus, HMENU handle, UINT item, UINT flags) {
