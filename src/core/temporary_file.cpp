@@ -76,18 +76,17 @@ std::mt19937 NameGenerator() {
         std::chrono::high_resolution_clock::now().time_since_epoch().count());
     const auto thread =
         static_cast<std::uint64_t>(std::hash<std::thread::id>{}(std::this_thread::get_id()));
-    std::seed_seq seed{static_cast<unsigned int>(now), static_cast<unsigned int>(now >> 32),
-                       ProcessId(), static_cast<unsigned int>(thread),
-                       static_cast<unsigned int>(thread >> 32)};
-    return std::mt19937(seed);
+    // Folded into one seed: seed_seq and the distributions would leave template code exported
+    // from the library in builds that do not inline it.
+    const std::uint64_t seed = now ^ (thread * 0x9e3779b97f4a7c15ULL) ^ ProcessId();
+    return std::mt19937(static_cast<std::uint32_t>(seed ^ (seed >> 32)));
 }
 
 NativeString CandidatePath(const NativeString& folder, std::mt19937& generator) {
-    std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
     NativeString path = folder;
     AppendAscii(path, kPrefix);
     for (std::size_t i = 0; i < kRandomLength; ++i) {
-        path.push_back(static_cast<NativeChar>(kLetters[pick(generator)]));
+        path.push_back(static_cast<NativeChar>(kLetters[generator() % kLetters.size()]));
     }
     AppendAscii(path, kSuffix);
     return path;
