@@ -2,7 +2,8 @@
 # Builds the fuzz build (clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, with
 # TinyXML compiled from Debian's source the same way) in BUILD_DIR (default: build-fuzz/) and runs
 # every target in fuzz/ for SECONDS each (default 60), all at once, starting from the committed
-# corpus. Fails when any target finds something and names the input that shows it.
+# corpus and the inputs that once crashed it (fuzz/regressions/). Fails when any target finds
+# something and names the input that shows it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$root/build-fuzz}
@@ -27,11 +28,21 @@ else
 fi
 trap 'rm -rf "$scratch"' EXIT
 
+# Nesting deep enough to overflow a parser that recurses per element: too big to commit.
+deep_nesting=$(printf '<a>%.0s' $(seq 21000))
+
 pids=()
 for target in "${targets[@]}"; do
     corpus=$runs/$target/corpus
     mkdir -p "$corpus" "$runs/$target/artifacts" "$scratch/$target"
     cp "$root/fuzz/corpus/$target/"* "$corpus/"
+    # Inputs that once crashed a target start its run, so a fault that comes back fails at once.
+    if [ -d "$root/fuzz/regressions/$target" ]; then
+        cp "$root/fuzz/regressions/$target/"* "$corpus/"
+    fi
+    if [ "$target" = language_file ] || [ "$target" = catalogue ]; then
+        printf '%s' "$deep_nesting" >"$corpus/deep_nesting"
+    fi
     # Keys and captions longer than any buffer of the library need inputs past 4 KB; 64 KB keeps
     # the deep-nesting inputs possible without slowing every run.
     (cd "$runs/$target" && TMPDIR=$scratch/$target \
