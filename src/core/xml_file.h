@@ -6,8 +6,10 @@ class TiXmlDocument;
 
 namespace qarvel {
 
-// Loads the file into the document, letting TinyXML detect the encoding. A file that is missing
-// or not well-formed leaves the document empty, never holding the part parsed before an error.
+// Loads a regular file into the document. TinyXML detects the encoding from a byte-order mark
+// or a declaration; a file with neither is read as UTF-8. A file that is missing, not a regular
+// file, not well-formed or beyond the limits of xml_prescan.h leaves the document empty, never
+// holding the part parsed before an error.
 bool LoadXmlFile(TiXmlDocument& document, const wchar_t* path);
 
 // Writes the document to a temporary file beside the path and renames it over the path, so an

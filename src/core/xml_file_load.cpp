@@ -1,44 +1,146 @@
 #include <tinyxml.h>
 
-#include <cstdio>
-#include <memory>
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
 
 #include "core/native_path.h"
-#include "core/xml_file.h"
-
-#if !defined(_WIN32)
-#include <sys/stat.h>
 #endif
+
+#include "core/xml_file.h"
+#include "core/xml_prescan.h"
 
 namespace qarvel {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
+// TinyXML may step up to three bytes past the end of the text on a truncated UTF-8 sequence;
+// it finds zeros there.
+constexpr std::size_t kZeroPadding = 8;
 
-UniqueFile OpenForReading(const wchar_t* path) {
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const wchar_t* path) {
 #if defined(_WIN32)
-    return UniqueFile(_wfopen(path, L"rb"));
+        descriptor_ = _wopen(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 #else
-    UniqueFile file(std::fopen(NativePath(path).c_str(), "rb"));
-    // A directory opens here too, and TinyXML would size its buffer by its bogus length.
-    struct stat status {};
-    if (file && (::fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode))) {
-        file.reset();
-    }
-    return file;
+        // A FIFO would block the opening thread for ever; O_NONBLOCK opens it at once, and it
+        // is refused below as anything but a regular file is.
+        descriptor_ =
+            ::open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
 #endif
+    }
+    ~ReadOnlyFile() {
+        if (descriptor_ >= 0) {
+#if defined(_WIN32)
+            _close(descriptor_);
+#else
+            ::close(descriptor_);
+#endif
+        }
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    // The size of a regular file; nothing for a directory, device, FIFO or socket.
+    std::optional<std::size_t> RegularFileSize() const {
+        if (descriptor_ < 0) {
+            return std::nullopt;
+        }
+#if defined(_WIN32)
+        struct _stat64 status {};
+        if (_fstat64(descriptor_, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+            return std::nullopt;
+        }
+#else
+        struct stat status {};
+        if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
+            return std::nullopt;
+        }
+#endif
+        if (status.st_size < 0 || static_cast<unsigned long long>(status.st_size) >
+                                      std::numeric_limits<std::size_t>::max() - kZeroPadding) {
+            return std::nullopt;
+        }
+        return static_cast<std::size_t>(status.st_size);
+    }
+
+    // Fills the buffer whole, or fails: a file cut short while being read is not loaded.
+    bool ReadExactly(char* buffer, std::size_t size) const {
+        while (size > 0) {
+            const auto chunk =
+                static_cast<unsigned>(std::min<std::size_t>(size, std::size_t{1} << 30));
+#if defined(_WIN32)
+            const int count = _read(descriptor_, buffer, chunk);
+#else
+            const ssize_t count = ::read(descriptor_, buffer, chunk);
+#endif
+            if (count <= 0) {
+                return false;
+            }
+            buffer += count;
+            size -= static_cast<std::size_t>(count);
+        }
+        return true;
+    }
+
+private:
+    int descriptor_ = -1;
+};
+
+// The text as TinyXML's own file loading hands it to its parser: CR LF and lone CR become LF,
+// and the text ends at the first NUL. Then the zero padding.
+std::optional<std::string> ReadXmlText(const wchar_t* path) {
+    const ReadOnlyFile file(path);
+    const std::optional<std::size_t> size = file.RegularFileSize();
+    if (!size) {
+        return std::nullopt;
+    }
+    std::string text(*size, '\0');
+    if (!file.ReadExactly(text.data(), text.size())) {
+        return std::nullopt;
+    }
+    std::size_t out = 0;
+    for (std::size_t in = 0; in < text.size() && text[in] != '\0'; ++in) {
+        if (text[in] == '\r') {
+            text[out++] = '\n';
+            if (in + 1 < text.size() && text[in + 1] == '\n') {
+                ++in;
+            }
+        } else {
+            text[out++] = text[in];
+        }
+    }
+    text.resize(out);
+    text.append(kZeroPadding, '\0');
+    return text;
 }
 
 }  // namespace
 
 bool LoadXmlFile(TiXmlDocument& document, const wchar_t* path) {
-    const UniqueFile file = OpenForReading(path);
-    if (file && document.LoadFile(file.get(), TIXML_DEFAULT_ENCODING)) {
-        return true;
+    document.Clear();
+    const std::optional<std::string> text = ReadXmlText(path);
+    if (text) {
+        // Text beyond the limits fails as malformed text does, before TinyXML recurses through
+        // it or compares attributes for minutes.
+        const XmlPrescan scan = PrescanXml(text->c_str());
+        if (!scan.ExceedsLimits()) {
+            document.Parse(text->c_str(), nullptr, scan.encoding);
+            if (!document.Error()) {
+                return true;
+            }
+        }
     }
     document.Clear();
     return false;
