@@ -97,7 +97,7 @@ std::vector<MenuItem> Items(FuzzedDataProvider& input, int depth, std::set<unsig
                 break;
             }
             default:
-                if (depth < 40) {
+                if (depth < 12) {
                     std::wstring caption = Caption(input);
                     items.push_back(
                         qarvel_test::Popup(caption, Items(input, depth + 1, used, budget, false)));
@@ -239,8 +239,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned int menuId = Identifier(input);
     std::set<unsigned int> usedIds;
     int budget = 200;
-    const qarvel_test::OwnedMenu menu =
-        qarvel_test::BuildMenuBar(Items(input, 0, usedIds, budget, true));
+    std::vector<MenuItem> items = Items(input, 0, usedIds, budget, true);
+    // A chain of submenus deep enough for menu keys past their 127 characters.
+    const int chain = input.ConsumeIntegralInRange(0, 70);
+    if (chain > 0) {
+        std::vector<MenuItem> bottom = Items(input, 12, usedIds, budget, false);
+        for (int level = 0; level < chain; ++level) {
+            bottom = {qarvel_test::Popup(Caption(input), std::move(bottom))};
+        }
+        items.push_back(std::move(bottom.front()));
+    }
+    const qarvel_test::OwnedMenu menu = qarvel_test::BuildMenuBar(items);
 
     // The dialog's texts share the module's numbers with the menu's commands.
     unsigned int dialogId = Identifier(input);
