@@ -66,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const wchar_t* crashFile = QV_GetCrashRptFilePath();
     if (crashFile != nullptr) {
         CheckResult(crashFile, "crash-report path");
+        Check(std::wstring(crashFile).rfind(setup.app.widePath(), 0) == 0,
+              "the crash-report path starts with the application folder");
     }
     QV_LoadQarvel();
     Check(QV_GetLanguage() == 0, "start-up takes the persisted language");
