@@ -13,6 +13,7 @@
 
 #include <filesystem>
 
+#include "planted_temporaries.h"
 #include "temp_app_dir.h"
 #endif
 
@@ -386,6 +387,51 @@ TEST_F(RegistryContractTest, AStoreThatCannotBeWrittenRefusesWithAccessDenied) {
     }
     chmod(store.path().c_str(), 0755);
     EXPECT_EQ(outcome, 0);
+}
+
+// A writer killed between writing a value and renaming it into place leaves its temporary file;
+// the next write into the same key removes it, and nothing else.
+TEST_F(RegistryContractTest, AWriteRemovesStaleTemporaryFilesThatNoWriterHolds) {
+    namespace fs = std::filesystem;
+    using qarvel_test::PlantedEntry;
+    qarvel_test::TempDir store("qarvel-stale-registry");
+    qarvel_test::TempDir elsewhere("qarvel-stale-elsewhere");
+    Win32StandinSetRegistryRoot(store.path().c_str());
+    ScopedKey key;
+    ASSERT_EQ(key.create(HKEY_CURRENT_USER, kTestKey, KEY_ALL_ACCESS), ERROR_SUCCESS);
+    ASSERT_EQ(SetValue(key.get(), L"Value", REG_BINARY, {1}), ERROR_SUCCESS);
+    fs::path keyDirectory;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(store.path())) {
+        if (entry.path().filename() == "v-VALUE") {
+            keyDirectory = entry.path().parent_path();
+        }
+    }
+    ASSERT_FALSE(keyDirectory.empty());
+
+    const qarvel_test::PlantedTemporaries planted(
+        keyDirectory, elsewhere.path(),
+        {{".tmp-Ab12Cd", PlantedEntry::kStaleFile, true},
+         {".tmp-zzzzzz", PlantedEntry::kStaleFile, true},
+         {".tmp-000000", PlantedEntry::kRecentFile, false},
+         {".tmp-Held00", PlantedEntry::kHeldStaleFile, false},
+         {".tmp-Dir000", PlantedEntry::kStaleDirectory, false},
+         {".tmp-Link00", PlantedEntry::kSymlink, false},
+         {".tmp-Ab12C", PlantedEntry::kStaleFile, false},
+         {".tmp-Ab12Cd3", PlantedEntry::kStaleFile, false},
+         {".tmp-Ab_2Cd", PlantedEntry::kStaleFile, false},
+         {".TMP-Ab12Cd", PlantedEntry::kStaleFile, false},
+         {"tmp-Ab12Cd", PlantedEntry::kStaleFile, false},
+         {"v-.tmp-Ab12Cd", PlantedEntry::kStaleFile, false}});
+    ASSERT_EQ(SetValue(key.get(), L"Value", REG_BINARY, {2}), ERROR_SUCCESS);
+
+    EXPECT_EQ(qarvel_test::FolderNames(keyDirectory), planted.namesAfterCleanup());
+    for (const fs::path& path : planted.beyondTheFolder()) {
+        EXPECT_TRUE(fs::exists(path)) << path;
+    }
+    BYTE data = 0;
+    DWORD size = sizeof data;
+    EXPECT_EQ(RegQueryValueExW(key.get(), L"Value", nullptr, nullptr, &data, &size), ERROR_SUCCESS);
+    EXPECT_EQ(data, 2);
 }
 
 #endif

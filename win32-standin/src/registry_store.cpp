@@ -1,6 +1,7 @@
 #include "registry_store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utf8.h>
@@ -14,6 +15,8 @@
 #include <mutex>
 #include <string>
 
+#include "store_temporaries.h"
+
 namespace win32_standin {
 
 namespace fs = std::filesystem;
@@ -22,7 +25,6 @@ namespace {
 
 const char kKeyPrefix[] = "k-";
 const char kValuePrefix[] = "v-";
-const char kTempPrefix[] = ".tmp-";
 const char kNameFile[] = "name";
 
 struct RootSetting {
@@ -142,22 +144,25 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
 // Writes `contents` next to `target` and renames it into place, so a reader sees either the old
 // file or the new one, never a part.
 LSTATUS WriteFileWhole(const fs::path& target, const std::string& contents) {
-    std::string pattern = (target.parent_path() / (std::string(kTempPrefix) + "XXXXXX")).string();
+    RemoveStaleTemporaries(target.parent_path());
+    std::string pattern = TemporaryTemplate(target.parent_path());
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         return FromErrno(errno);
     }
+    // Locked until renamed or removed, so that no cleanup takes a change on its way in.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
     // Readable by every user, like the machine-wide hive; who may write is the directories' say.
     ::fchmod(fd, 0644);
-    const bool written = WriteAll(fd, contents.data(), contents.size()) && ::fsync(fd) == 0;
+    const bool written = WriteAll(fd, contents.data(), contents.size()) && ::fsync(fd) == 0 &&
+                         ::rename(pattern.c_str(), target.c_str()) == 0;
     const int error = errno;
-    ::close(fd);
-    if (!written || ::rename(pattern.c_str(), target.c_str()) != 0) {
-        const int renameError = written ? errno : error;
+    if (!written) {
         ::unlink(pattern.c_str());
-        return FromErrno(renameError);
     }
-    return ERROR_SUCCESS;
+    ::close(fd);
+    return written ? ERROR_SUCCESS : FromErrno(error);
 }
 
 void AppendDword(std::string& out, DWORD value) {
@@ -225,7 +230,7 @@ fs::path ValueFile(const StoreKey& key, std::wstring_view name) {
 LSTATUS MakeKeyDirectory(const fs::path& parent, std::wstring_view name, const fs::path& target,
                          bool& created) {
     created = false;
-    std::string pattern = (parent / (std::string(kTempPrefix) + "XXXXXX")).string();
+    std::string pattern = TemporaryTemplate(parent);
     if (::mkdtemp(pattern.data()) == nullptr) {
         return FromErrno(errno);
     }
@@ -330,8 +335,7 @@ LSTATUS DeleteStoreKey(const StoreKey& key) {
         }
     }
     // Renamed away first, so no reader ever meets a half-removed key.
-    std::string pattern =
-        (key.directory.parent_path() / (std::string(kTempPrefix) + "XXXXXX")).string();
+    std::string pattern = TemporaryTemplate(key.directory.parent_path());
     if (::mkdtemp(pattern.data()) == nullptr) {
         return FromErrno(errno);
     }

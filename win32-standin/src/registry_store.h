@@ -7,7 +7,8 @@
 //     k-SOFTWARE/                       a key: "k-" and its encoded, upper-cased name
 //       name                            the key's name in its own case
 //       v-LANGUAGE                      a value: type, name in its own case, then the data
-//       .tmp-XXXXXX                     a change on its way in (or left by a crash)
+//       .tmp-XXXXXX                     a change on its way in; files left by a crash go with
+//                                       a later write into the same key
 #ifndef QARVEL_WIN32_STANDIN_REGISTRY_STORE_H
 #define QARVEL_WIN32_STANDIN_REGISTRY_STORE_H
 
