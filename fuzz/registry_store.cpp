@@ -3,8 +3,12 @@
 //
 // The first byte of an input chooses the damage, the rest is the setting's value file: its type,
 // the length of its name, its name and its data, as the stand-in writes them.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,13 +29,25 @@ const char kLanguageFile[] =
     "<IDS ID=\"1\" String=\"one\"/></Sub></Module></Language>";
 
 enum Damage : std::uint8_t {
-    kNoKeys = 1,           // the value file lies in the hive itself
-    kNameFilesLost = 2,    // keys without the file that holds their own name
-    kValueIsFolder = 4,    // a folder where the value file belongs
-    kKeyIsFile = 8,        // a file where the setting key's folder belongs
-    kLeftovers = 16,       // half-made keys and values of a crashed writer
-    kNameFilesBroken = 32  // keys whose name file holds the input instead
+    kNoKeys = 1,            // the value file lies in the hive itself
+    kNameFilesLost = 2,     // keys without the file that holds their own name
+    kValueIsFolder = 4,     // a folder where the value file belongs
+    kKeyIsFile = 8,         // a file where the setting key's folder belongs
+    kLeftovers = 16,        // half-made keys and values of a crashed writer
+    kNameFilesBroken = 32,  // keys whose name file holds the input instead
+    kStaleLeftovers = 64    // leftovers an hour old, one a link to a file outside the store
 };
+
+// Ages a file or a link itself, never what a link points at.
+void MakeOld(const fs::path& path) {
+    const timespec anHourAgo{std::time(nullptr) - 3600, 0};
+    const timespec times[2] = {anHourAgo, anHourAgo};
+    ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+void WriteFile(const fs::path& path, const std::string& contents) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
+}
 
 struct Setup {
     Setup() {
@@ -40,17 +56,17 @@ struct Setup {
             "<Languages><Type ID=\"0\" File=\"Fuzz.xml\"/><Type ID=\"1\" File=\"Fuzz.xml\"/>"
             "<Type ID=\"2\" File=\"Fuzz.xml\"/></Languages>");
         app.writeLanguageFile("Fuzz.xml", kLanguageFile);
+        WriteFile(outside(), "not the store's");
+        MakeOld(outside());
     }
+    fs::path outside() const { return app.path() / "outside.txt"; }
     qarvel_test::TempDir store{"qarvel-fuzz-registry"};
     qarvel_test::TempAppDir app{"qarvel-fuzz-registry-app"};
 };
 
-void WriteFile(const fs::path& path, const std::string& contents) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
-}
-
 // Rebuilds the store as the input says: only the path to the setting, damaged.
-void DamageStore(const fs::path& root, std::uint8_t damage, const std::string& value) {
+void DamageStore(const fs::path& root, const fs::path& outside, std::uint8_t damage,
+                 const std::string& value) {
     std::error_code ignored;
     fs::remove_all(root / "HKEY_LOCAL_MACHINE", ignored);
     fs::path key = root / "HKEY_LOCAL_MACHINE";
@@ -71,6 +87,12 @@ void DamageStore(const fs::path& root, std::uint8_t damage, const std::string& v
             if ((damage & kLeftovers) != 0) {
                 fs::create_directory(key / ".tmp-AAAAAA");
                 WriteFile(key / ".tmp-BBBBBB", value);
+                if ((damage & kStaleLeftovers) != 0) {
+                    fs::create_symlink(outside, key / ".tmp-LINKED");
+                    for (const char* name : {".tmp-AAAAAA", ".tmp-BBBBBB", ".tmp-LINKED"}) {
+                        MakeOld(key / name);
+                    }
+                }
             }
         }
     }
@@ -88,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    DamageStore(setup.store.path(), data[0], qarvel_fuzz::AsString(data + 1, size - 1));
+    DamageStore(setup.store.path(), setup.outside(), data[0],
+                qarvel_fuzz::AsString(data + 1, size - 1));
 
     QV_LoadQarvel();
     const unsigned int persisted = QV_GetLanguage();
@@ -102,7 +125,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(QV_GetAllLangType(again) == static_cast<int>(wanted), "a written setting reads back");
         QV_LoadQarvel();
         Check(QV_GetLanguage() == wanted, "start-up finds the written setting");
+        const fs::path settingKey =
+            setup.store.path() / "HKEY_LOCAL_MACHINE" / "k-SOFTWARE" / "k-ORVAN" / "k-ORVANSTUDIO";
+        if ((data[0] & (kLeftovers | kStaleLeftovers)) == (kLeftovers | kStaleLeftovers)) {
+            Check(!fs::exists(settingKey / ".tmp-BBBBBB"),
+                  "a write removes what a killed writer left in its key");
+        }
     }
+    Check(fs::exists(setup.outside()), "cleaning up after writers never reaches out of the store");
     QV_UnloadQarvel();
     return 0;
 }

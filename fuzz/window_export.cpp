@@ -6,7 +6,9 @@
 // never 0xFFFFFFFF, which reads as an item that opens a submenu and gets its position as its new
 // identifier. Dialog and control identifiers are unique among these for the same reason. Module
 // names hold no path separator, which no export accepts.
+#include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
+#include <sys/stat.h>
 #include <tinyxml.h>
 
 #include <climits>
@@ -130,6 +132,26 @@ void CheckSame(const Entries& expected, const Entries& actual, const char* what)
                  i < actual.size() ? actual[i].first.c_str() : "-",
                  i < actual.size() ? actual[i].second.c_str() : "-");
     Check(false, what);
+}
+
+const char kStaleTemporary[] = ".qarvel-stale001.tmp";
+
+void MakeOld(const std::filesystem::path& path) {
+    const timespec anHourAgo{std::time(nullptr) - 3600, 0};
+    const timespec times[2] = {anHourAgo, anHourAgo};
+    ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// What a killed export leaves behind, an hour ago: its temporary file, and a link named like one
+// that points at the catalogue.
+void PlantStaleTemporaries(const std::filesystem::path& folder) {
+    std::ofstream(folder / kStaleTemporary) << "<Lang";
+    MakeOld(folder / kStaleTemporary);
+    const std::filesystem::path link = folder / ".qarvel-linked01.tmp";
+    std::error_code ignored;
+    std::filesystem::remove(link, ignored);
+    std::filesystem::create_symlink("Language.xml", link);
+    MakeOld(link);
 }
 
 std::string ReadBytes(const std::filesystem::path& path) {
@@ -268,6 +290,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string moduleUtf8 = BX_Unicode2Utf8(module);
     const std::filesystem::path folder = setup.app.path() / "Language";
+    PlantStaleTemporaries(folder);
     const std::filesystem::path menuFile =
         folder / qarvel_test::PathFromUtf8(moduleUtf8 + "_Menu__" +
                                            std::to_string(static_cast<int>(menuId)) + ".xml");
@@ -277,6 +300,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Check(QV_GetMenuStrings(menu.get(), menuId, module.c_str()) == 1, "menu export written");
     Check(QV_GetDlgStrings(dialog.get(), dialogId, module.c_str()) == 1, "dialog export written");
+    Check(!std::filesystem::exists(folder / kStaleTemporary),
+          "an export removes what a killed export left behind");
+    Check(std::filesystem::exists(folder / "Language.xml"),
+          "an export's clean-up never follows a link out of its own files");
     const std::string menuExport = ReadBytes(menuFile);
     const std::string dialogExport = ReadBytes(dialogFile);
     const Entries menuEntries = ExportEntries(menuExport);
