@@ -17,31 +17,6 @@ mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
 compiler_version=$("$cxx" -dumpfullversion)
 installed_version() { dpkg-query -W -f='${Version}' "$1"; }
 
-# Prints the machine's configured Debian sources as deb-src entries, so that the source package
-# comes from wherever this machine's binary packages come from.
-derived_source_entries() {
-    local file
-    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$file" ] || continue
-        sed -n -E 's/^[[:space:]]*deb[[:space:]]+/deb-src /p' "$file"
-    done
-    for file in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$file" ] || continue
-        # deb822: one stanza per blank-line-separated block; keep enabled stanzas that list "deb".
-        awk 'function flush() {
-                 if (stanza != "" && binary && enabled) printf "Types: deb-src\n%s\n", stanza
-                 stanza = ""; binary = 0; enabled = 1
-             }
-             BEGIN { enabled = 1 }
-             /^[[:space:]]*#/ { next }
-             /^[[:space:]]*$/ { flush(); next }
-             /^Types:/ { binary = $0 ~ /[[:space:]]deb([[:space:]]|$)/; next }
-             /^Enabled:[[:space:]]*no/ { enabled = 0; next }
-             { stanza = stanza $0 "\n" }
-             END { flush() }' "$file"
-    done
-}
-
 build_tinyxml() {
     local version
     version=$(installed_version libtinyxml-dev)
@@ -51,32 +26,9 @@ build_tinyxml() {
         return
     fi
     echo "Building TinyXML $version for Windows"
-    local apt_dir=$deps/apt
-    rm -rf "$apt_dir" "$deps/tinyxml-src"
-    mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache" "$deps/tinyxml-src"
-    : >"$apt_dir/sources.list"
-    derived_source_entries >"$apt_dir/sources.list.d/derived.sources"
-    [ -s "$apt_dir/sources.list.d/derived.sources" ] || {
-        echo "no Debian sources configured in /etc/apt" >&2
-        exit 1
-    }
-    local apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list"
-                       -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-                       -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
-                       -o "APT::Sandbox::User=$(id -un)")
-    apt-get "${apt_options[@]}" -qq update
     # The same Debian version as the build machine's own TinyXML, so both builds parse alike.
-    (cd "$deps/tinyxml-src" && apt-get "${apt_options[@]}" -qq source "tinyxml=$version" >/dev/null)
-    rm -rf "$apt_dir/lists" "$apt_dir/cache"
     local source
-    source=$(find "$deps/tinyxml-src" -mindepth 1 -maxdepth 1 -type d -name 'tinyxml-*')
-    # Debian's patches make the header itself define TIXML_USE_STL, and the native build relies
-    # on that; build the library the same way.
-    if ! grep -q -E '^[[:space:]]*#[[:space:]]*define[[:space:]]+TIXML_USE_STL' "$source/tinyxml.h"
-    then
-        echo "Debian's tinyxml.h does not define TIXML_USE_STL" >&2
-        exit 1
-    fi
+    source=$(bash "$root/scripts/fetch-tinyxml-source.sh" "$deps/tinyxml-src")
     local objects=$deps/tinyxml-obj
     rm -rf "$objects"
     mkdir -p "$objects"
