@@ -2,10 +2,11 @@
 // exported caption has to come back, and a second export has to be byte for byte the first.
 //
 // The generator keeps to what can round-trip at all. Below the top level a command is found by
-// its identifier, so identifiers there are unique (the first text of an identifier wins) and
-// never 0xFFFFFFFF, which reads as an item that opens a submenu and gets its position as its new
-// identifier. Dialog and control identifiers are unique among these for the same reason. Module
-// names hold no path separator, which no export accepts.
+// its identifier, so identifiers there are unique (the first text of an identifier wins), and
+// none is below kFirstCommand: an apply gives each item that opens a submenu its position as its
+// identifier, and a search by command that meets such an item first takes it for the command, as
+// Win32 does. 0xFFFFFFFF is a command like any other. Dialog and control identifiers are unique
+// among these too. Module names hold no path separator, which no export accepts.
 #include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sys/stat.h>
@@ -73,11 +74,17 @@ unsigned int Identifier(FuzzedDataProvider& input) {
     return input.ConsumeBool() ? input.PickValueInArray(edges) : input.ConsumeIntegral<unsigned>();
 }
 
-// Identifiers below the top level, unique and never 0xFFFFFFFF; 0 (a separator's) may repeat.
+// Above any position the generator gives an item.
+constexpr unsigned int kFirstCommand = 16;
+
+// Identifiers below the top level, unique; 0 (a separator's) may repeat.
 unsigned int CommandIdentifier(FuzzedDataProvider& input, std::set<unsigned int>& used) {
     unsigned int id = Identifier(input);
-    while (id == 0xFFFFFFFFu || (id != 0 && !used.insert(id).second)) {
-        ++id;
+    if (id != 0 && id < kFirstCommand) {
+        id += kFirstCommand;
+    }
+    while (id != 0 && !used.insert(id).second) {
+        id = id == 0xFFFFFFFFu ? kFirstCommand : id + 1;
     }
     return id;
 }
@@ -213,11 +220,11 @@ void DescribeSubMenu(HMENU menu, const std::string& parentKey, Entries& entries)
     const int count = GetMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
         const UINT id = GetMenuItemID(menu, position);
-        if (id == 0) {
-            continue;
-        }
-        if (id != 0xFFFFFFFFu) {
-            entries.emplace_back(std::to_string(static_cast<int>(id)), MenuText(menu, position));
+        if (GetSubMenu(menu, position) == nullptr) {
+            if (id != 0) {
+                entries.emplace_back(std::to_string(static_cast<int>(id)),
+                                     MenuText(menu, position));
+            }
             continue;
         }
         const std::string key = parentKey + "_" + std::to_string(position);

@@ -1,7 +1,7 @@
 // Temporary files written beside the file they are to replace. Their names are short and our
-// own, ".qarvel-" with eight letters or digits and ".tmp", so that a target of any legal name can
-// be written beside one. A writer holds its file while writing; files that a killed writer left
-// behind are removed by a later writer into the same folder.
+// own, ".qarvel-" with eight lower-case letters or digits and ".tmp", so that a target of any
+// legal name can be written beside one. A writer holds its file while writing; files that a
+// killed writer left behind are removed by a later writer into the same folder.
 #ifndef QARVEL_CORE_TEMPORARY_FILE_H
 #define QARVEL_CORE_TEMPORARY_FILE_H
 
