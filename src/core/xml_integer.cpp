@@ -31,6 +31,7 @@ bool ReadXmlInteger(const char* text, int& value) {
     if (!IsDigit(*text)) {
         return false;
     }
+    // 2147483648 after a minus sign is INT_MIN; up to 4294967295 without one, the bits.
     const std::uint64_t limit = negative ? 0x80000000u : 0xFFFFFFFFu;
     std::uint64_t magnitude = 0;
     for (; IsDigit(*text); ++text) {
