@@ -7,6 +7,7 @@
 #include "bromix.h"
 #include "core/language_state.h"
 #include "core/xml_file.h"
+#include "core/xml_integer.h"
 #include "wide_utf8.h"
 
 namespace qarvel {
@@ -27,7 +28,7 @@ int GetLangTypeAttr(const std::wstring& name, std::wstring& value) {
     int id = -1;
     for (const TiXmlElement* entry = root ? root->FirstChildElement("Type") : nullptr;
          entry != nullptr; entry = entry->NextSiblingElement("Type")) {
-        entry->QueryIntAttribute("ID", &id);
+        ReadXmlInteger(entry->Attribute("ID"), id);
         if (static_cast<std::uint32_t>(id) == g_languageState.currentLanguageId) {
             if (const char* text = entry->Attribute(attributeName.c_str())) {
                 value = wide_utf8::WideFromUtf8(text);

@@ -1,15 +1,14 @@
-// The three lookups of QV_GetString. Names, keys and attribute texts are compared as UTF-8: the
-// wide arguments are converted once per call, and nothing is allocated per element visited.
+// The three lookups of QV_GetString. Names and keys are compared with the attribute texts as
+// UTF-8, encoded while comparing: a lookup allocates nothing, whatever their length.
 #include <tinyxml.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <cwchar>
 #include <cwctype>
-#include <iterator>
-#include <string>
 
 #include "core/language_state.h"
+#include "core/xml_integer.h"
 #include "qarvel.h"
 #include "wide_utf8.h"
 
@@ -17,23 +16,24 @@ namespace qarvel {
 
 namespace {
 
-// Module names and keys are short: the small-string buffer holds them without allocating.
-std::string NarrowText(const wchar_t* text) {
-    std::string utf8;
-    const std::size_t length = std::wcslen(text);
-    utf8.reserve(length);
-    wide_utf8::AppendUtf8(text, length, std::back_inserter(utf8));
-    return utf8;
+// A name or key as the caller passed it; its length is measured once per call.
+struct WideText {
+    const wchar_t* text;
+    std::size_t length;
+};
+
+WideText Measured(const wchar_t* text) {
+    return {text, std::wcslen(text)};
 }
 
-bool AttributeEquals(const TiXmlElement& element, const char* name, const char* value) {
+bool AttributeEquals(const TiXmlElement& element, const char* name, WideText value) {
     const char* text = element.Attribute(name);
-    return text != nullptr && std::strcmp(text, value) == 0;
+    return text != nullptr && wide_utf8::Utf8Equals(text, value.text, value.length);
 }
 
 // From `first` on through its following siblings of any name.
 const TiXmlElement* FindElementByAttr(const TiXmlElement* first, const char* attributeName,
-                                      const char* value) {
+                                      WideText value) {
     for (const TiXmlElement* element = first; element != nullptr;
          element = element->NextSiblingElement()) {
         if (AttributeEquals(*element, attributeName, value)) {
@@ -48,7 +48,7 @@ const TiXmlElement* FindElementById(const TiXmlElement* first, unsigned int id) 
     for (const TiXmlElement* element = first; element != nullptr;
          element = element->NextSiblingElement()) {
         int value = 0;
-        if (element->QueryIntAttribute("ID", &value) == TIXML_SUCCESS &&
+        if (ReadXmlInteger(element->Attribute("ID"), value) &&
             static_cast<std::uint32_t>(value) == id) {
             return element;
         }
@@ -56,7 +56,7 @@ const TiXmlElement* FindElementById(const TiXmlElement* first, unsigned int id) 
     return nullptr;
 }
 
-const TiXmlElement* FindSub(const TiXmlElement& module, const char* name) {
+const TiXmlElement* FindSub(const TiXmlElement& module, WideText name) {
     for (const TiXmlElement* sub = module.FirstChildElement("Sub"); sub != nullptr;
          sub = sub->NextSiblingElement("Sub")) {
         if (AttributeEquals(*sub, "Sub", name)) {
@@ -75,7 +75,7 @@ const TiXmlElement* RootElement() {
     return document ? document->RootElement() : nullptr;
 }
 
-const TiXmlElement* FindModule(const TiXmlElement& root, const char* moduleName) {
+const TiXmlElement* FindModule(const TiXmlElement& root, WideText moduleName) {
     return FindElementByAttr(root.FirstChildElement("Module"), "Module", moduleName);
 }
 
@@ -106,25 +106,25 @@ std::int32_t KeyNumber(const wchar_t* text) {
 
 // The key is prefix "_" number: the number picks the first module whose Min..Max holds it, the
 // prefix the Sub in that module. No later module is tried.
-const TiXmlElement* FindSubByKey(const TiXmlElement& root, const wchar_t* key,
-                                 const std::string& keyUtf8) {
-    const wchar_t* underscore = std::wcsrchr(key, L'_');
+const TiXmlElement* FindSubByKey(const TiXmlElement& root, WideText key) {
+    const wchar_t* underscore = std::wcsrchr(key.text, L'_');
     if (underscore == nullptr || underscore[1] == L'\0') {
         return nullptr;
     }
     const std::int32_t number = KeyNumber(underscore + 1);
-    // '_' is ASCII, so the last one in the UTF-8 text ends the same prefix.
-    const std::string prefix = keyUtf8.substr(0, keyUtf8.rfind('_'));
+    // '_' is ASCII and never half of a surrogate pair: the prefix's UTF-8 form is the key's up
+    // to its last '_'.
+    const WideText prefix{key.text, static_cast<std::size_t>(underscore - key.text)};
     for (const TiXmlElement* module = root.FirstChildElement("Module"); module != nullptr;
          module = module->NextSiblingElement("Module")) {
         int max = 0;
         int min = 0;
-        if (module->QueryIntAttribute("Max", &max) != TIXML_SUCCESS ||
-            module->QueryIntAttribute("Min", &min) != TIXML_SUCCESS) {
+        if (!ReadXmlInteger(module->Attribute("Max"), max) ||
+            !ReadXmlInteger(module->Attribute("Min"), min)) {
             continue;
         }
         if (min <= number && number <= max) {
-            return FindSub(*module, prefix.c_str());
+            return FindSub(*module, prefix);
         }
     }
     return nullptr;
@@ -146,8 +146,8 @@ const wchar_t* QV_GetString(unsigned int id, const wchar_t* moduleName) {
     if (root == nullptr || moduleName == nullptr) {
         return kEmptyString;
     }
-    const TiXmlElement* module = qarvel::FindModule(*root, qarvel::NarrowText(moduleName).c_str());
-    const TiXmlElement* sub = module ? qarvel::FindSub(*module, "Num") : nullptr;
+    const TiXmlElement* module = qarvel::FindModule(*root, qarvel::Measured(moduleName));
+    const TiXmlElement* sub = module ? qarvel::FindSub(*module, qarvel::Measured(L"Num")) : nullptr;
     const TiXmlElement* element = qarvel::FindElementById(qarvel::FirstIds(sub), id);
     return element ? qarvel::GetStringAttr(*element) : kEmptyString;
 }
@@ -157,16 +157,16 @@ const wchar_t* QV_GetString(const wchar_t* key, const wchar_t* moduleName) {
     if (root == nullptr || key == nullptr || moduleName == nullptr) {
         return kEmptyString;
     }
-    const TiXmlElement* module = qarvel::FindModule(*root, qarvel::NarrowText(moduleName).c_str());
+    const TiXmlElement* module = qarvel::FindModule(*root, qarvel::Measured(moduleName));
     if (module == nullptr) {
         return kEmptyString;
     }
-    const std::string keyUtf8 = qarvel::NarrowText(key);
+    const qarvel::WideText wideKey = qarvel::Measured(key);
     // Every Sub, "Num" included, in document order; the first IDS found wins.
     for (const TiXmlElement* sub = module->FirstChildElement("Sub"); sub != nullptr;
          sub = sub->NextSiblingElement("Sub")) {
         if (const TiXmlElement* element =
-                qarvel::FindElementByAttr(qarvel::FirstIds(sub), "ID", keyUtf8.c_str())) {
+                qarvel::FindElementByAttr(qarvel::FirstIds(sub), "ID", wideKey)) {
             return qarvel::GetStringAttr(*element);
         }
     }
@@ -178,9 +178,8 @@ const wchar_t* QV_GetString(const wchar_t* compositeKey) {
     if (compositeKey == nullptr || root == nullptr) {
         return kEmptyString;
     }
-    const std::string keyUtf8 = qarvel::NarrowText(compositeKey);
-    const TiXmlElement* sub = qarvel::FindSubByKey(*root, compositeKey, keyUtf8);
-    const TiXmlElement* element =
-        qarvel::FindElementByAttr(qarvel::FirstIds(sub), "ID", keyUtf8.c_str());
+    const qarvel::WideText key = qarvel::Measured(compositeKey);
+    const TiXmlElement* sub = qarvel::FindSubByKey(*root, key);
+    const TiXmlElement* element = qarvel::FindElementByAttr(qarvel::FirstIds(sub), "ID", key);
     return element ? qarvel::GetStringAttr(*element) : kEmptyString;
 }

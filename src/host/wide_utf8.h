@@ -22,22 +22,49 @@ inline bool IsTrailSurrogate(char32_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+// The code point of the wide units from text[i] on, of `length` in all; `i` moves past them.
+inline char32_t NextCodePoint(const wchar_t* text, std::size_t length, std::size_t& i) {
+    char32_t codePoint = static_cast<char32_t>(text[i++]);
+    if (sizeof(wchar_t) == 2 && IsLeadSurrogate(codePoint) && i < length &&
+        IsTrailSurrogate(static_cast<char32_t>(text[i]))) {
+        const char32_t trail = static_cast<char32_t>(text[i++]);
+        codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (trail - 0xDC00);
+    } else if (codePoint > 0x10FFFF || IsLeadSurrogate(codePoint) || IsTrailSurrogate(codePoint)) {
+        codePoint = kReplacementCharacter;
+    }
+    return codePoint;
+}
+
 // Appends the UTF-8 form of `length` wide units.
 template <typename OutputIterator>
 OutputIterator AppendUtf8(const wchar_t* text, std::size_t length, OutputIterator out) {
-    for (std::size_t i = 0; i < length; ++i) {
-        char32_t codePoint = static_cast<char32_t>(text[i]);
-        if (sizeof(wchar_t) == 2 && IsLeadSurrogate(codePoint) && i + 1 < length &&
-            IsTrailSurrogate(static_cast<char32_t>(text[i + 1]))) {
-            const char32_t trail = static_cast<char32_t>(text[++i]);
-            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (trail - 0xDC00);
-        } else if (codePoint > 0x10FFFF || IsLeadSurrogate(codePoint) ||
-                   IsTrailSurrogate(codePoint)) {
-            codePoint = kReplacementCharacter;
-        }
-        out = utf8::unchecked::append(codePoint, out);
+    for (std::size_t i = 0; i < length;) {
+        out = utf8::unchecked::append(NextCodePoint(text, length, i), out);
     }
     return out;
+}
+
+// Whether the NUL-terminated `utf8` is byte for byte what AppendUtf8 makes of the `length` wide
+// units. Encoded as it goes, so that comparing allocates nothing and stops at the first
+// difference; invalid UTF-8 never equals, as the encoded form is always valid.
+inline bool Utf8Equals(const char* utf8, const wchar_t* text, std::size_t length) {
+    std::size_t i = 0;
+    // ASCII, the most of names and keys, is one byte per unit.
+    for (; i < length && static_cast<char32_t>(text[i]) < 0x80; ++i, ++utf8) {
+        if (*utf8 != static_cast<char>(text[i])) {
+            return false;
+        }
+    }
+    while (i < length) {
+        char bytes[4];
+        const char* const end = utf8::unchecked::append(NextCodePoint(text, length, i), bytes);
+        for (const char* byte = bytes; byte != end; ++byte, ++utf8) {
+            if (*utf8 != *byte) {
+                return false;
+            }
+        }
+    }
+    return *utf8 == '\0';
 }
 
 // Wide units that one code point takes.

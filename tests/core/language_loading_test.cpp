@@ -149,7 +149,25 @@ INSTANTIATE_TEST_SUITE_P(
         CatalogueCase{
             "UnreadableIdCountsAsAbsent",
             "<Type ID=\"abc\" File=\"Deutsch.xml\"/><Type ID=\"1\" File=\"English.xml\"/>",
-            0xFFFFFFFF, 1, L"Deutsch"}),
+            0xFFFFFFFF, 1, L"Deutsch"},
+        CatalogueCase{"AllBitsSetReadsAsItsUnsignedValue",
+                      "<Type ID=\"4294967295\" File=\"Deutsch.xml\"/>", 0xFFFFFFFF, 1, L"Deutsch"},
+        CatalogueCase{
+            "IdBeyondThirtyTwoBitsCountsAsAbsent",
+            "<Type ID=\"4294967296\" File=\"Deutsch.xml\"/><Type ID=\"0\" File=\"English.xml\"/>",
+            0xFFFFFFFF, 1, L"Deutsch"},
+        CatalogueCase{
+            "IdBeyondThirtyTwoBitsIsNotLanguageZero",
+            "<Type ID=\"4294967296\" File=\"Deutsch.xml\"/><Type ID=\"0\" File=\"English.xml\"/>",
+            0, 1, L"English"},
+        CatalogueCase{"IdBeyondThirtyTwoBitsTakesTheIdBeforeIt",
+                      "<Type ID=\"5\" File=\"English.xml\"/>"
+                      "<Type ID=\"-2147483649\" File=\"Deutsch.xml\"/>",
+                      0xFFFFFFFF, 0, L""},
+        CatalogueCase{"IdBeyondThirtyTwoBitsIsNotWrapped",
+                      "<Type ID=\"5\" File=\"English.xml\"/>"
+                      "<Type ID=\"-2147483649\" File=\"Deutsch.xml\"/>",
+                      0x7FFFFFFF, 0, L""}),
     [](const ::testing::TestParamInfo<CatalogueCase>& info) { return info.param.name; });
 
 // ---- Catalogue and language files that cannot be used.

@@ -1,6 +1,7 @@
 // The three lookups: by identifier in a module, by key in a module, by composite key.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 
 #include "bromix.h"
@@ -131,6 +132,28 @@ TEST_F(LookupTest, ByIdentifierSearchesOnlyTheFirstNumSubOfTheFirstModule) {
     });
 }
 
+// Identifiers are 32-bit patterns whatever the C library: 4294967295 is -1, and text beyond 32
+// bits is no identifier at all, rather than one the digits happen to wrap or clamp to.
+TEST_F(LookupTest, IdentifiersBeyondThirtyTwoBitsAreNeverFound) {
+    load(
+        "<Module Module=\"Main\"><Sub Sub=\"Num\">\n"
+        "  <IDS ID=\"4294967296\" String=\"2^32\"/><IDS ID=\"-2147483649\" String=\"below\"/>\n"
+        "  <IDS ID=\"99999999999999999999\" String=\"huge\"/>\n"
+        "  <IDS ID=\"-4294967295\" String=\"negative beyond\"/>\n"
+        "  <IDS ID=\"4294967295\" String=\"all bits\"/><IDS ID=\"2147483648\" String=\"top "
+        "bit\"/>\n"
+        "  <IDS ID=\"0\" String=\"zero\"/><IDS ID=\"2147483647\" String=\"int max\"/>\n"
+        "  <IDS ID=\"1\" String=\"one\"/>\n"
+        "</Sub></Module>\n");
+    ExpectAll({
+        ById(0xFFFFFFFFu, L"Main", L"all bits"),
+        ById(0x80000000u, L"Main", L"top bit"),
+        ById(0, L"Main", L"zero"),
+        ById(0x7FFFFFFFu, L"Main", L"int max"),
+        ById(1, L"Main", L"one"),
+    });
+}
+
 TEST_F(LookupTest, ByKeySearchesEverySubOfTheModuleInOrder) {
     load(
         "<Module Module=\"Main\">\n"
@@ -255,6 +278,29 @@ TEST_F(LookupTest, CompositeKeyNumbersAndRangesMayStartWithWhiteSpace) {
     });
 }
 
+// A bound beyond 32 bits is as unreadable as one without digits: the module has no range.
+TEST_F(LookupTest, RangeBoundsBeyondThirtyTwoBitsMakeNoRange) {
+    load(
+        "<Module Module=\"AllBits\" Min=\"-5\" Max=\"4294967295\"><Sub Sub=\"K\">"
+        "<IDS ID=\"K_5\" String=\"all bits\"/><IDS ID=\"K_-3\" String=\"minus three\"/>"
+        "</Sub></Module>\n"
+        "<Module Module=\"WideMax\" Min=\"0\" Max=\"4294967305\"><Sub Sub=\"K\">"
+        "<IDS ID=\"K_5\" String=\"wide max\"/></Sub></Module>\n"
+        "<Module Module=\"DeepMin\" Min=\"-4294967295\" Max=\"10\"><Sub Sub=\"K\">"
+        "<IDS ID=\"K_5\" String=\"deep min\"/><IDS ID=\"K_-7\" String=\"deep\"/>"
+        "</Sub></Module>\n"
+        "<Module Module=\"HugeMax\" Min=\"-2147483648\" Max=\"99999999999999999999\">"
+        "<Sub Sub=\"K\"><IDS ID=\"K_-7\" String=\"huge max\"/></Sub></Module>\n"
+        "<Module Module=\"Readable\" Min=\"-10\" Max=\"10\"><Sub Sub=\"K\">"
+        "<IDS ID=\"K_5\" String=\"readable\"/><IDS ID=\"K_-7\" String=\"minus seven\"/>"
+        "</Sub></Module>\n");
+    ExpectAll({
+        ByComposite(L"K_-3", L"minus three"),  // Max is -1
+        ByComposite(L"K_5", L"readable"), ByComposite(L"K_-7", L"minus seven"),
+        ByKey(L"K_5", L"WideMax", L"wide max"),  // still found by name
+    });
+}
+
 TEST_F(LookupTest, FirstModuleWhoseRangeHoldsTheNumberDecides) {
     load(
         "<Module Module=\"OnlyMin\" Min=\"0\"><Sub Sub=\"M\"><IDS ID=\"M_5\" String=\"only min\"/>"
@@ -296,6 +342,73 @@ TEST_F(LookupTest, NonAsciiModuleNamesAndKeys) {
         ById(2, L"D\u00E9j\u00E0", L"two"),
         ByKey(L"\u65E5_3", L"D\u00E9j\u00E0", L"ok"),
         ByComposite(L"\u65E5_3", L"ok"),
+    });
+}
+
+// Names and keys equal an attribute when their UTF-8 form does: a lone surrogate stands for
+// U+FFFD, and invalid UTF-8 in the file equals no name at all.
+TEST_F(LookupTest, NamesAndKeysCompareAsTheirUtf8Form) {
+    load(
+        "<Module Module=\"Bad\x80\"><Sub Sub=\"Num\"><IDS ID=\"1\" String=\"bad\"/></Sub>"
+        "<Sub Sub=\"K\"><IDS ID=\"k\x80\" String=\"bad key\"/></Sub></Module>\n"
+        "<Module Module=\"Bad\xEF\xBF\xBD\"><Sub Sub=\"K\"><IDS ID=\"k\xEF\xBF\xBD\" "
+        "String=\"replaced key\"/></Sub></Module>\n"
+        "<Module Module=\"Two\xEF\xBF\xBD\xEF\xBF\xBD\"><Sub Sub=\"Num\"><IDS ID=\"1\" "
+        "String=\"two\"/></Sub></Module>\n"
+        "<Module Module=\"Face\xF0\x9F\x98\x80\" Min=\"10\" Max=\"19\">"
+        "<Sub Sub=\"Num\"><IDS ID=\"1\" String=\"face\"/></Sub>"
+        "<Sub Sub=\"\xEF\xBF\xBD\"><IDS ID=\"\xEF\xBF\xBD_12\" String=\"lone prefix\"/></Sub>"
+        "</Module>\n");
+    ExpectAll({
+        ById(1, L"Bad\uFFFD", L""),  // the second "Bad" has no "Num"
+        ByKey(L"k\uFFFD", L"Bad\uFFFD", L"replaced key"),
+        ByKey(L"k\xDC00", L"Bad\xD800", L"replaced key"),
+        ById(1, L"Two\xDE00\xD83D", L"two"),  // a trail before a lead is no pair
+        ById(1, L"Two\uFFFD\uFFFD", L"two"),
+        ById(1, L"Two\uFFFD", L""),
+        ById(1, L"Two\uFFFD\uFFFD\uFFFD", L""),
+        ById(1, L"Face\U0001F600", L"face"),
+        ById(1, L"Face", L""),
+        ByComposite(L"\xD800_12", L"lone prefix"),
+        ByComposite(L"\uFFFD_12", L"lone prefix"),
+    });
+#if WCHAR_MAX > 0xFFFF
+    // Units beyond U+10FFFF exist only where wchar_t has 32 bits.
+    const std::wstring beyond = L"Two" + std::wstring(2, static_cast<wchar_t>(0x110000));
+    EXPECT_STREQ(QV_GetString(1u, beyond.c_str()), L"two");
+#endif
+}
+
+// Far longer than any name a file holds, so that no buffer of any size could have held them.
+TEST_F(LookupTest, NamesAndKeysOfAnyLength) {
+    std::string moduleUtf8;
+    std::wstring module;
+    for (int i = 0; i < 300; ++i) {
+        moduleUtf8 += "\xC3\xA9";
+        module += L'\u00E9';
+    }
+    const std::string prefixUtf8(500, 'p');
+    const std::wstring prefix(500, L'p');
+    load("<Module Module=\"" + moduleUtf8 +
+         "\" Min=\"0\" Max=\"99\"><Sub Sub=\"Num\">"
+         "<IDS ID=\"1\" String=\"one\"/></Sub><Sub Sub=\"" +
+         prefixUtf8 + "\"><IDS ID=\"" + prefixUtf8 +
+         "_15\" String=\"long key\"/></Sub></Module>\n");
+    const std::wstring key = prefix + L"_15";
+    const std::wstring shorterModule = module.substr(1);
+    const std::wstring longerModule = module + L'\u00E9';
+    const std::wstring shorterKey = prefix.substr(1) + L"_15";
+    const std::wstring longerKey = prefix + L"p_15";
+    ExpectAll({
+        ById(1, module.c_str(), L"one"),
+        ByKey(key.c_str(), module.c_str(), L"long key"),
+        ByComposite(key.c_str(), L"long key"),
+        ById(1, shorterModule.c_str(), L""),
+        ById(1, longerModule.c_str(), L""),
+        ByKey(shorterKey.c_str(), module.c_str(), L""),
+        ByKey(longerKey.c_str(), module.c_str(), L""),
+        ByComposite(shorterKey.c_str(), L""),
+        ByComposite(longerKey.c_str(), L""),
     });
 }
 

@@ -1,0 +1,151 @@
+// Lookups allocate nothing, however long the module name or key. This executable replaces the
+// global operator new to count every allocation of the process, the library's included.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "language_fixture.h"
+#include "qarvel.h"
+
+namespace {
+
+std::atomic<std::uint64_t> g_allocations{0};
+
+void* CountedAllocate(std::size_t size) noexcept {
+    ++g_allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* CountedAllocateOrThrow(std::size_t size) {
+    void* block = CountedAllocate(size);
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return CountedAllocateOrThrow(size);
+}
+void* operator new[](std::size_t size) {
+    return CountedAllocateOrThrow(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAllocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAllocate(size);
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
+
+namespace qarvel_test {
+namespace {
+
+// Forty characters each, past any small-string buffer in UTF-8 or wide.
+const wchar_t kModule[] = L"Seiten\u00FCbersicht und Druckvorschau f\u00FCr 26";
+const char kModuleUtf8[] =
+    "Seiten\xC3\xBC"
+    "bersicht und Druckvorschau f\xC3\xBCr 26";
+const wchar_t kKey[] = L"Hinweis_beim_\u00D6ffnen_gesperrter_Datei_150";
+const char kKeyUtf8[] =
+    "Hinweis_beim_\xC3\x96"
+    "ffnen_gesperrter_Datei_150";
+const char kPrefixUtf8[] =
+    "Hinweis_beim_\xC3\x96"
+    "ffnen_gesperrter_Datei";
+
+class LookupAllocationTest : public LanguageFixture {
+protected:
+    void SetUp() override {
+        LanguageFixture::SetUp();
+        ASSERT_EQ(std::wstring(kModule).size(), 40u);
+        ASSERT_EQ(std::wstring(kKey).size(), 40u);
+        const std::string module = std::string("<Module Module=\"") + kModuleUtf8 +
+                                   "\" Min=\"100\" Max=\"199\">"
+                                   "<Sub Sub=\"Num\"><IDS ID=\"1\" String=\"eins\"/>"
+                                   "<IDS ID=\"7\" String=\"sieben \xC3\xBC\"/></Sub>"
+                                   "<Sub Sub=\"Other\"><IDS ID=\"Other_1\" String=\"x\"/></Sub>"
+                                   "<Sub Sub=\"" +
+                                   kPrefixUtf8 + "\"><IDS ID=\"" + kPrefixUtf8 +
+                                   "_1\" String=\"y\"/><IDS ID=\"" + kKeyUtf8 +
+                                   "\" String=\"Hinweis\"/></Sub></Module>\n";
+        app_.writeCatalogue(XmlDocument("Languages", "<Type ID=\"0\" File=\"Strings.xml\"/>"));
+        app_.writeLanguageFile("Strings.xml",
+                               XmlDocument("Language", "<Module Module=\"Before\"/>\n" + module));
+        const std::uint64_t before = g_allocations;
+        ASSERT_EQ(QV_LoadQarvel(), 1);
+        if (g_allocations == before) {
+            // MinGW's DLLs allocate through the C++ runtime DLL, which a replacement in the
+            // executable does not reach.
+#if defined(_WIN32)
+            GTEST_SKIP() << "the library's allocations are not visible to this executable";
+#else
+            FAIL() << "loading allocated nothing that this executable saw";
+#endif
+        }
+    }
+};
+
+// How many allocations `lookup` made, and what it returned.
+template <typename Lookup>
+std::uint64_t AllocationsOf(Lookup&& lookup, const wchar_t*& result) {
+    const std::uint64_t before = g_allocations;
+    result = lookup();
+    return g_allocations - before;
+}
+
+TEST_F(LookupAllocationTest, LookupsWithLongNamesAllocateNothing) {
+    struct Case {
+        const char* what;
+        const wchar_t* (*lookup)();
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {"by identifier", [] { return QV_GetString(7u, kModule); }, L"sieben \u00FC"},
+        {"by identifier, missing", [] { return QV_GetString(8u, kModule); }, L""},
+        {"by key", [] { return QV_GetString(kKey, kModule); }, L"Hinweis"},
+        {"by key, missing",
+         [] { return QV_GetString(L"Hinweis_beim_\u00D6ffnen_gesperrter_Datei_151", kModule); },
+         L""},
+        {"by key, other module",
+         [] { return QV_GetString(kKey, L"Seiten\u00FCbersicht und Druckvorschau f\u00FCr 27"); },
+         L""},
+        {"by composite key", [] { return QV_GetString(kKey); }, L"Hinweis"},
+        {"by composite key, missing",
+         [] { return QV_GetString(L"Hinweis_beim_\u00D6ffnen_gesperrter_Datei_152"); }, L""},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        const wchar_t* result = nullptr;
+        EXPECT_EQ(AllocationsOf(testCase.lookup, result), 0u);
+        EXPECT_STREQ(result, testCase.expected);
+    }
+}
+
+}  // namespace
+}  // namespace qarvel_test
