@@ -915,6 +915,16 @@ bool ExportHolds(const fs::path& file, std::size_t count) {
     return found == count;
 }
 
+// An export replaces its file, so the timed runs leave it in place; the check removes it first,
+// so that the file it reads comes from the export just made.
+template <typename Export>
+bool ExportsAfresh(const fs::path& file, const Export& run, std::size_t count) {
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    run();
+    return ExportHolds(file, count);
+}
+
 void ExportDialog(benchmark::State& state, const BenchDirectory& directory, UiBench& ui) {
     const HWND dialog = ui.dialogWindow.get();
     const unsigned int dialogId = ui.dialog.targets.front().id;
@@ -922,14 +932,8 @@ void ExportDialog(benchmark::State& state, const BenchDirectory& directory, UiBe
     const fs::path file =
         directory.exportFile(languageCase.moduleUtf8 + "__" + std::to_string(dialogId) + ".xml");
     const wchar_t* module = languageCase.moduleWide.c_str();
-    std::error_code ignored;
-    TimeUiOperation(
-        state,
-        [=, &ignored] {
-            fs::remove(file, ignored);
-            QV_GetDlgStrings(dialog, dialogId, module);
-        },
-        [&] { return ExportHolds(file, ui.dialog.targets.size()); });
+    const auto run = [=] { QV_GetDlgStrings(dialog, dialogId, module); };
+    TimeUiOperation(state, run, [&] { return ExportsAfresh(file, run, ui.dialog.targets.size()); });
 }
 
 void ExportMenu(benchmark::State& state, const BenchDirectory& directory, UiBench& ui) {
@@ -938,14 +942,8 @@ void ExportMenu(benchmark::State& state, const BenchDirectory& directory, UiBenc
     const fs::path file = directory.exportFile(
         languageCase.moduleUtf8 + "_Menu__" + std::to_string(qarvel_bench::kNestedMenuId) + ".xml");
     const wchar_t* module = languageCase.moduleWide.c_str();
-    std::error_code ignored;
-    TimeUiOperation(
-        state,
-        [=, &ignored] {
-            fs::remove(file, ignored);
-            QV_GetMenuStrings(menu, qarvel_bench::kNestedMenuId, module);
-        },
-        [&] { return ExportHolds(file, ui.menu.targets.size()); });
+    const auto run = [=] { QV_GetMenuStrings(menu, qarvel_bench::kNestedMenuId, module); };
+    TimeUiOperation(state, run, [&] { return ExportsAfresh(file, run, ui.menu.targets.size()); });
 }
 
 void WalkMenu(benchmark::State& state, HMENU menu) {
