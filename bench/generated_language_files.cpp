@@ -125,6 +125,15 @@ LanguageModel GenerateLanguageModel(int idsCount, std::uint32_t seed) {
     return model;
 }
 
+void AppendEntries(SubModel& sub, const std::vector<std::string>& ids, std::uint32_t seed) {
+    std::mt19937 generator(seed);
+    const std::vector<std::string> words = Words();
+    std::uniform_int_distribution<std::size_t> pickLength(20, 40);
+    for (const std::string& id : ids) {
+        sub.entries.push_back({id, RandomText(generator, words, pickLength(generator))});
+    }
+}
+
 std::string ToXml(const LanguageModel& model) {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Language>\n";
     for (const ModuleModel& module : model.modules) {

@@ -37,6 +37,9 @@ constexpr int kModuleCount = 20;
 // numeric. The same seed always gives the same file.
 LanguageModel GenerateLanguageModel(int idsCount, std::uint32_t seed);
 
+// Entries for `ids`, in that order, with texts like the generated ones.
+void AppendEntries(SubModel& sub, const std::vector<std::string>& ids, std::uint32_t seed);
+
 std::string ToXml(const LanguageModel& model);
 
 }  // namespace qarvel_bench

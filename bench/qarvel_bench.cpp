@@ -1,6 +1,8 @@
 // Loading and the three lookups, each next to a bare TinyXML version doing the same work on the
-// same file, plus allocations per lookup and heap per file byte. After the run a table gives the
-// library/bare ratios; the exit code is non-zero only when a benchmark could not measure.
+// same file, plus allocations per lookup and heap per file byte; then a dialog and menus applied
+// and exported, and the lookups of one apply next to other ways of finding the same texts. After
+// the run tables give the ratios; the exit code is non-zero only when a benchmark could not
+// measure.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <tinyxml.h>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -27,7 +30,10 @@
 
 #include "bromix.h"
 #include "generated_language_files.h"
+#include "other_lookups.h"
 #include "qarvel.h"
+#include "ui_shapes.h"
+#include "window_builder.h"
 
 namespace fs = std::filesystem;
 
@@ -142,8 +148,11 @@ HeapUse MeasureHeap(Operation&& operation) {
 // ---- Generated files and their lookup targets ---------------------------------------------------
 
 constexpr int kIdsCounts[] = {1000, 10000, 50000};
-// A module in the middle of the file, so that finding the module is part of every lookup.
-constexpr int kLookupModule = 10;
+using qarvel_bench::kLookupModule;
+
+// Library time over bare TinyXML time.
+constexpr double kLoadTarget = 1.1;
+constexpr double kLookupTarget = 1.2;
 const char* const kPositions[] = {"start", "middle", "end"};
 
 struct LookupTarget {
@@ -156,6 +165,7 @@ struct LookupTarget {
 };
 
 struct LanguageCase {
+    qarvel_bench::LanguageModel model;
     int idsCount = 0;
     DWORD languageId = 0;
     std::string fileName;
@@ -242,6 +252,7 @@ public:
     BenchDirectory& operator=(const BenchDirectory&) = delete;
 
     fs::path catalogue() const { return root_ / "app" / "Language" / "Language.xml"; }
+    fs::path exportFile(const std::string& name) const { return root_ / "app" / "Language" / name; }
     fs::path languageDirectory() const { return root_ / "app" / "Language" / "ORVAN"; }
 
 private:
@@ -270,8 +281,8 @@ std::vector<LanguageCase> GenerateCases(const BenchDirectory& directory) {
         languageCase.idsCount = idsCount;
         languageCase.languageId = static_cast<DWORD>(cases.size() + 1);
         languageCase.fileName = "Bench" + std::to_string(idsCount) + ".xml";
-        const qarvel_bench::LanguageModel model =
-            qarvel_bench::GenerateLanguageModel(idsCount, 0x51A7u + idsCount);
+        languageCase.model = qarvel_bench::BenchLanguageModel(idsCount);
+        const qarvel_bench::LanguageModel& model = languageCase.model;
         const fs::path file = directory.languageDirectory() / languageCase.fileName;
         WriteFile(file, qarvel_bench::ToXml(model));
         languageCase.filePathUtf8 = file.u8string();
@@ -283,7 +294,7 @@ std::vector<LanguageCase> GenerateCases(const BenchDirectory& directory) {
         languageCase.byId = TargetsAlong(EntriesOf({&module.subs.front()}));
         languageCase.byKey =
             TargetsAlong(EntriesOf({&module.subs[0], &module.subs[1], &module.subs[2]}));
-        languageCase.byCompositeKey = TargetsAlong(EntriesOf({&module.subs.back()}));
+        languageCase.byCompositeKey = TargetsAlong(EntriesOf({&module.subs[2]}));
 
         catalogue += "    <Type ID=\"" + std::to_string(languageCase.languageId) +
                      "\" Name=\"Bench " + std::to_string(idsCount) + "\" File=\"" +
@@ -345,6 +356,23 @@ const char* BareStringById(const TiXmlDocument& document, const char* moduleName
         int value = 0;
         if (ids->QueryIntAttribute("ID", &value) == TIXML_SUCCESS &&
             static_cast<std::uint32_t>(value) == id) {
+            return StringOf(*ids);
+        }
+    }
+    return nullptr;
+}
+
+// The same walk comparing each ID's text with the identifier's decimal text, as a reader that
+// never converts the attribute would.
+const char* BareStringByIdText(const TiXmlDocument& document, const char* moduleName,
+                               unsigned int id) {
+    char idText[16];
+    *std::to_chars(idText, idText + sizeof idText - 1, id).ptr = '\0';
+    const TiXmlElement* module = BareModule(document, moduleName);
+    const TiXmlElement* sub = module ? BareSub(*module, "Num") : nullptr;
+    for (const TiXmlElement* ids = sub ? sub->FirstChildElement("IDS") : nullptr; ids != nullptr;
+         ids = ids->NextSiblingElement()) {
+        if (AttributeIs(*ids, "ID", idText)) {
             return StringOf(*ids);
         }
     }
@@ -625,6 +653,377 @@ void WarmUp(const std::vector<LanguageCase>& cases) {
     }
 }
 
+// ---- Dialogs and menus --------------------------------------------------------------------------
+
+// One lookup of an apply and the text it must find.
+struct UiTarget {
+    unsigned int id = 0;
+    std::string keyUtf8;  // empty for a lookup by identifier
+    std::wstring keyWide;
+    std::string textUtf8;
+    std::wstring textWide;
+};
+
+// The lookups of one apply, in its order, on one generated file.
+struct UiSequence {
+    std::string name;
+    const LanguageCase* languageCase = nullptr;
+    std::vector<UiTarget> targets;
+};
+
+UiSequence MakeSequence(const std::string& name, const LanguageCase& languageCase,
+                        const std::vector<qarvel_bench::UiLookup>& lookups) {
+    // As the lookups find them: identifiers in the "Num" Sub, keys in any Sub, the first wins.
+    std::map<std::string, const std::string*> byId;
+    std::map<std::string, const std::string*> byKey;
+    for (const qarvel_bench::SubModel& sub : languageCase.model.modules[kLookupModule].subs) {
+        for (const qarvel_bench::IdsEntry& entry : sub.entries) {
+            if (sub.name == "Num") {
+                byId.emplace(entry.id, &entry.text);
+            }
+            byKey.emplace(entry.id, &entry.text);
+        }
+    }
+    UiSequence sequence{name, &languageCase, {}};
+    for (const qarvel_bench::UiLookup& lookup : lookups) {
+        const bool isKey = !lookup.key.empty();
+        const auto& texts = isKey ? byKey : byId;
+        const auto text = texts.find(isKey ? lookup.key : std::to_string(lookup.id));
+        if (text == texts.end()) {
+            throw std::logic_error("a lookup of " + name + " has no text in the file");
+        }
+        sequence.targets.push_back({lookup.id, lookup.key, BX_Utf82Unicode(lookup.key),
+                                    *text->second, BX_Utf82Unicode(*text->second)});
+    }
+    return sequence;
+}
+
+std::vector<qarvel_test::MenuItem> MenuItems(const std::vector<qarvel_bench::MenuShape>& shapes) {
+    std::vector<qarvel_test::MenuItem> items;
+    for (const qarvel_bench::MenuShape& shape : shapes) {
+        if (shape.popup) {
+            items.push_back(qarvel_test::Popup(L"popup", MenuItems(shape.items)));
+        } else if (shape.id == 0) {
+            items.push_back(qarvel_test::Separator());
+        } else {
+            items.push_back(qarvel_test::Command(L"command", shape.id));
+        }
+    }
+    return items;
+}
+
+qarvel_test::OwnedWindow BuildDialog(const UiSequence& sequence) {
+    qarvel_test::OwnedWindow dialog = qarvel_test::CreateDialogWindow(L"dialog");
+    for (std::size_t i = 1; i < sequence.targets.size(); ++i) {
+        qarvel_test::CreateControl(dialog.get(), static_cast<int>(sequence.targets[i].id),
+                                   L"control");
+    }
+    return dialog;
+}
+
+// The captions of the dialog and its controls, in the order the apply looks them up.
+std::vector<std::wstring> DialogTexts(HWND dialog) {
+    std::vector<std::wstring> texts{qarvel_test::WindowText(dialog)};
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        texts.push_back(qarvel_test::WindowText(child));
+    }
+    return texts;
+}
+
+// The texts of every item but the separators below the top level, depth-first.
+void AppendMenuTexts(HMENU menu, bool topLevel, std::vector<std::wstring>& texts) {
+    const int count = GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        HMENU subMenu = GetSubMenu(menu, position);
+        if (!topLevel && subMenu == nullptr && GetMenuItemID(menu, position) == 0) {
+            continue;
+        }
+        WCHAR text[1024] = {};
+        GetMenuStringW(menu, static_cast<UINT>(position), text, 1024, MF_BYPOSITION);
+        texts.emplace_back(text);
+        if (subMenu != nullptr) {
+            AppendMenuTexts(subMenu, false, texts);
+        }
+    }
+}
+
+bool ShowsTheTexts(const std::vector<std::wstring>& texts, const UiSequence& sequence) {
+    if (texts.size() != sequence.targets.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i] != sequence.targets[i].textWide) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The Win32 calls the menu apply makes, with one text for every item and no lookup: what the
+// Win32 subset itself costs the apply.
+void WalkLikeTheApply(HMENU menu, bool topLevel) {
+    const int count = GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        HMENU subMenu = GetSubMenu(menu, position);
+        const UINT id = GetMenuItemID(menu, position);
+        if (topLevel || subMenu != nullptr) {
+            ModifyMenuW(menu, static_cast<UINT>(position), MF_BYPOSITION | MF_STRING,
+                        static_cast<UINT_PTR>(position), L"item");
+            WalkLikeTheApply(GetSubMenu(menu, position), false);
+        } else if (id != 0) {
+            ModifyMenuW(menu, id, MF_BYCOMMAND | MF_STRING, id, L"item");
+        }
+    }
+}
+
+// How a row finds its texts; another way of finding them is one more mode.
+enum class LookupMode { kLibrary, kBareTinyXml, kBareIdText, kGettext, kUnorderedMap };
+
+constexpr LookupMode kOtherModes[] = {LookupMode::kBareTinyXml, LookupMode::kBareIdText,
+                                      LookupMode::kGettext, LookupMode::kUnorderedMap};
+
+const char* ModeName(LookupMode mode) {
+    switch (mode) {
+        case LookupMode::kLibrary:
+            return "Library";
+        case LookupMode::kBareTinyXml:
+            return "BareTinyXml";
+        case LookupMode::kBareIdText:
+            return "BareIdText";
+        case LookupMode::kGettext:
+            return "Gettext";
+        case LookupMode::kUnorderedMap:
+            return "UnorderedMap";
+    }
+    return "?";
+}
+
+// The ratio a mode's row must stay within, none for ways that keep an index of their own.
+double ModeTarget(LookupMode mode) {
+    return mode == LookupMode::kBareTinyXml || mode == LookupMode::kBareIdText ? kLookupTarget : 0;
+}
+
+// Everything the dialog and menu rows work on, for the 10,000- and the 50,000-text files.
+class UiBench {
+public:
+    UiBench(const LanguageCase& tenThousand, const LanguageCase& fiftyThousand)
+        : dialog(MakeSequence(
+              "Dialog40", tenThousand,
+              qarvel_bench::DialogLookups(qarvel_bench::SpreadIds(
+                  tenThousand.model.modules[kLookupModule], qarvel_bench::kDialogControls + 1)))),
+          menu(MakeSequence(
+              "Menu204", tenThousand,
+              qarvel_bench::MenuLookups(qarvel_bench::kNestedMenuId, NestedShape(tenThousand)))),
+          flatMenu(MakeSequence(
+              "FlatMenu2000", fiftyThousand,
+              qarvel_bench::MenuLookups(qarvel_bench::kFlatMenuId, FlatShape(fiftyThousand)))),
+          dialogWindow(BuildDialog(dialog)),
+          menuBar(qarvel_test::BuildMenuBar(MenuItems(NestedShape(tenThousand)))),
+          flatMenuBar(qarvel_test::BuildMenuBar(MenuItems(FlatShape(fiftyThousand)))),
+          walkedMenuBar(qarvel_test::BuildMenuBar(MenuItems(NestedShape(tenThousand)))),
+          walkedFlatMenuBar(qarvel_test::BuildMenuBar(MenuItems(FlatShape(fiftyThousand)))),
+          map(tenThousand.model),
+          gettextBound(gettext.bind(tenThousand.idsCount)) {}
+
+    UiSequence dialog;
+    UiSequence menu;
+    UiSequence flatMenu;
+    qarvel_test::OwnedWindow dialogWindow;
+    qarvel_test::OwnedMenu menuBar;
+    qarvel_test::OwnedMenu flatMenuBar;
+    qarvel_test::OwnedMenu walkedMenuBar;
+    qarvel_test::OwnedMenu walkedFlatMenuBar;
+    qarvel_bench::MapLookup map;
+    qarvel_bench::GettextLookup gettext;
+    bool gettextBound;
+
+private:
+    static std::vector<qarvel_bench::MenuShape> NestedShape(const LanguageCase& languageCase) {
+        return qarvel_bench::NestedMenuShape(qarvel_bench::SpreadIds(
+            languageCase.model.modules[kLookupModule], qarvel_bench::kNestedMenuCommands));
+    }
+    static std::vector<qarvel_bench::MenuShape> FlatShape(const LanguageCase& languageCase) {
+        const qarvel_bench::ModuleModel& module = languageCase.model.modules[kLookupModule];
+        return qarvel_bench::FlatMenuShape(
+            qarvel_bench::SpreadIds(module, static_cast<int>(module.subs.front().entries.size())));
+    }
+};
+
+// `check` tells whether `run` did its work; it runs before and after the timed loop only.
+template <typename Run, typename Check>
+void TimeUiOperation(benchmark::State& state, Run&& run, Check&& check) {
+    run();
+    if (!check()) {
+        state.SkipWithError("the operation did not give the expected result");
+        return;
+    }
+    const std::uint64_t allocationsBefore = AllocationCount();
+    for (auto _ : state) {
+        run();
+    }
+    const std::uint64_t allocations = AllocationCount() - allocationsBefore;
+    if (!check()) {
+        state.SkipWithError("the last timed operation did not give the expected result");
+        return;
+    }
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+
+void ApplyDialog(benchmark::State& state, LoadedDocuments& documents, UiBench& ui) {
+    if (!documents.libraryHolds(*ui.dialog.languageCase)) {
+        state.SkipWithError("the library did not load the generated file");
+        return;
+    }
+    const HWND dialog = ui.dialogWindow.get();
+    const unsigned int dialogId = ui.dialog.targets.front().id;
+    const wchar_t* module = ui.dialog.languageCase->moduleWide.c_str();
+    TimeUiOperation(
+        state, [=] { QV_SetDlgStrings(dialog, dialogId, module); },
+        [&] { return ShowsTheTexts(DialogTexts(dialog), ui.dialog); });
+}
+
+void ApplyMenu(benchmark::State& state, LoadedDocuments& documents, const UiSequence& sequence,
+               HMENU menu, unsigned int menuId) {
+    if (!documents.libraryHolds(*sequence.languageCase)) {
+        state.SkipWithError("the library did not load the generated file");
+        return;
+    }
+    const wchar_t* module = sequence.languageCase->moduleWide.c_str();
+    TimeUiOperation(
+        state, [=] { QV_SetMenuStrings(menu, menuId, module); },
+        [&] {
+            std::vector<std::wstring> texts;
+            AppendMenuTexts(menu, true, texts);
+            return ShowsTheTexts(texts, sequence);
+        });
+}
+
+// The export holds one IDS element for each lookup the apply makes.
+bool ExportHolds(const fs::path& file, std::size_t count) {
+    TiXmlDocument document;
+    if (!document.LoadFile(file.u8string().c_str()) || document.RootElement() == nullptr) {
+        return false;
+    }
+    const TiXmlElement* module = document.RootElement()->FirstChildElement("Module");
+    std::size_t found = 0;
+    for (const TiXmlElement* ids = module ? module->FirstChildElement("IDS") : nullptr;
+         ids != nullptr; ids = ids->NextSiblingElement("IDS")) {
+        ++found;
+    }
+    return found == count;
+}
+
+// An export replaces its file, so the timed runs leave it in place; the check removes it first,
+// so that the file it reads comes from the export just made.
+template <typename Export>
+bool ExportsAfresh(const fs::path& file, const Export& run, std::size_t count) {
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    run();
+    return ExportHolds(file, count);
+}
+
+void ExportDialog(benchmark::State& state, const BenchDirectory& directory, UiBench& ui) {
+    const HWND dialog = ui.dialogWindow.get();
+    const unsigned int dialogId = ui.dialog.targets.front().id;
+    const LanguageCase& languageCase = *ui.dialog.languageCase;
+    const fs::path file =
+        directory.exportFile(languageCase.moduleUtf8 + "__" + std::to_string(dialogId) + ".xml");
+    const wchar_t* module = languageCase.moduleWide.c_str();
+    const auto run = [=] { QV_GetDlgStrings(dialog, dialogId, module); };
+    TimeUiOperation(state, run, [&] { return ExportsAfresh(file, run, ui.dialog.targets.size()); });
+}
+
+void ExportMenu(benchmark::State& state, const BenchDirectory& directory, UiBench& ui) {
+    const HMENU menu = ui.menuBar.get();
+    const LanguageCase& languageCase = *ui.menu.languageCase;
+    const fs::path file = directory.exportFile(
+        languageCase.moduleUtf8 + "_Menu__" + std::to_string(qarvel_bench::kNestedMenuId) + ".xml");
+    const wchar_t* module = languageCase.moduleWide.c_str();
+    const auto run = [=] { QV_GetMenuStrings(menu, qarvel_bench::kNestedMenuId, module); };
+    TimeUiOperation(state, run, [&] { return ExportsAfresh(file, run, ui.menu.targets.size()); });
+}
+
+void WalkMenu(benchmark::State& state, HMENU menu) {
+    TimeUiOperation(
+        state, [=] { WalkLikeTheApply(menu, true); },
+        [=] {
+            WCHAR text[8] = {};
+            GetMenuStringW(GetSubMenu(menu, 0), 0, text, 8, MF_BYPOSITION);
+            return std::wstring(text) == L"item";
+        });
+}
+
+// Runs the lookups of one apply the way `mode` finds texts; every text found is checked once
+// before and once after the timed loop.
+void RunUiLookups(benchmark::State& state, LoadedDocuments& documents, UiBench& ui,
+                  const UiSequence& sequence, LookupMode mode) {
+    const LanguageCase& languageCase = *sequence.languageCase;
+    const TiXmlDocument* document = nullptr;
+    if (mode == LookupMode::kLibrary && !documents.libraryHolds(languageCase)) {
+        state.SkipWithError("the library did not load the generated file");
+        return;
+    }
+    if (mode == LookupMode::kBareTinyXml || mode == LookupMode::kBareIdText) {
+        document = documents.bare(languageCase);
+        if (document == nullptr) {
+            state.SkipWithError("TinyXML did not load the generated file");
+            return;
+        }
+    }
+    if (mode == LookupMode::kGettext && !ui.gettextBound) {
+        state.SkipWithError("gettext did not take the compiled catalogue");
+        return;
+    }
+    const char* moduleUtf8 = languageCase.moduleUtf8.c_str();
+    const wchar_t* moduleWide = languageCase.moduleWide.c_str();
+    // Narrow texts for the bare walks, wide ones for everything else.
+    const auto lookUp = [&](const UiTarget& target) -> const void* {
+        const bool isKey = !target.keyUtf8.empty();
+        switch (mode) {
+            case LookupMode::kLibrary:
+                return isKey ? QV_GetString(target.keyWide.c_str(), moduleWide)
+                             : QV_GetString(target.id, moduleWide);
+            case LookupMode::kBareTinyXml:
+                return isKey ? BareStringByKey(*document, target.keyUtf8.c_str(), moduleUtf8)
+                             : BareStringById(*document, moduleUtf8, target.id);
+            case LookupMode::kBareIdText:
+                return isKey ? BareStringByKey(*document, target.keyUtf8.c_str(), moduleUtf8)
+                             : BareStringByIdText(*document, moduleUtf8, target.id);
+            case LookupMode::kGettext:
+                return isKey ? ui.gettext.byKey(languageCase.moduleUtf8, target.keyUtf8)
+                             : ui.gettext.byId(languageCase.moduleUtf8, target.id);
+            case LookupMode::kUnorderedMap:
+                return isKey ? ui.map.byKey(moduleWide, target.keyWide.c_str())
+                             : ui.map.byId(moduleWide, target.id);
+        }
+        return nullptr;
+    };
+    const bool narrow = mode == LookupMode::kBareTinyXml || mode == LookupMode::kBareIdText;
+    const auto allFound = [&] {
+        for (const UiTarget& target : sequence.targets) {
+            const void* text = lookUp(target);
+            if (text == nullptr ||
+                (narrow ? target.textUtf8 != static_cast<const char*>(text)
+                        : target.textWide != static_cast<const wchar_t*>(text))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    TimeUiOperation(
+        state,
+        [&] {
+            for (const UiTarget& target : sequence.targets) {
+                const void* text = lookUp(target);
+                benchmark::DoNotOptimize(text);
+            }
+        },
+        allFound);
+}
+
 // ---- Registration, collection and the ratio table -----------------------------------------------
 
 const char kLibrary[] = "Library";
@@ -640,6 +1039,51 @@ std::string LookupName(LookupKind kind, const char* side, const LanguageCase& la
                        const LookupTarget& target) {
     return std::string(KindName(kind)) + "/" + side + "/" + std::to_string(languageCase.idsCount) +
            "/" + target.position;
+}
+
+std::string UiName(const char* what, const UiSequence& sequence, const char* mode = nullptr) {
+    return std::string(what) + "/" + sequence.name + (mode ? std::string("/") + mode : "") + "/" +
+           std::to_string(sequence.languageCase->idsCount);
+}
+
+const char kApply[] = "UiApply";
+const char kExport[] = "UiExport";
+const char kUiLookups[] = "UiLookups";
+const char kStandinWalk[] = "StandinMenuWalk";
+
+void RegisterUi(UiBench& ui, LoadedDocuments& documents, const BenchDirectory& directory) {
+    UiBench* u = &ui;
+    LoadedDocuments* d = &documents;
+    const BenchDirectory* b = &directory;
+    const auto add = [](const std::string& name, auto run) {
+        benchmark::RegisterBenchmark(name.c_str(), run)->Unit(benchmark::kMicrosecond);
+    };
+    add(UiName(kApply, ui.dialog), [u, d](benchmark::State& state) { ApplyDialog(state, *d, *u); });
+    add(UiName(kApply, ui.menu), [u, d](benchmark::State& state) {
+        ApplyMenu(state, *d, u->menu, u->menuBar.get(), qarvel_bench::kNestedMenuId);
+    });
+    add(UiName(kExport, ui.dialog),
+        [u, b](benchmark::State& state) { ExportDialog(state, *b, *u); });
+    add(UiName(kExport, ui.menu), [u, b](benchmark::State& state) { ExportMenu(state, *b, *u); });
+    for (const UiSequence* sequence : {&ui.dialog, &ui.menu}) {
+        add(UiName(kUiLookups, *sequence, ModeName(LookupMode::kLibrary)),
+            [u, d, sequence](benchmark::State& state) {
+                RunUiLookups(state, *d, *u, *sequence, LookupMode::kLibrary);
+            });
+        for (const LookupMode mode : kOtherModes) {
+            add(UiName(kUiLookups, *sequence, ModeName(mode)),
+                [u, d, sequence, mode](benchmark::State& state) {
+                    RunUiLookups(state, *d, *u, *sequence, mode);
+                });
+        }
+    }
+    add(UiName(kStandinWalk, ui.menu),
+        [u](benchmark::State& state) { WalkMenu(state, u->walkedMenuBar.get()); });
+    add(UiName(kStandinWalk, ui.flatMenu),
+        [u](benchmark::State& state) { WalkMenu(state, u->walkedFlatMenuBar.get()); });
+    add(UiName(kApply, ui.flatMenu), [u, d](benchmark::State& state) {
+        ApplyMenu(state, *d, u->flatMenu, u->flatMenuBar.get(), qarvel_bench::kFlatMenuId);
+    });
 }
 
 void RegisterAll(const std::vector<LanguageCase>& cases, LoadedDocuments& documents) {
@@ -755,9 +1199,6 @@ std::string FormatTime(double nanoseconds, bool signed_ = false) {
     return text;
 }
 
-constexpr double kLoadTarget = 1.1;
-constexpr double kLookupTarget = 1.2;
-
 struct Tally {
     int compared = 0;
     int withinTarget = 0;
@@ -864,6 +1305,81 @@ void PrintTable(const CollectingReporter& reporter, const std::vector<LanguageCa
     }
 }
 
+void PrintUiTable(const CollectingReporter& reporter, const UiBench& ui) {
+    Tally tally;
+    bool headerPrinted = false;
+    for (const UiSequence* sequence : {&ui.dialog, &ui.menu}) {
+        const Measured* library =
+            reporter.find(UiName(kUiLookups, *sequence, ModeName(LookupMode::kLibrary)));
+        for (const LookupMode mode : kOtherModes) {
+            const Measured* other = reporter.find(UiName(kUiLookups, *sequence, ModeName(mode)));
+            if (library == nullptr || other == nullptr) {
+                continue;
+            }
+            if (!headerPrinted) {
+                std::printf(
+                    "\nThe lookups of one apply, library time / the other way's time (%d texts, "
+                    "module %d of %d)\n",
+                    sequence->languageCase->idsCount, kLookupModule + 1,
+                    qarvel_bench::kModuleCount);
+                std::printf("%-13s %7s  %-13s %10s %10s  %7s  %6s  %-6s %7s\n", "apply", "lookups",
+                            "other", "library", "other", "ratio", "target", "", "allocs");
+                headerPrinted = true;
+            }
+            const double ratio = library->time() / other->time();
+            const double target = ModeTarget(mode);
+            char targetText[16] = "-";
+            const char* verdict = "";
+            if (target > 0) {
+                std::snprintf(targetText, sizeof targetText, "%.2fx", target);
+                ++tally.compared;
+                tally.withinTarget += ratio <= target;
+                verdict = ratio <= target ? "ok" : "MISSED";
+            }
+            std::printf("%-13s %7zu  %-13s %10s %10s  %6.2fx  %6s  %-6s %7.1f\n",
+                        sequence->name.c_str(), sequence->targets.size(), ModeName(mode),
+                        FormatTime(library->time()).c_str(), FormatTime(other->time()).c_str(),
+                        ratio, targetText, verdict, library->counter("allocs"));
+        }
+    }
+    if (headerPrinted) {
+        std::printf(
+            "%d of %d ratios within target (gettext and the maps keep an index: no "
+            "target)\n",
+            tally.withinTarget, tally.compared);
+    }
+
+    headerPrinted = false;
+    const std::pair<const char*, const UiSequence*> operations[] = {
+        {kApply, &ui.dialog},        {kApply, &ui.menu},  {kApply, &ui.flatMenu},
+        {kExport, &ui.dialog},       {kExport, &ui.menu}, {kStandinWalk, &ui.menu},
+        {kStandinWalk, &ui.flatMenu}};
+    for (const auto& [what, sequence] : operations) {
+        const Measured* measured = reporter.find(UiName(what, *sequence));
+        if (measured == nullptr) {
+            continue;
+        }
+        if (!headerPrinted) {
+            std::printf(
+                "\nDialogs and menus through the Win32 subset (%s: the apply's Win32 "
+                "calls without lookups)\n",
+                kStandinWalk);
+            std::printf("%-16s %-13s %6s %7s %10s %12s %9s\n", "operation", "of", "IDS", "items",
+                        "time", "its lookups", "allocs");
+            headerPrinted = true;
+        }
+        const Measured* lookups =
+            what == kApply
+                ? reporter.find(UiName(kUiLookups, *sequence, ModeName(LookupMode::kLibrary)))
+                : nullptr;
+        std::printf("%-16s %-13s %6d %7zu %10s %12s %9.1f\n", what, sequence->name.c_str(),
+                    sequence->languageCase->idsCount, sequence->targets.size(),
+                    FormatTime(measured->time()).c_str(),
+                    lookups ? FormatTime(lookups->time()).c_str() : "",
+                    measured->counter("allocs"));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -878,11 +1394,22 @@ int main(int argc, char** argv) {
         WarmUp(cases);
         LoadedDocuments documents;
         RegisterAll(cases, documents);
+        const auto caseOf = [&cases](int idsCount) -> const LanguageCase& {
+            for (const LanguageCase& languageCase : cases) {
+                if (languageCase.idsCount == idsCount) {
+                    return languageCase;
+                }
+            }
+            throw std::logic_error("no generated file of " + std::to_string(idsCount) + " texts");
+        };
+        UiBench ui(caseOf(10000), caseOf(50000));
+        RegisterUi(ui, documents, directory);
 
         CollectingReporter reporter(isatty(fileno(stdout)) ? CollectingReporter::OO_ColorTabular
                                                            : CollectingReporter::OO_Tabular);
         benchmark::RunSpecifiedBenchmarks(&reporter);
         PrintTable(reporter, cases);
+        PrintUiTable(reporter, ui);
         for (const std::string& error : reporter.errors()) {
             std::fprintf(stderr, "could not measure %s\n", error.c_str());
             exitCode = 1;

@@ -3,8 +3,9 @@
 # (as root), or says how to.
 set -euo pipefail
 
+# gettext's msgfmt compiles the benchmark's catalogue; glibc itself reads it.
 packages=(cmake g++ make pkg-config libtinyxml-dev libutfcpp-dev libgtest-dev libbenchmark-dev
-          clang-format "$@")
+          gettext clang-format "$@")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -740,6 +740,88 @@ TEST(MenuContractTest, APopupIsFoundByItsSubMenuHandleWhenNoCommandHasIt) {
     EXPECT_EQ(GetMenuItemID(menu.get(), 0), kNoItem);
 }
 
+// ---- Finding an item by command after the menu changed: items moved by an insertion, an
+// identifier changed, a command made an item that opens a submenu.
+
+struct ChangedMenuCase {
+    const char* name;
+    // Changes the menu #5 "a", #6 "b", #5 "c"; false when a call failed.
+    bool (*change)(HMENU menu);
+    UINT id;
+    LPCWSTR found;  // null when nothing has the identifier
+};
+
+void PrintTo(const ChangedMenuCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class ChangedMenuTest : public ::testing::TestWithParam<ChangedMenuCase> {};
+
+TEST_P(ChangedMenuTest, FindsTheFirstItemWithTheIdentifierAsItIsNow) {
+    const ChangedMenuCase& search = GetParam();
+    ScopedMenu menu(CreatePopupMenu());
+    ASSERT_NE(menu.get(), nullptr);
+    ASSERT_TRUE(AppendMenuW(menu.get(), MF_STRING, 5, L"a"));
+    ASSERT_TRUE(AppendMenuW(menu.get(), MF_STRING, 6, L"b"));
+    ASSERT_TRUE(AppendMenuW(menu.get(), MF_STRING, 5, L"c"));
+    // Searched once before the change, as a menu whose texts were set is searched again.
+    ASSERT_EQ(TextAt(menu.get(), 5, MF_BYCOMMAND), L"a");
+    ASSERT_TRUE(search.change(menu.get()));
+    EXPECT_EQ(TextAt(menu.get(), search.id, MF_BYCOMMAND),
+              search.found != nullptr ? search.found : L"");
+    EXPECT_EQ(GetMenuState(menu.get(), search.id, MF_BYCOMMAND) != kNoItem,
+              search.found != nullptr);
+}
+
+bool InsertFiveFirst(HMENU menu) {
+    return InsertMenuW(menu, 0, MF_BYPOSITION | MF_STRING, 5, L"new") != FALSE;
+}
+bool InsertFiveSecond(HMENU menu) {
+    return InsertMenuW(menu, 1, MF_BYPOSITION | MF_STRING, 5, L"new") != FALSE;
+}
+bool InsertBeforeSixByCommand(HMENU menu) {
+    return InsertMenuW(menu, 6, MF_BYCOMMAND | MF_STRING, 6, L"new") != FALSE;
+}
+bool GiveTheFirstSeven(HMENU menu) {
+    return ModifyMenuW(menu, 0, MF_BYPOSITION | MF_STRING, 7, L"seven") != FALSE;
+}
+bool GiveFiveNineByCommand(HMENU menu) {
+    return ModifyMenuW(menu, 5, MF_BYCOMMAND | MF_STRING, 9, L"nine") != FALSE;
+}
+bool SetFiveByCommand(HMENU menu) {
+    return ModifyMenuW(menu, 5, MF_BYCOMMAND | MF_STRING, 5, L"changed") != FALSE;
+}
+bool MakeTheFirstOpenSix(HMENU menu) {
+    const HMENU subMenu = CreatePopupMenu();
+    if (subMenu == nullptr || !AppendMenuW(subMenu, MF_STRING, 6, L"inner")) {
+        return false;
+    }
+    return ModifyMenuW(menu, 0, MF_BYPOSITION | MF_POPUP | MF_STRING, AsItem(subMenu), L"popup") !=
+           FALSE;
+}
+bool AppendEight(HMENU menu) {
+    return AppendMenuW(menu, MF_STRING, 8, L"eight") != FALSE;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, ChangedMenuTest,
+    ::testing::Values(ChangedMenuCase{"InsertedBeforeTheFirst", InsertFiveFirst, 5, L"new"},
+                      ChangedMenuCase{"InsertedAfterTheFirst", InsertFiveSecond, 5, L"a"},
+                      ChangedMenuCase{"ItemsMovedByAnInsertion", InsertFiveSecond, 6, L"b"},
+                      ChangedMenuCase{"InsertedByCommand", InsertBeforeSixByCommand, 6, L"new"},
+                      ChangedMenuCase{"TheFirstGivenAnotherId", GiveTheFirstSeven, 5, L"c"},
+                      ChangedMenuCase{"TheIdGivenByPosition", GiveTheFirstSeven, 7, L"seven"},
+                      ChangedMenuCase{"AnotherIdByCommand", GiveFiveNineByCommand, 5, L"c"},
+                      ChangedMenuCase{"TheIdGivenByCommand", GiveFiveNineByCommand, 9, L"nine"},
+                      ChangedMenuCase{"TheSameIdByCommand", SetFiveByCommand, 5, L"changed"},
+                      ChangedMenuCase{"ACommandNowOpeningASubMenu", MakeTheFirstOpenSix, 6,
+                                      L"inner"},
+                      ChangedMenuCase{"TheNextCommandAfterIt", MakeTheFirstOpenSix, 5, L"c"},
+                      ChangedMenuCase{"Appended", AppendEight, 8, L"eight"},
+                      ChangedMenuCase{"NotTheAppendedOne", AppendEight, 6, L"b"},
+                      ChangedMenuCase{"NoItemHasIt", AppendEight, 4, nullptr}),
+    [](const ::testing::TestParamInfo<ChangedMenuCase>& info) { return info.param.name; });
+
 // ---- Reading an item's text.
 
 struct StringCase {

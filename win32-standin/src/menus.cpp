@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,8 +24,74 @@ struct MenuItem {
     std::wstring text;
 };
 
-struct Menu {
-    std::vector<MenuItem> items;
+const std::size_t kNoIndex = static_cast<std::size_t>(-1);
+
+// A menu's items, and where each identifier first stands among the items that open no submenu
+// and where the items that open one stand: a search by command need only look into the submenus
+// before that first command, so applying texts command by command stays linear. The index is
+// made again after a change that moves items or changes an identifier, when next searched.
+class Menu {
+public:
+    const std::vector<MenuItem>& items() const { return items_; }
+
+    void insert(std::size_t index, MenuItem item) {
+        const bool atTheEnd = index == items_.size();
+        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), std::move(item));
+        if (!atTheEnd) {
+            indexed_ = false;
+        } else if (indexed_) {
+            addToIndex(index);
+        }
+    }
+
+    void replace(std::size_t index, MenuItem item) {
+        const MenuItem& old = items_[index];
+        const bool opens = old.subMenu != nullptr;
+        if (opens != (item.subMenu != nullptr) ||
+            (!opens && static_cast<UINT>(old.id) != static_cast<UINT>(item.id))) {
+            indexed_ = false;
+        }
+        items_[index] = std::move(item);
+    }
+
+    // kNoIndex when no item that opens no submenu has the identifier.
+    std::size_t firstCommand(UINT id) {
+        reindex();
+        const auto found = firstCommands_.find(id);
+        return found == firstCommands_.end() ? kNoIndex : found->second;
+    }
+
+    // In order.
+    const std::vector<std::size_t>& popups() {
+        reindex();
+        return popups_;
+    }
+
+private:
+    void reindex() {
+        if (indexed_) {
+            return;
+        }
+        firstCommands_.clear();
+        popups_.clear();
+        for (std::size_t index = 0; index < items_.size(); ++index) {
+            addToIndex(index);
+        }
+        indexed_ = true;
+    }
+    void addToIndex(std::size_t index) {
+        const MenuItem& item = items_[index];
+        if (item.subMenu != nullptr) {
+            popups_.push_back(index);
+        } else {
+            firstCommands_.emplace(static_cast<UINT>(item.id), index);  // keeps an earlier one
+        }
+    }
+
+    std::vector<MenuItem> items_;
+    std::unordered_map<UINT, std::size_t> firstCommands_;
+    std::vector<std::size_t> popups_;
+    bool indexed_ = true;
 };
 
 using MenuTable = HandleTable<HMENU, Menu>;
@@ -44,35 +111,37 @@ struct FoundItem {
     HMENU handle = nullptr;  // of `menu`
 
     explicit operator bool() const { return menu != nullptr; }
-    MenuItem& item() const { return menu->items[index]; }
+    const MenuItem& item() const { return menu->items()[index]; }
 };
 
 // Win32's search by command: the items in order, and the submenu of an item that opens one
 // searched whole before the next item. An item that opens a submenu has an identifier too (its
 // submenu's handle when appended), which counts only when no command item of the menu has it and
 // nothing in the submenus: the last such item is then the menu's answer. A menu reached twice (a
-// submenu opened from two places) is searched once.
+// submenu opened from two places) is searched once. Items before the first command with the
+// identifier that open no submenu cannot be the answer, so only the submenus before it are
+// visited.
 FoundItem FindCommand(const MenuTable::Access& menus, Menu& menu, HMENU handle, UINT id,
-                      std::set<const Menu*>& searched) {
+                      const Menu* root, std::set<const Menu*>& searched) {
+    const std::size_t command = menu.firstCommand(id);
     FoundItem fallback;
-    for (std::size_t index = 0; index < menu.items.size(); ++index) {
-        const MenuItem& item = menu.items[index];
-        if (item.subMenu != nullptr) {
-            Menu* subMenu = menus.find(item.subMenu);
-            if (subMenu != nullptr && searched.insert(subMenu).second) {
-                if (const FoundItem found =
-                        FindCommand(menus, *subMenu, item.subMenu, id, searched)) {
-                    return found;
-                }
+    for (const std::size_t index : menu.popups()) {
+        if (index > command) {
+            break;
+        }
+        const MenuItem& item = menu.items()[index];
+        Menu* subMenu = menus.find(item.subMenu);
+        if (subMenu != nullptr && subMenu != root && searched.insert(subMenu).second) {
+            if (const FoundItem found =
+                    FindCommand(menus, *subMenu, item.subMenu, id, root, searched)) {
+                return found;
             }
-            if (static_cast<UINT>(item.id) == id) {
-                fallback = FoundItem{&menu, index, handle};
-            }
-        } else if (static_cast<UINT>(item.id) == id) {
-            return FoundItem{&menu, index, handle};
+        }
+        if (static_cast<UINT>(item.id) == id) {
+            fallback = FoundItem{&menu, index, handle};
         }
     }
-    return fallback;
+    return command != kNoIndex ? FoundItem{&menu, command, handle} : fallback;
 }
 
 FoundItem FindItem(const MenuTable::Access& menus, HMENU handle, UINT item, UINT flags) {
@@ -81,10 +150,11 @@ FoundItem FindItem(const MenuTable::Access& menus, HMENU handle, UINT item, UINT
         return FoundItem{};
     }
     if ((flags & MF_BYPOSITION) != 0) {
-        return item < menu->items.size() ? FoundItem{menu, item, handle} : FoundItem{};
+        return item < menu->items().size() ? FoundItem{menu, item, handle} : FoundItem{};
     }
-    std::set<const Menu*> searched{menu};
-    return FindCommand(menus, *menu, handle, item, searched);
+    // The menu searched from stands for itself: no set to allocate while no submenu is entered.
+    std::set<const Menu*> searched;
+    return FindCommand(menus, *menu, handle, item, menu, searched);
 }
 
 FoundItem ItemAt(const MenuTable::Access& menus, HMENU handle, int position) {
@@ -103,7 +173,7 @@ int AttachedDepth(const MenuTable::Access& menus, HMENU handle, HMENU into, int 
         return 0;
     }
     int deepest = 0;
-    for (const MenuItem& item : menu->items) {
+    for (const MenuItem& item : menu->items()) {
         if (item.subMenu != nullptr) {
             deepest = std::max(deepest, AttachedDepth(menus, item.subMenu, into, level + 1));
         }
@@ -142,7 +212,7 @@ void EraseTree(MenuTable::Access& menus, HMENU root) {
         const HMENU handle = pending.back();
         pending.pop_back();
         if (const Menu* menu = menus.find(handle)) {
-            for (const MenuItem& item : menu->items) {
+            for (const MenuItem& item : menu->items()) {
                 if (item.subMenu != nullptr) {
                     pending.push_back(item.subMenu);
                 }
@@ -191,9 +261,9 @@ BOOL WINAPI InsertMenuW(HMENU handle, UINT position, UINT flags, UINT_PTR idOrSu
     }
     // By command the new item goes before the one found, in whichever submenu holds it, and at
     // the end of this menu when no item has that identifier.
-    std::size_t index = std::min<std::size_t>(position, menu->items.size());
+    std::size_t index = std::min<std::size_t>(position, menu->items().size());
     if ((flags & MF_BYPOSITION) == 0) {
-        index = menu->items.size();
+        index = menu->items().size();
         if (const FoundItem found = win32_standin::FindItem(menus, handle, position, flags)) {
             menu = found.menu;
             index = found.index;
@@ -205,7 +275,7 @@ BOOL WINAPI InsertMenuW(HMENU handle, UINT position, UINT flags, UINT_PTR idOrSu
     if (!item) {
         return FALSE;
     }
-    menu->items.insert(menu->items.begin() + static_cast<std::ptrdiff_t>(index), std::move(*item));
+    menu->insert(index, std::move(*item));
     return TRUE;
 }
 
@@ -222,7 +292,7 @@ BOOL WINAPI ModifyMenuW(HMENU handle, UINT position, UINT flags, UINT_PTR newId,
     }
     // A submenu replaced by another is destroyed, as Win32 documents.
     const HMENU replaced = found.item().subMenu != item->subMenu ? found.item().subMenu : nullptr;
-    found.item() = std::move(*item);
+    found.menu->replace(found.index, std::move(*item));
     if (replaced != nullptr) {
         win32_standin::EraseTree(menus, replaced);
     }
@@ -232,7 +302,7 @@ BOOL WINAPI ModifyMenuW(HMENU handle, UINT position, UINT flags, UINT_PTR newId,
 int WINAPI GetMenuItemCount(HMENU handle) {
     auto menus = Menus().lock();
     const Menu* menu = menus.find(handle);
-    return menu != nullptr ? static_cast<int>(menu->items.size()) : -1;
+    return menu != nullptr ? static_cast<int>(menu->items().size()) : -1;
 }
 
 UINT WINAPI GetMenuItemID(HMENU handle, int position) {
@@ -261,7 +331,7 @@ UINT WINAPI GetMenuState(HMENU handle, UINT item, UINT flags) {
     const UINT grayed = found.item().separator ? MF_GRAYED | MF_DISABLED : 0;
     if (found.item().subMenu != nullptr) {
         const Menu* subMenu = menus.find(found.item().subMenu);
-        const auto count = static_cast<UINT>(subMenu != nullptr ? subMenu->items.size() : 0);
+        const auto count = static_cast<UINT>(subMenu != nullptr ? subMenu->items().size() : 0);
         return (count << 8) | MF_POPUP | grayed;
     }
     return found.item().separator ? MF_SEPARATOR | grayed : MF_STRING;
