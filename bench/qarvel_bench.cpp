@@ -150,9 +150,14 @@ HeapUse MeasureHeap(Operation&& operation) {
 constexpr int kIdsCounts[] = {1000, 10000, 50000};
 using qarvel_bench::kLookupModule;
 
-// Library time over bare TinyXML time.
+// Library time over bare TinyXML time. The bare walk reads every number with TinyXML's
+// QueryIntAttribute (sscanf); the library's own reader must leave it far behind wherever numbers
+// dominate: identifiers past a few hundred elements, the module ranges of composite keys.
 constexpr double kLoadTarget = 1.1;
 constexpr double kLookupTarget = 1.2;
+constexpr double kNumberWalkTarget = 0.3;
+// Against a bare walk that only compares each ID's text.
+constexpr double kIdTextWalkTarget = 1.3;
 const char* const kPositions[] = {"start", "middle", "end"};
 
 struct LookupTarget {
@@ -555,6 +560,17 @@ void TimeLookup(benchmark::State& state, const Text& expected, Lookup&& lookup) 
 
 enum class LookupKind { kById, kByKey, kByCompositeKey };
 
+// Where numbers make most of the bare walk's cost, the reader's target; elsewhere the walk's.
+double LookupRatioTarget(LookupKind kind, const LanguageCase& languageCase,
+                         const std::string& position) {
+    const bool pastHundreds = languageCase.idsCount >= 10000 && position != "start";
+    if ((kind == LookupKind::kById && pastHundreds) ||
+        (kind == LookupKind::kByCompositeKey && position == "start")) {
+        return kNumberWalkTarget;
+    }
+    return kLookupTarget;
+}
+
 const char* KindName(LookupKind kind) {
     switch (kind) {
         case LookupKind::kById:
@@ -801,7 +817,14 @@ const char* ModeName(LookupMode mode) {
 
 // The ratio a mode's row must stay within, none for ways that keep an index of their own.
 double ModeTarget(LookupMode mode) {
-    return mode == LookupMode::kBareTinyXml || mode == LookupMode::kBareIdText ? kLookupTarget : 0;
+    switch (mode) {
+        case LookupMode::kBareTinyXml:
+            return kNumberWalkTarget;
+        case LookupMode::kBareIdText:
+            return kIdTextWalkTarget;
+        default:
+            return 0;
+    }
 }
 
 // Everything the dialog and menu rows work on, for the 10,000- and the 50,000-text files.
@@ -1239,7 +1262,7 @@ void PrintTable(const CollectingReporter& reporter, const std::vector<LanguageCa
                 PrintRatio(tally, KindName(kind), languageCase, target.position.c_str(),
                            reporter.find(LookupName(kind, kLibrary, languageCase, target)),
                            reporter.find(LookupName(kind, kBare, languageCase, target)),
-                           kLookupTarget);
+                           LookupRatioTarget(kind, languageCase, target.position));
             }
         }
     }
