@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "qarvel_version.h"
+
 #if defined(_WIN32)
 #if defined(QARVEL_BUILDING_LIBRARY)
 #define QARVEL_API __declspec(dllexport)
