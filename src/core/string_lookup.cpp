@@ -154,8 +154,8 @@ const wchar_t* GetStringAttr(const TiXmlElement& element) {
 }
 
 // A name or key in the UTF-8 form the walks compare with, encoded by the same rule into a buffer
-// of its own: lone surrogates become U+FFFD here as there. A text longer than the buffer takes
-// the walk.
+// of its own: lone surrogates become U+FFFD here as there. A text of more wide units than the
+// buffer is made for takes the walk instead, which answers alike.
 class Utf8Text {
 public:
     explicit Utf8Text(WideText text) {
