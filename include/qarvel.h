@@ -107,6 +107,11 @@ QARVEL_API unsigned int QV_GetLanguage();
 QARVEL_API const wchar_t* QV_GetString(unsigned int id, const wchar_t* moduleName);
 QARVEL_API const wchar_t* QV_GetString(const wchar_t* key, const wchar_t* moduleName);
 QARVEL_API const wchar_t* QV_GetString(const wchar_t* compositeKey);
+// Nonzero switches on an index over the loaded language file that answers the lookups exactly as
+// the walks do, in constant time; 0 switches it off again (the default). A module is indexed on
+// its first lookup; the index goes with the file that it indexes, and the switch stays as set
+// across language switches and QV_UnloadQarvel.
+QARVEL_API void QV_UseLookupIndex(int enable);
 
 // Language list and crash-report file.
 QARVEL_API int QV_GetAllLangType(ovix::DList<std::wstring>& languageNames);

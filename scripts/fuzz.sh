@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-60}
-targets=(language_file catalogue window_export registry_store xml_prescan)
+targets=(language_file lookup_index catalogue window_export registry_store xml_prescan)
 
 bash "$root/scripts/install-deps.sh" clang libclang-rt-14-dev dpkg-dev
 tinyxml_source=$(bash "$root/scripts/fetch-tinyxml-source.sh" "$build_dir/deps/tinyxml-src")
@@ -40,8 +40,8 @@ for target in "${targets[@]}"; do
     if [ -d "$root/fuzz/regressions/$target" ]; then
         cp "$root/fuzz/regressions/$target/"* "$corpus/"
     fi
-    if [ "$target" = language_file ] || [ "$target" = catalogue ] || [ "$target" = xml_prescan ]
-    then
+    if [ "$target" = language_file ] || [ "$target" = lookup_index ] || [ "$target" = catalogue ] ||
+        [ "$target" = xml_prescan ]; then
         printf '%s' "$deep_nesting" >"$corpus/deep_nesting"
     fi
     # Keys and captions longer than any buffer of the library need inputs past 4 KB; 64 KB keeps

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "core/lookup_index.h"
 #include "wide_utf8.h"
 
 namespace qarvel {
@@ -42,6 +43,11 @@ std::uint8_t NextSlot() {
 
 void ClearText(TextBuffer& buffer) {
     std::fill(buffer, std::find(buffer, buffer + kTextBufferSize, L'\0'), L'\0');
+}
+
+void DestroyLookupIndex() {
+    delete g_languageState.lookupIndex;
+    g_languageState.lookupIndex = nullptr;
 }
 
 }  // namespace
@@ -102,8 +108,27 @@ TiXmlDocument& ReplaceLoadedDocument() {
 }
 
 void DestroyLoadedDocument() {
+    DestroyLookupIndex();
     delete g_languageState.loadedDocument;
     g_languageState.loadedDocument = nullptr;
+}
+
+void EnableLookupIndex(bool enable) {
+    g_languageState.lookupIndexEnabled = enable;
+    if (!enable) {
+        DestroyLookupIndex();
+    }
+}
+
+LookupIndex* LoadedLookupIndex() {
+    LanguageState& state = g_languageState;
+    if (state.lookupIndex == nullptr && state.lookupIndexEnabled &&
+        state.loadedDocument != nullptr) {
+        if (const TiXmlElement* root = state.loadedDocument->RootElement()) {
+            state.lookupIndex = new LookupIndex(*root);
+        }
+    }
+    return state.lookupIndex;
 }
 
 }  // namespace qarvel

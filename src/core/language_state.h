@@ -1,4 +1,5 @@
-// The one library-wide language state: paths, current language, result slots, loaded document.
+// The one library-wide language state: paths, current language, result slots, loaded document
+// and the lookup index over it.
 #ifndef QARVEL_CORE_LANGUAGE_STATE_H
 #define QARVEL_CORE_LANGUAGE_STATE_H
 
@@ -10,6 +11,8 @@ class TiXmlDocument;
 
 namespace qarvel {
 
+class LookupIndex;
+
 constexpr std::size_t kTextBufferSize = 1024;  // paths, captions and result slots
 constexpr std::size_t kResultSlotCount = 5;
 constexpr std::uint32_t kNoLanguage = 0xFFFFFFFF;
@@ -17,14 +20,17 @@ constexpr std::uint32_t kNoLanguage = 0xFFFFFFFF;
 using TextBuffer = wchar_t[kTextBufferSize];
 
 // Trivially destructible and constant-initialised: loading or unloading the library runs no
-// code for it. The loaded document is owned here and freed only through the functions below.
+// code for it. Hence raw owning pointers: the loaded document and the lookup index over it are
+// owned here and made and freed only through the functions below.
 struct LanguageState {
     std::uint32_t currentLanguageId = kNoLanguage;
     std::uint8_t slotCounter = 0;
+    bool lookupIndexEnabled = false;
     TextBuffer cataloguePath = {};
     TextBuffer languageFilePath = {};
     TextBuffer resultSlots[kResultSlotCount] = {};
     TiXmlDocument* loadedDocument = nullptr;
+    LookupIndex* lookupIndex = nullptr;  // points into loadedDocument, so goes with it
 };
 
 extern LanguageState g_languageState;
@@ -45,9 +51,16 @@ const wchar_t* SaveToResultSlot(std::wstring_view text);
 // The same for UTF-8 text as TinyXML holds it.
 const wchar_t* SaveUtf8ToResultSlot(const char* utf8);
 
-// Destroys the loaded document, if any, and makes a new empty one the loaded document.
+// Destroys the loaded document, if any, and makes a new empty one the loaded document. Both
+// destroy the lookup index too.
 TiXmlDocument& ReplaceLoadedDocument();
 void DestroyLoadedDocument();
+
+// Switching off destroys the index; it is made again on the first lookup after switching on.
+void EnableLookupIndex(bool enable);
+// The index over the loaded document, made on first use; null while switched off or without a
+// document that has a root element.
+LookupIndex* LoadedLookupIndex();
 
 }  // namespace qarvel
 

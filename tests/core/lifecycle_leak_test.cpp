@@ -23,7 +23,13 @@ std::string LanguageFile(const std::string& open, const std::string& file,
                            "\"/></Sub></Module>\n");
 }
 
-class LifecycleLeakTest : public LanguageFixture {};
+class LifecycleLeakTest : public LanguageFixture {
+protected:
+    void TearDown() override {
+        QV_UseLookupIndex(0);
+        LanguageFixture::TearDown();
+    }
+};
 
 TEST_F(LifecycleLeakTest, TenThousandCyclesOfEveryCall) {
     app_.writeCatalogue(XmlDocument("Languages",
@@ -40,6 +46,8 @@ TEST_F(LifecycleLeakTest, TenThousandCyclesOfEveryCall) {
                                       {L"\u00D6ffnen", L"Datei", L"Gespeichert"}};
 
     for (int cycle = 0; cycle < 10000; ++cycle) {
+        // Every other cycle with the lookup index, which each load and the unload drop.
+        QV_UseLookupIndex(cycle % 2);
         ASSERT_EQ(QV_LoadQarvel(), 1) << "cycle " << cycle;
         const unsigned int other = QV_GetLanguage() == 0 ? 1 : 0;
         ASSERT_EQ(QV_SetLanguage(other), 1) << "cycle " << cycle;

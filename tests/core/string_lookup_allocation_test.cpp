@@ -109,6 +109,10 @@ protected:
 #endif
         }
     }
+    void TearDown() override {
+        QV_UseLookupIndex(0);
+        LanguageFixture::TearDown();
+    }
 };
 
 // How many allocations `lookup` made, and what it returned.
@@ -119,32 +123,60 @@ std::uint64_t AllocationsOf(Lookup&& lookup, const wchar_t*& result) {
     return g_allocations - before;
 }
 
-TEST_F(LookupAllocationTest, LookupsWithLongNamesAllocateNothing) {
-    struct Case {
-        const char* what;
-        const wchar_t* (*lookup)();
-        const wchar_t* expected;
-    };
-    const Case cases[] = {
-        {"by identifier", [] { return QV_GetString(7u, kModule); }, L"sieben \u00FC"},
-        {"by identifier, missing", [] { return QV_GetString(8u, kModule); }, L""},
-        {"by key", [] { return QV_GetString(kKey, kModule); }, L"Hinweis"},
-        {"by key, missing",
-         [] { return QV_GetString(L"Hinweis_beim_\u00D6ffnen_gesperrter_Datei_151", kModule); },
-         L""},
-        {"by key, other module",
-         [] { return QV_GetString(kKey, L"Seiten\u00FCbersicht und Druckvorschau f\u00FCr 27"); },
-         L""},
-        {"by composite key", [] { return QV_GetString(kKey); }, L"Hinweis"},
-        {"by composite key, missing",
-         [] { return QV_GetString(L"Hinweis_beim_\u00D6ffnen_gesperrter_Datei_152"); }, L""},
-    };
-    for (const Case& testCase : cases) {
+struct Case {
+    const char* what;
+    const wchar_t* (*lookup)();
+    const wchar_t* expected;
+};
+
+const Case kCases[] = {
+    {"by identifier", [] { return QV_GetString(7u, kModule); }, L"sieben \u00FC"},
+    {"by identifier, missing", [] { return QV_GetString(8u, kModule); }, L""},
+    {"by key", [] { return QV_GetString(kKey, kModule); }, L"Hinweis"},
+    {"by key, missing",
+     [] { return QV_GetString(L"Hinweis_beim_\u00D6ffnen_gesperrter_Datei_151", kModule); }, L""},
+    {"by key, other module",
+     [] { return QV_GetString(kKey, L"Seiten\u00FCbersicht und Druckvorschau f\u00FCr 27"); }, L""},
+    {"by composite key", [] { return QV_GetString(kKey); }, L"Hinweis"},
+    {"by composite key, missing",
+     [] { return QV_GetString(L"Hinweis_beim_\u00D6ffnen_gesperrter_Datei_152"); }, L""},
+};
+
+void ExpectNoAllocations() {
+    for (const Case& testCase : kCases) {
         SCOPED_TRACE(testCase.what);
         const wchar_t* result = nullptr;
         EXPECT_EQ(AllocationsOf(testCase.lookup, result), 0u);
         EXPECT_STREQ(result, testCase.expected);
     }
+}
+
+TEST_F(LookupAllocationTest, LookupsWithLongNamesAllocateNothing) {
+    ExpectNoAllocations();
+}
+
+// The index of a module is made on its first lookup; from then on lookups allocate nothing.
+// Switching off, and loading a file, drop the index: the next lookup makes it again.
+TEST_F(LookupAllocationTest, WithTheIndexOnlyAModulesFirstLookupAllocates) {
+    const auto byIdentifier = [] { return QV_GetString(7u, kModule); };
+    const auto inModuleBefore = [] { return QV_GetString(1u, L"Before"); };
+    const wchar_t* result = nullptr;
+    QV_UseLookupIndex(1);
+    EXPECT_GT(AllocationsOf(byIdentifier, result), 0u);
+    EXPECT_STREQ(result, L"sieben \u00FC");
+    ExpectNoAllocations();
+    EXPECT_GT(AllocationsOf(inModuleBefore, result), 0u);
+    EXPECT_EQ(AllocationsOf(inModuleBefore, result), 0u);
+
+    QV_UseLookupIndex(0);
+    ExpectNoAllocations();
+    QV_UseLookupIndex(1);
+    EXPECT_GT(AllocationsOf(byIdentifier, result), 0u);
+    EXPECT_EQ(AllocationsOf(byIdentifier, result), 0u);
+
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    EXPECT_GT(AllocationsOf(byIdentifier, result), 0u);
+    ExpectNoAllocations();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The three lookups: by identifier in a module, by key in a module, by composite key.
+// The three lookups: by identifier in a module, by key in a module, by composite key. Each case
+// runs by the walk and again with the lookup index switched on.
 #include <gtest/gtest.h>
 
 #include <cwchar>
@@ -11,8 +12,17 @@
 namespace qarvel_test {
 namespace {
 
-class LookupTest : public LanguageFixture {
+class LookupTest : public LanguageFixture, public ::testing::WithParamInterface<bool> {
 protected:
+    void SetUp() override {
+        LanguageFixture::SetUp();
+        QV_UseLookupIndex(GetParam() ? 1 : 0);
+    }
+    void TearDown() override {
+        QV_UseLookupIndex(0);
+        LanguageFixture::TearDown();
+    }
+
     void load(const std::string& modules) {
         app_.writeCatalogue(XmlDocument("Languages", "<Type ID=\"0\" File=\"Strings.xml\"/>"));
         app_.writeLanguageFile("Strings.xml", XmlDocument("Language", modules));
@@ -71,7 +81,7 @@ const char kExampleFile[] =
     "  <Sub Sub=\"Msg\"><IDS ID=\"Msg_250\" String=\"Restart required\"/></Sub>\n"
     "</Module>\n";
 
-TEST_F(LookupTest, WorkedExample) {
+TEST_P(LookupTest, WorkedExample) {
     load(kExampleFile);
     ExpectAll({
         ById(102, L"MainFrame", L"Save"),
@@ -85,14 +95,14 @@ TEST_F(LookupTest, WorkedExample) {
     });
 }
 
-TEST_F(LookupTest, NothingLoadedGivesTheEmptyStringEverywhere) {
+TEST_P(LookupTest, NothingLoadedGivesTheEmptyStringEverywhere) {
     const wchar_t* miss = QV_GetString(1u, L"Main");
     EXPECT_STREQ(miss, L"");
     EXPECT_EQ(QV_GetString(L"1", L"Main"), miss);
     EXPECT_EQ(QV_GetString(L"Num_1"), miss);
 }
 
-TEST_F(LookupTest, NullArgumentsGiveTheEmptyString) {
+TEST_P(LookupTest, NullArgumentsGiveTheEmptyString) {
     load(kExampleFile);
     const wchar_t* miss = QV_GetString(999u, L"MainFrame");
     EXPECT_EQ(QV_GetString(101u, nullptr), miss);
@@ -101,7 +111,7 @@ TEST_F(LookupTest, NullArgumentsGiveTheEmptyString) {
     EXPECT_EQ(QV_GetString(static_cast<const wchar_t*>(nullptr)), miss);
 }
 
-TEST_F(LookupTest, ByIdentifierSearchesOnlyTheFirstNumSubOfTheFirstModule) {
+TEST_P(LookupTest, ByIdentifierSearchesOnlyTheFirstNumSubOfTheFirstModule) {
     load(
         "<Other Module=\"Main\"><Sub Sub=\"Num\"><IDS ID=\"1\" String=\"before\"/></Sub></Other>\n"
         "<Module Module=\"Main\">\n"
@@ -134,7 +144,7 @@ TEST_F(LookupTest, ByIdentifierSearchesOnlyTheFirstNumSubOfTheFirstModule) {
 
 // Identifiers are 32-bit patterns whatever the C library: 4294967295 is -1, and text beyond 32
 // bits is no identifier at all, rather than one the digits happen to wrap or clamp to.
-TEST_F(LookupTest, IdentifiersBeyondThirtyTwoBitsAreNeverFound) {
+TEST_P(LookupTest, IdentifiersBeyondThirtyTwoBitsAreNeverFound) {
     load(
         "<Module Module=\"Main\"><Sub Sub=\"Num\">\n"
         "  <IDS ID=\"4294967296\" String=\"2^32\"/><IDS ID=\"-2147483649\" String=\"below\"/>\n"
@@ -154,7 +164,7 @@ TEST_F(LookupTest, IdentifiersBeyondThirtyTwoBitsAreNeverFound) {
     });
 }
 
-TEST_F(LookupTest, ByKeySearchesEverySubOfTheModuleInOrder) {
+TEST_P(LookupTest, ByKeySearchesEverySubOfTheModuleInOrder) {
     load(
         "<Module Module=\"Main\">\n"
         "  <Sub Sub=\"Num\"><IDS ID=\"1\" String=\"one\"/></Sub>\n"
@@ -180,7 +190,7 @@ TEST_F(LookupTest, ByKeySearchesEverySubOfTheModuleInOrder) {
 
 // As by identifier: from the first Module element on, a sibling of any name is a module, the
 // first of the name decides, and nothing before that first Module element is seen.
-TEST_F(LookupTest, ByKeyFindsAModuleAmongTheSiblingsOfAnyNameAfterTheFirstModule) {
+TEST_P(LookupTest, ByKeyFindsAModuleAmongTheSiblingsOfAnyNameAfterTheFirstModule) {
     load(
         "<Other Module=\"Early\"><Sub Sub=\"A\"><IDS ID=\"k\" String=\"early\"/></Sub></Other>\n"
         "<Module Module=\"Main\"><Sub Sub=\"A\"><IDS ID=\"k\" String=\"main\"/></Sub></Module>\n"
@@ -197,7 +207,7 @@ TEST_F(LookupTest, ByKeyFindsAModuleAmongTheSiblingsOfAnyNameAfterTheFirstModule
     });
 }
 
-TEST_F(LookupTest, CompositeKeySelectsModuleByRangeAndSubByPrefix) {
+TEST_P(LookupTest, CompositeKeySelectsModuleByRangeAndSubByPrefix) {
     load(
         "<Module Module=\"Low\" Min=\"100\" Max=\"199\">\n"
         "  <Sub Sub=\"Msg\"><IDS ID=\"Msg_150\" String=\"low\"/><IDS ID=\"Msg_1500\" String=\"x\"/>"
@@ -230,7 +240,7 @@ TEST_F(LookupTest, CompositeKeySelectsModuleByRangeAndSubByPrefix) {
     });
 }
 
-TEST_F(LookupTest, CompositeKeyNumberUses32BitWrapping) {
+TEST_P(LookupTest, CompositeKeyNumberUses32BitWrapping) {
     load(
         "<Module Module=\"Negative\" Min=\"-2147483648\" Max=\"-1\">\n"
         "  <Sub Sub=\"K\"><IDS ID=\"K_4294967295\" String=\"max\"/>"
@@ -253,7 +263,7 @@ TEST_F(LookupTest, CompositeKeyNumberUses32BitWrapping) {
 
 // Min, Max and the key's number are all read past leading white space, a sign only straight
 // before the digits: a key selects the same module with or without the white space.
-TEST_F(LookupTest, CompositeKeyNumbersAndRangesMayStartWithWhiteSpace) {
+TEST_P(LookupTest, CompositeKeyNumbersAndRangesMayStartWithWhiteSpace) {
     load(
         "<Module Module=\"Spaced\" Min=\"  100\" Max=\"&#9;199\">\n"
         "  <Sub Sub=\"Msg\"><IDS ID=\"Msg_150\" String=\"plain\"/>"
@@ -279,7 +289,7 @@ TEST_F(LookupTest, CompositeKeyNumbersAndRangesMayStartWithWhiteSpace) {
 }
 
 // A bound beyond 32 bits is as unreadable as one without digits: the module has no range.
-TEST_F(LookupTest, RangeBoundsBeyondThirtyTwoBitsMakeNoRange) {
+TEST_P(LookupTest, RangeBoundsBeyondThirtyTwoBitsMakeNoRange) {
     load(
         "<Module Module=\"AllBits\" Min=\"-5\" Max=\"4294967295\"><Sub Sub=\"K\">"
         "<IDS ID=\"K_5\" String=\"all bits\"/><IDS ID=\"K_-3\" String=\"minus three\"/>"
@@ -301,7 +311,7 @@ TEST_F(LookupTest, RangeBoundsBeyondThirtyTwoBitsMakeNoRange) {
     });
 }
 
-TEST_F(LookupTest, FirstModuleWhoseRangeHoldsTheNumberDecides) {
+TEST_P(LookupTest, FirstModuleWhoseRangeHoldsTheNumberDecides) {
     load(
         "<Module Module=\"OnlyMin\" Min=\"0\"><Sub Sub=\"M\"><IDS ID=\"M_5\" String=\"only min\"/>"
         "</Sub></Module>\n"
@@ -322,7 +332,7 @@ TEST_F(LookupTest, FirstModuleWhoseRangeHoldsTheNumberDecides) {
     });
 }
 
-TEST_F(LookupTest, ExportLayoutWithoutSubGivesNothing) {
+TEST_P(LookupTest, ExportLayoutWithoutSubGivesNothing) {
     load(
         "<Module Module=\"Main\"><IDS ID=\"7_0\" String=\"File\"/><IDS ID=\"100\" "
         "String=\"Open\"/></Module>\n");
@@ -333,7 +343,7 @@ TEST_F(LookupTest, ExportLayoutWithoutSubGivesNothing) {
     });
 }
 
-TEST_F(LookupTest, NonAsciiModuleNamesAndKeys) {
+TEST_P(LookupTest, NonAsciiModuleNamesAndKeys) {
     load(
         "<Module Module=\"D\xC3\xA9j\xC3\xA0\" Min=\"1\" Max=\"5\"><Sub Sub=\"\xE6\x97\xA5\">"
         "<IDS ID=\"\xE6\x97\xA5_3\" String=\"ok\"/><IDS ID=\"1\" String=\"num\"/></Sub>"
@@ -347,7 +357,7 @@ TEST_F(LookupTest, NonAsciiModuleNamesAndKeys) {
 
 // Names and keys equal an attribute when their UTF-8 form does: a lone surrogate stands for
 // U+FFFD, and invalid UTF-8 in the file equals no name at all.
-TEST_F(LookupTest, NamesAndKeysCompareAsTheirUtf8Form) {
+TEST_P(LookupTest, NamesAndKeysCompareAsTheirUtf8Form) {
     load(
         "<Module Module=\"Bad\x80\"><Sub Sub=\"Num\"><IDS ID=\"1\" String=\"bad\"/></Sub>"
         "<Sub Sub=\"K\"><IDS ID=\"k\x80\" String=\"bad key\"/></Sub></Module>\n"
@@ -380,7 +390,7 @@ TEST_F(LookupTest, NamesAndKeysCompareAsTheirUtf8Form) {
 }
 
 // Far longer than any name a file holds, so that no buffer of any size could have held them.
-TEST_F(LookupTest, NamesAndKeysOfAnyLength) {
+TEST_P(LookupTest, NamesAndKeysOfAnyLength) {
     std::string moduleUtf8;
     std::wstring module;
     for (int i = 0; i < 300; ++i) {
@@ -412,7 +422,7 @@ TEST_F(LookupTest, NamesAndKeysOfAnyLength) {
     });
 }
 
-TEST_F(LookupTest, AfterSwitchingTheSameCallReadsTheNewLanguage) {
+TEST_P(LookupTest, AfterSwitchingTheSameCallReadsTheNewLanguage) {
     registry_.createSettingKey();
     app_.writeCatalogue(XmlDocument("Languages",
                                     "<Type ID=\"0\" File=\"En.xml\"/>"
@@ -426,6 +436,11 @@ TEST_F(LookupTest, AfterSwitchingTheSameCallReadsTheNewLanguage) {
     EXPECT_STREQ(QV_GetString(1u, L"Main"), L"\u00D6ffnen");
     EXPECT_STREQ(english, L"Open");
 }
+
+INSTANTIATE_TEST_SUITE_P(WalkAndIndex, LookupTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Index" : "Walk";
+                         });
 
 }  // namespace
 }  // namespace qarvel_test

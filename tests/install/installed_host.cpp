@@ -121,6 +121,12 @@ int main() {
     Check(QV_SetLanguage(1) == 1, "switching to language 1");
     Check(QV_GetLanguage() == 1 && PersistedLanguage() == 1, "language 1 is current and kept");
     Check(Equal(QV_GetString(101u, L"MainFrame"), L"\u00D6ffnen"), "text beyond ASCII");
+    QV_UseLookupIndex(1);
+    Check(Equal(QV_GetString(101u, L"MainFrame"), L"\u00D6ffnen") &&
+              Equal(QV_GetString(L"128_0", L"MainFrame"), L"Datei") &&
+              Equal(QV_GetString(L"Msg_150"), L"Gespeichert"),
+          "the lookup index answers as the walk");
+    QV_UseLookupIndex(0);
     Check(Equal(QV_GetCrashRptFilePath(), app + L"CrashReport\\Deutsch.txt"),
           "the crash-report file of language 1");
 
