@@ -1,8 +1,9 @@
 // Loading and the three lookups, each next to a bare TinyXML version doing the same work on the
 // same file, plus allocations per lookup and heap per file byte; then a dialog and menus applied
-// and exported, and the lookups of one apply next to other ways of finding the same texts. After
-// the run tables give the ratios; the exit code is non-zero only when a benchmark could not
-// measure.
+// and exported, and the lookups of one apply next to other ways of finding the same texts. The
+// lookups, an apply's lookups and the heap after load are measured once more with the lookup index
+// on. After the run tables give the ratios; the exit code is non-zero only when a benchmark could
+// not measure.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <tinyxml.h>
@@ -23,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -158,6 +160,11 @@ constexpr double kLookupTarget = 1.2;
 constexpr double kNumberWalkTarget = 0.3;
 // Against a bare walk that only compares each ID's text.
 constexpr double kIdTextWalkTarget = 1.3;
+// With the lookup index: nanoseconds per lookup anywhere in a file, an apply's lookups over
+// gettext's, and the heap after load with every module indexed over the heap without.
+constexpr double kIndexedLookupTarget = 1000;
+constexpr double kIndexedGettextTarget = 1.5;
+constexpr double kIndexedHeapTarget = 1.3;
 const char* const kPositions[] = {"start", "middle", "end"};
 
 struct LookupTarget {
@@ -166,6 +173,13 @@ struct LookupTarget {
     std::string keyUtf8;
     std::wstring keyWide;
     std::string textUtf8;
+    std::wstring textWide;
+};
+
+// One lookup by identifier in a module: with the index on, it indexes the module.
+struct ModuleProbe {
+    std::wstring moduleWide;
+    unsigned int id = 0;
     std::wstring textWide;
 };
 
@@ -183,6 +197,7 @@ struct LanguageCase {
     std::vector<LookupTarget> byId;
     std::vector<LookupTarget> byKey;
     std::vector<LookupTarget> byCompositeKey;
+    std::vector<ModuleProbe> everyModule;
 };
 
 LookupTarget MakeTarget(const char* position, const qarvel_bench::IdsEntry& entry) {
@@ -300,6 +315,11 @@ std::vector<LanguageCase> GenerateCases(const BenchDirectory& directory) {
         languageCase.byKey =
             TargetsAlong(EntriesOf({&module.subs[0], &module.subs[1], &module.subs[2]}));
         languageCase.byCompositeKey = TargetsAlong(EntriesOf({&module.subs[2]}));
+        for (const qarvel_bench::ModuleModel& each : model.modules) {
+            const LookupTarget first = MakeTarget("start", each.subs.front().entries.front());
+            languageCase.everyModule.push_back(
+                {BX_Utf82Unicode(each.name), first.id, first.textWide});
+        }
 
         catalogue += "    <Type ID=\"" + std::to_string(languageCase.languageId) +
                      "\" Name=\"Bench " + std::to_string(idsCount) + "\" File=\"" +
@@ -466,6 +486,25 @@ private:
     std::unique_ptr<TiXmlDocument> bareDocument_;
 };
 
+// Switches the library's lookup index on for one benchmark; switching it off after drops the
+// index, so that the other rows keep measuring the walk.
+class IndexSwitch {
+public:
+    IndexSwitch() { QV_UseLookupIndex(1); }
+    ~IndexSwitch() { QV_UseLookupIndex(0); }
+    IndexSwitch(const IndexSwitch&) = delete;
+    IndexSwitch& operator=(const IndexSwitch&) = delete;
+};
+
+// With the index on, one lookup per module indexes them all.
+bool IndexEveryModule(const LanguageCase& languageCase) {
+    bool allFound = true;
+    for (const ModuleProbe& probe : languageCase.everyModule) {
+        allFound &= probe.textWide == QV_GetString(probe.id, probe.moduleWide.c_str());
+    }
+    return allFound;
+}
+
 void ReportHeap(benchmark::State& state, const LanguageCase& languageCase, const HeapUse& use,
                 std::uint64_t allocations) {
     const auto fileBytes = static_cast<double>(languageCase.fileBytes);
@@ -497,6 +536,36 @@ void LoadLibrary(benchmark::State& state, LoadedDocuments& documents,
         return;
     }
     const HeapUse use = MeasureHeap([] { QV_LoadQarvel(); });
+    QV_UnloadQarvel();
+    ReportHeap(state, languageCase, use, allocations);
+}
+
+// A load followed by indexing every module, and the heap that both leave.
+void LoadIndexed(benchmark::State& state, LoadedDocuments& documents,
+                 const LanguageCase& languageCase) {
+    documents.forgetLibraryDocument();
+    const IndexSwitch index;
+    if (!SetLanguageSetting(languageCase.languageId) || QV_LoadQarvel() != 1 ||
+        !IndexEveryModule(languageCase)) {
+        state.SkipWithError("the index did not find a text of every module");
+        return;
+    }
+    QV_UnloadQarvel();
+    int failures = 0;
+    const std::uint64_t allocationsBefore = AllocationCount();
+    for (auto _ : state) {
+        failures += QV_LoadQarvel() != 1 || !IndexEveryModule(languageCase);
+        QV_UnloadQarvel();
+    }
+    const std::uint64_t allocations = AllocationCount() - allocationsBefore;
+    if (failures != 0) {
+        state.SkipWithError("a load or a lookup failed while timed");
+        return;
+    }
+    const HeapUse use = MeasureHeap([&] {
+        QV_LoadQarvel();
+        IndexEveryModule(languageCase);
+    });
     QV_UnloadQarvel();
     ReportHeap(state, languageCase, use, allocations);
 }
@@ -623,6 +692,13 @@ void LookupLibrary(benchmark::State& state, LoadedDocuments& documents,
             });
             break;
     }
+}
+
+// TimeLookup's untimed first lookup indexes the module, so the loop times answered lookups.
+void LookupIndexed(benchmark::State& state, LoadedDocuments& documents,
+                   const LanguageCase& languageCase, LookupKind kind, const LookupTarget& target) {
+    const IndexSwitch index;
+    LookupLibrary(state, documents, languageCase, kind, target);
 }
 
 void LookupBare(benchmark::State& state, LoadedDocuments& documents,
@@ -794,7 +870,14 @@ void WalkLikeTheApply(HMENU menu, bool topLevel) {
 }
 
 // How a row finds its texts; another way of finding them is one more mode.
-enum class LookupMode { kLibrary, kBareTinyXml, kBareIdText, kGettext, kUnorderedMap };
+enum class LookupMode {
+    kLibrary,
+    kLibraryIndexed,
+    kBareTinyXml,
+    kBareIdText,
+    kGettext,
+    kUnorderedMap
+};
 
 constexpr LookupMode kOtherModes[] = {LookupMode::kBareTinyXml, LookupMode::kBareIdText,
                                       LookupMode::kGettext, LookupMode::kUnorderedMap};
@@ -803,6 +886,8 @@ const char* ModeName(LookupMode mode) {
     switch (mode) {
         case LookupMode::kLibrary:
             return "Library";
+        case LookupMode::kLibraryIndexed:
+            return "LibraryIndexed";
         case LookupMode::kBareTinyXml:
             return "BareTinyXml";
         case LookupMode::kBareIdText:
@@ -980,12 +1065,18 @@ void WalkMenu(benchmark::State& state, HMENU menu) {
 }
 
 // Runs the lookups of one apply the way `mode` finds texts; every text found is checked once
-// before and once after the timed loop.
+// before and once after the timed loop. With the index, the untimed run before the loop indexes
+// the module.
 void RunUiLookups(benchmark::State& state, LoadedDocuments& documents, UiBench& ui,
                   const UiSequence& sequence, LookupMode mode) {
     const LanguageCase& languageCase = *sequence.languageCase;
     const TiXmlDocument* document = nullptr;
-    if (mode == LookupMode::kLibrary && !documents.libraryHolds(languageCase)) {
+    const bool library = mode == LookupMode::kLibrary || mode == LookupMode::kLibraryIndexed;
+    std::optional<IndexSwitch> index;
+    if (mode == LookupMode::kLibraryIndexed) {
+        index.emplace();
+    }
+    if (library && !documents.libraryHolds(languageCase)) {
         state.SkipWithError("the library did not load the generated file");
         return;
     }
@@ -1007,6 +1098,7 @@ void RunUiLookups(benchmark::State& state, LoadedDocuments& documents, UiBench& 
         const bool isKey = !target.keyUtf8.empty();
         switch (mode) {
             case LookupMode::kLibrary:
+            case LookupMode::kLibraryIndexed:
                 return isKey ? QV_GetString(target.keyWide.c_str(), moduleWide)
                              : QV_GetString(target.id, moduleWide);
             case LookupMode::kBareTinyXml:
@@ -1050,6 +1142,7 @@ void RunUiLookups(benchmark::State& state, LoadedDocuments& documents, UiBench& 
 // ---- Registration, collection and the ratio table -----------------------------------------------
 
 const char kLibrary[] = "Library";
+const char kIndexed[] = "LibraryIndexed";
 const char kBare[] = "BareTinyXml";
 constexpr LookupKind kKinds[] = {LookupKind::kById, LookupKind::kByKey,
                                  LookupKind::kByCompositeKey};
@@ -1089,10 +1182,12 @@ void RegisterUi(UiBench& ui, LoadedDocuments& documents, const BenchDirectory& d
         [u, b](benchmark::State& state) { ExportDialog(state, *b, *u); });
     add(UiName(kExport, ui.menu), [u, b](benchmark::State& state) { ExportMenu(state, *b, *u); });
     for (const UiSequence* sequence : {&ui.dialog, &ui.menu}) {
-        add(UiName(kUiLookups, *sequence, ModeName(LookupMode::kLibrary)),
-            [u, d, sequence](benchmark::State& state) {
-                RunUiLookups(state, *d, *u, *sequence, LookupMode::kLibrary);
-            });
+        for (const LookupMode mode : {LookupMode::kLibrary, LookupMode::kLibraryIndexed}) {
+            add(UiName(kUiLookups, *sequence, ModeName(mode)),
+                [u, d, sequence, mode](benchmark::State& state) {
+                    RunUiLookups(state, *d, *u, *sequence, mode);
+                });
+        }
         for (const LookupMode mode : kOtherModes) {
             add(UiName(kUiLookups, *sequence, ModeName(mode)),
                 [u, d, sequence, mode](benchmark::State& state) {
@@ -1120,12 +1215,20 @@ void RegisterAll(const std::vector<LanguageCase>& cases, LoadedDocuments& docume
         benchmark::RegisterBenchmark(LoadName(kBare, *c).c_str(), [c](benchmark::State& state) {
             LoadBare(state, *c);
         })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(LoadName(kIndexed, *c).c_str(), [c,
+                                                                      d](benchmark::State& state) {
+            LoadIndexed(state, *d, *c);
+        })->Unit(benchmark::kMicrosecond);
         for (const LookupKind kind : kKinds) {
             for (const LookupTarget& target : TargetsOf(*c, kind)) {
                 const LookupTarget* t = &target;
                 benchmark::RegisterBenchmark(LookupName(kind, kLibrary, *c, *t).c_str(),
                                              [c, d, kind, t](benchmark::State& state) {
                                                  LookupLibrary(state, *d, *c, kind, *t);
+                                             });
+                benchmark::RegisterBenchmark(LookupName(kind, kIndexed, *c, *t).c_str(),
+                                             [c, d, kind, t](benchmark::State& state) {
+                                                 LookupIndexed(state, *d, *c, kind, *t);
                                              });
                 benchmark::RegisterBenchmark(LookupName(kind, kBare, *c, *t).c_str(),
                                              [c, d, kind, t](benchmark::State& state) {
@@ -1244,6 +1347,78 @@ void PrintRatio(Tally& tally, const std::string& operation, const LanguageCase& 
                 ratio <= target ? "ok" : "MISSED", 7, allocations < 100 ? 1 : 0, allocations);
 }
 
+void PrintIndexTable(const CollectingReporter& reporter, const std::vector<LanguageCase>& cases) {
+    Tally tally;
+    bool headerPrinted = false;
+    for (const LookupKind kind : kKinds) {
+        for (const LanguageCase& languageCase : cases) {
+            for (const LookupTarget& target : TargetsOf(languageCase, kind)) {
+                const Measured* indexed =
+                    reporter.find(LookupName(kind, kIndexed, languageCase, target));
+                if (indexed == nullptr) {
+                    continue;
+                }
+                if (!headerPrinted) {
+                    std::printf(
+                        "\nLookups with the index (CPU time per lookup; walk: the same lookup "
+                        "without it)\n");
+                    std::printf("%-15s %6s  %-7s %10s %10s %8s  %10s  %-6s %7s\n", "operation",
+                                "IDS", "where", "indexed", "walk", "speedup", "target", "",
+                                "allocs");
+                    headerPrinted = true;
+                }
+                const Measured* walk =
+                    reporter.find(LookupName(kind, kLibrary, languageCase, target));
+                char speedup[16] = "";
+                if (walk != nullptr) {
+                    std::snprintf(speedup, sizeof speedup, "%.1fx", walk->time() / indexed->time());
+                }
+                const bool within = indexed->time() <= kIndexedLookupTarget;
+                ++tally.compared;
+                tally.withinTarget += within;
+                std::printf("%-15s %6d  %-7s %10s %10s %8s  %10s  %-6s %7.1f\n", KindName(kind),
+                            languageCase.idsCount, target.position.c_str(),
+                            FormatTime(indexed->time()).c_str(),
+                            walk ? FormatTime(walk->time()).c_str() : "", speedup,
+                            ("<= " + FormatTime(kIndexedLookupTarget)).c_str(),
+                            within ? "ok" : "MISSED", indexed->counter("allocs"));
+            }
+        }
+    }
+    if (headerPrinted) {
+        std::printf("%d of %d indexed lookups within target\n", tally.withinTarget, tally.compared);
+    }
+
+    tally = Tally();
+    headerPrinted = false;
+    for (const LanguageCase& languageCase : cases) {
+        const Measured* indexed = reporter.find(LoadName(kIndexed, languageCase));
+        const Measured* walk = reporter.find(LoadName(kLibrary, languageCase));
+        if (indexed == nullptr || walk == nullptr) {
+            continue;
+        }
+        if (!headerPrinted) {
+            std::printf(
+                "\nHeap per file byte after load with every module indexed / without (time: the "
+                "load, and the load with indexing every module)\n");
+            std::printf("%6s %10s %10s  %8s %8s  %6s  %6s  %-6s\n", "IDS", "load", "+ index",
+                        "indexed", "without", "ratio", "target", "");
+            headerPrinted = true;
+        }
+        const double ratio = indexed->counter("heap/file_byte") / walk->counter("heap/file_byte");
+        const bool within = ratio <= kIndexedHeapTarget;
+        ++tally.compared;
+        tally.withinTarget += within;
+        std::printf("%6d %10s %10s  %8.2f %8.2f  %5.2fx  %5.2fx  %-6s\n", languageCase.idsCount,
+                    FormatTime(walk->time()).c_str(), FormatTime(indexed->time()).c_str(),
+                    indexed->counter("heap/file_byte"), walk->counter("heap/file_byte"), ratio,
+                    kIndexedHeapTarget, within ? "ok" : "MISSED");
+    }
+    if (headerPrinted) {
+        std::printf("%d of %d heap ratios within target\n", tally.withinTarget, tally.compared);
+    }
+}
+
 void PrintTable(const CollectingReporter& reporter, const std::vector<LanguageCase>& cases) {
     std::printf(
         "\nLibrary time / bare TinyXML time (CPU time per operation; the module walked is "
@@ -1326,6 +1501,7 @@ void PrintTable(const CollectingReporter& reporter, const std::vector<LanguageCa
             std::printf("  %s\n", line.c_str());
         }
     }
+    PrintIndexTable(reporter, cases);
 }
 
 void PrintUiTable(const CollectingReporter& reporter, const UiBench& ui) {
@@ -1370,6 +1546,40 @@ void PrintUiTable(const CollectingReporter& reporter, const UiBench& ui) {
             "%d of %d ratios within target (gettext and the maps keep an index: no "
             "target)\n",
             tally.withinTarget, tally.compared);
+    }
+
+    tally = Tally();
+    headerPrinted = false;
+    for (const UiSequence* sequence : {&ui.dialog, &ui.menu}) {
+        const Measured* indexed =
+            reporter.find(UiName(kUiLookups, *sequence, ModeName(LookupMode::kLibraryIndexed)));
+        const Measured* gettext =
+            reporter.find(UiName(kUiLookups, *sequence, ModeName(LookupMode::kGettext)));
+        if (indexed == nullptr || gettext == nullptr) {
+            continue;
+        }
+        if (!headerPrinted) {
+            std::printf(
+                "\nThe lookups of one apply with the index, its time / gettext's time (walk: the "
+                "library without the index)\n");
+            std::printf("%-13s %7s  %10s %10s  %7s  %6s  %-6s %10s %7s\n", "apply", "lookups",
+                        "indexed", "gettext", "ratio", "target", "", "walk", "allocs");
+            headerPrinted = true;
+        }
+        const Measured* walk =
+            reporter.find(UiName(kUiLookups, *sequence, ModeName(LookupMode::kLibrary)));
+        const double ratio = indexed->time() / gettext->time();
+        const bool within = ratio <= kIndexedGettextTarget;
+        ++tally.compared;
+        tally.withinTarget += within;
+        std::printf("%-13s %7zu  %10s %10s  %6.2fx  %5.2fx  %-6s %10s %7.1f\n",
+                    sequence->name.c_str(), sequence->targets.size(),
+                    FormatTime(indexed->time()).c_str(), FormatTime(gettext->time()).c_str(), ratio,
+                    kIndexedGettextTarget, within ? "ok" : "MISSED",
+                    walk ? FormatTime(walk->time()).c_str() : "", indexed->counter("allocs"));
+    }
+    if (headerPrinted) {
+        std::printf("%d of %d ratios within target\n", tally.withinTarget, tally.compared);
     }
 
     headerPrinted = false;
