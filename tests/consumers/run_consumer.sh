@@ -69,7 +69,8 @@ pkg-config)
     "$cxx" -std=c++17 -Wall -Wextra -Werror $cxxflags \
         -DQARVEL_EXPECTED_VERSION_MAJOR="${version%%.*}" "$host_source" \
         $(pkg-config --cflags --libs qarvel) -o "$work/build/host"
-    export LD_LIBRARY_PATH=$(pkg-config --variable=libdir qarvel)${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
+    libraries=$(pkg-config --variable=libdir qarvel)
+    export LD_LIBRARY_PATH=$libraries${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
     ;;
 add_subdirectory)
     # Tests stay off in a host's build: needing GoogleTest would fail the configure.
