@@ -21,7 +21,7 @@ rm -rf "$work"
 # The host's own folder is its application folder, as an installed application's is.
 app=$work/app
 mkdir -p "$app"
-"$cxx" -std=c++17 -Wall -Wextra -Werror -I"$work/install/include" "$source" \
+"$cxx" -std=c++17 -Wall -Wextra -Werror -I"$work/install/include/qarvel" "$source" \
     -L"$work/install/lib" -lqarvel -lbromix -o "$app/host.exe"
 cp "$work/install/bin/"*.dll "$app/"
 

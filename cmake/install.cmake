@@ -1,0 +1,54 @@
+# What a host gets from `cmake --install`: the libraries, the headers under include/qarvel, the
+# CMake package (find_package(Qarvel), targets qarvel::*) and qarvel.pc for pkg-config.
+#
+# A host needs the public header, Bromix's header and win32_api.h, which the public header
+# includes for its window and menu handles; off Windows also the Win32 subset behind it. TinyXML
+# and utfcpp stay inside the shared libraries, so the package asks for neither.
+include(CMakePackageConfigHelpers)
+
+set(QARVEL_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Qarvel)
+set(QARVEL_INSTALLED_TARGETS qarvel bromix win32_api)
+set(QARVEL_INSTALLED_HEADERS
+    ${PROJECT_SOURCE_DIR}/include/qarvel.h
+    ${PROJECT_BINARY_DIR}/include/qarvel_version.h
+    ${PROJECT_SOURCE_DIR}/src/host/bromix.h
+    ${PROJECT_SOURCE_DIR}/win32-standin/include/win32_api.h)
+set(QARVEL_PC_EXTRA_LIBS "")
+if(NOT WIN32)
+    list(APPEND QARVEL_INSTALLED_TARGETS win32standin)
+    list(APPEND QARVEL_INSTALLED_HEADERS
+         ${PROJECT_SOURCE_DIR}/win32-standin/include/win32_standin.h)
+    set(QARVEL_PC_EXTRA_LIBS " -lwin32standin")
+endif()
+
+# DLLs go to bin/, their import libraries to lib/.
+install(TARGETS ${QARVEL_INSTALLED_TARGETS} EXPORT QarvelTargets
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${QARVEL_INSTALLED_HEADERS} DESTINATION ${QARVEL_INSTALL_INCLUDEDIR})
+
+install(EXPORT QarvelTargets NAMESPACE qarvel:: DESTINATION ${QARVEL_INSTALL_CMAKEDIR})
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/QarvelConfig.cmake.in
+    ${PROJECT_BINARY_DIR}/QarvelConfig.cmake INSTALL_DESTINATION ${QARVEL_INSTALL_CMAKEDIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/QarvelConfigVersion.cmake
+    VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/QarvelConfig.cmake ${PROJECT_BINARY_DIR}/QarvelConfigVersion.cmake
+        DESTINATION ${QARVEL_INSTALL_CMAKEDIR})
+
+# The .pc file names its prefix relative to its own folder, so the install can be moved or made
+# with `cmake --install --prefix`.
+set(QARVEL_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+    set(QARVEL_PC_PREFIX ${CMAKE_INSTALL_PREFIX})
+    set(QARVEL_PC_LIBDIR ${CMAKE_INSTALL_FULL_LIBDIR})
+    set(QARVEL_PC_INCLUDEDIR ${CMAKE_INSTALL_FULL_INCLUDEDIR})
+else()
+    file(RELATIVE_PATH QARVEL_PC_UP /${QARVEL_PC_DIR} /)
+    string(REGEX REPLACE "/$" "" QARVEL_PC_UP "${QARVEL_PC_UP}")
+    set(QARVEL_PC_PREFIX "\${pcfiledir}/${QARVEL_PC_UP}")
+    set(QARVEL_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+    set(QARVEL_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/qarvel.pc.in ${PROJECT_BINARY_DIR}/qarvel.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/qarvel.pc DESTINATION ${QARVEL_PC_DIR})

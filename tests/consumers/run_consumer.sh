@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Builds the consumer host the way a host project takes Qarvel, puts it into an application
+# folder of its own and runs it there:
+#   run_consumer.sh install BUILD_DIR PREFIX CMAKE
+#       installs the build tree into PREFIX, for the consumers of the install
+#   run_consumer.sh MODE QARVEL WORK CMAKE CXX CXXFLAGS LIBDIR EXPECTED_MAJOR TOOLCHAIN RUNNER...
+#       MODE find_package:     QARVEL is the install prefix, found through CMAKE_PREFIX_PATH
+#                              (with TOOLCHAIN, a cross build: the prefix is a find root)
+#       MODE pkg-config:       QARVEL is the install prefix, qarvel.pc in QARVEL/LIBDIR/pkgconfig
+#       MODE add_subdirectory: QARVEL is the source tree, built inside the host's build
+#   TOOLCHAIN and CXXFLAGS may be empty; RUNNER runs the host (empty: started directly).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+mode=$1
+
+if [ "$mode" = install ]; then
+    rm -rf "$3"
+    "$4" --install "$2" --prefix "$3" >/dev/null
+    exit 0
+fi
+
+qarvel=$2
+work=$3
+cmake=$4
+cxx=$5
+cxxflags=$6
+libdir=$7
+expected_major=$8
+toolchain=$9
+shift 9
+rm -rf "$work"
+app=$work/app
+mkdir -p "$app"
+host_source=$here/consumer_host.cpp
+
+configure_and_build() {
+    local project=$1
+    shift
+    local arguments=(-DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$cxxflags"
+                     -DQARVEL_CONSUMER_HOST="$host_source")
+    if [ -n "$toolchain" ]; then
+        arguments+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
+    fi
+    "$cmake" -S "$here/$project" -B "$work/build" "${arguments[@]}" "$@" >"$work/configure.log" ||
+        { cat "$work/configure.log"; exit 1; }
+    "$cmake" --build "$work/build" --parallel "$(nproc)" >"$work/build.log" ||
+        { cat "$work/build.log"; exit 1; }
+}
+
+case "$mode" in
+find_package)
+    # The package must bring everything the host needs: the libraries' own dependencies are
+    # theirs alone, so finding them is made impossible.
+    no_private=(-DCMAKE_DISABLE_FIND_PACKAGE_utf8cpp=ON -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON
+                -DQARVEL_EXPECTED_VERSION_MAJOR="$expected_major")
+    if [ -n "$toolchain" ]; then
+        configure_and_build find_package -DQARVEL_WINDOWS_DEPS="$qarvel" "${no_private[@]}"
+    else
+        configure_and_build find_package -DCMAKE_PREFIX_PATH="$qarvel" "${no_private[@]}"
+    fi
+    ;;
+pkg-config)
+    export PKG_CONFIG_PATH=$qarvel/$libdir/pkgconfig
+    version=$(pkg-config --modversion qarvel)
+    [ "${version%%.*}" = "$expected_major" ] ||
+        { echo "qarvel.pc says version $version"; exit 1; }
+    mkdir -p "$work/build"
+    # shellcheck disable=SC2046,SC2086
+    "$cxx" -std=c++17 -Wall -Wextra -Werror $cxxflags \
+        -DQARVEL_EXPECTED_VERSION_MAJOR="${version%%.*}" "$host_source" \
+        $(pkg-config --cflags --libs qarvel) -o "$work/build/host"
+    libraries=$(pkg-config --variable=libdir qarvel)
+    export LD_LIBRARY_PATH=$libraries${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
+    ;;
+add_subdirectory)
+    # Tests stay off in a host's build: needing GoogleTest would fail the configure.
+    configure_and_build add_subdirectory -DQARVEL_SOURCE_DIR="$qarvel" \
+        -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DQARVEL_EXPECTED_VERSION_MAJOR="$expected_major"
+    ;;
+*)
+    echo "unknown mode $mode" >&2
+    exit 2
+    ;;
+esac
+
+# The host's own folder is its application folder; on Windows the DLLs go beside it.
+if [ -f "$work/build/host.exe" ]; then
+    cp "$work/build/host.exe" "$app/"
+    cp "$qarvel/bin/"*.dll "$app/"
+    "$@" "$app/host.exe"
+else
+    cp "$work/build/host" "$app/"
+    "$@" "$app/host"
+fi
