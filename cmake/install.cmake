@@ -1,9 +1,10 @@
 # What a host gets from `cmake --install`: the libraries, the headers under include/qarvel, the
 # CMake package (find_package(Qarvel), targets qarvel::*) and qarvel.pc for pkg-config.
 #
-# A host needs the public header, Bromix's header and win32_api.h, which the public header
-# includes for its window and menu handles; off Windows also the Win32 subset behind it. TinyXML
-# and utfcpp stay inside the shared libraries, so the package asks for neither.
+# A host needs the public header and Bromix's header; off Windows also win32_handles.h, the
+# window and menu handles the public header takes from the stand-in. win32_api.h (and off Windows
+# the stand-in behind it) is for hosts that build windows and menus. TinyXML and utfcpp stay
+# inside the shared libraries, so the package asks for neither.
 include(CMakePackageConfigHelpers)
 
 set(QARVEL_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Qarvel)
@@ -17,6 +18,7 @@ set(QARVEL_PC_EXTRA_LIBS "")
 if(NOT WIN32)
     list(APPEND QARVEL_INSTALLED_TARGETS win32standin)
     list(APPEND QARVEL_INSTALLED_HEADERS
+         ${PROJECT_SOURCE_DIR}/win32-standin/include/win32_handles.h
          ${PROJECT_SOURCE_DIR}/win32-standin/include/win32_standin.h)
     set(QARVEL_PC_EXTRA_LIBS " -lwin32standin")
 endif()

@@ -14,4 +14,17 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     list(APPEND QARVEL_MINGW_RUNTIME_DLLS ${found})
 endforeach()
 file(COPY ${QARVEL_MINGW_RUNTIME_DLLS} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
-install(FILES ${QARVEL_MINGW_RUNTIME_DLLS} DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(PROGRAMS ${QARVEL_MINGW_RUNTIME_DLLS} DESTINATION ${CMAKE_INSTALL_BINDIR})
+# `cmake --install --strip` strips targets only; Debian's runtime DLLs come with their debug
+# information, which would make most of an install's size.
+foreach(dll ${QARVEL_MINGW_RUNTIME_DLLS})
+    get_filename_component(name ${dll} NAME)
+    install(CODE "
+if(CMAKE_INSTALL_DO_STRIP)
+    set(dll \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${name}\")
+    execute_process(COMMAND \"${CMAKE_STRIP}\" \"\${dll}\" RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR \"Could not strip \${dll}\")
+    endif()
+endif()")
+endforeach()

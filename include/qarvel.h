@@ -2,7 +2,14 @@
 #ifndef QARVEL_H
 #define QARVEL_H
 
-#include <win32_api.h>
+// Only the handle types of the declarations below: the host's own <windows.h> as the host
+// configured it, elsewhere the stand-in's handles. Off Windows, hosts that build windows and
+// menus include win32_api.h.
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <win32_handles.h>
+#endif
 
 #include <string>
 

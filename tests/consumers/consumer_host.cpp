@@ -4,6 +4,7 @@
 // makes it exit with 1.
 #include "bromix.h"
 #include "qarvel.h"
+#include "win32_api.h"
 
 #include <cstdio>
 #include <filesystem>

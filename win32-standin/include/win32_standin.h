@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "win32_handles.h"
+
 #define WIN32_STANDIN_API __attribute__((visibility("default")))
 #define WINAPI
 
@@ -35,10 +37,6 @@ struct HKEY__;
 typedef HKEY__* HKEY;
 typedef HKEY* PHKEY;
 
-struct HWND__;
-typedef HWND__* HWND;
-struct HMENU__;
-typedef HMENU__* HMENU;
 struct HINSTANCE__;
 typedef HINSTANCE__* HINSTANCE;
 
