@@ -106,8 +106,9 @@ QARVEL_API unsigned int QV_GetLanguage();
 // is refused is written as one line to the debugger's output (OutputDebugStringW), and kept as
 // the last failure: its code below and the same line, e.g. "C:\App\Language\ORVAN\Deutsch.xml,
 // line 12, column 7: Error reading Attributes.". QV_LoadQarvel and QV_SetLanguage clear it when
-// they start, so after either it describes that call's failure, or none. The text is never null
-// and stays intact until the next failure or clearing.
+// they start, so after either it describes that call's failure, or none. Returns the code and,
+// when `text` is not null, points it at the line (empty for QV_ERROR_NONE), which stays intact
+// until the next failure or clearing.
 #define QV_ERROR_NONE 0
 #define QV_ERROR_FILE_NOT_FOUND 1
 #define QV_ERROR_NOT_A_REGULAR_FILE 2

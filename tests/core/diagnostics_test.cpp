@@ -117,6 +117,25 @@ INSTANTIATE_TEST_SUITE_P(
                  L": more than 256 attributes on one element"}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return info.param.name; });
 
+#if defined(_WIN32)
+// A file that another handle holds without sharing opens for no one else; POSIX has no such
+// refusal for a test running as any user.
+TEST_F(DiagnosticsTest, FileHeldWithoutSharingCouldNotBeRead) {
+    app_.writeLanguageFile("Failing.xml", OneStringLanguageFile("Held"));
+    const std::wstring path = languageFile(L"Failing.xml");
+    const HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    registry_.setLanguage(2);
+    const int loaded = QV_LoadQarvel();
+    CloseHandle(held);
+    EXPECT_EQ(loaded, 0);
+    const LastError error = GetLastError();
+    EXPECT_EQ(error.code, QV_ERROR_FILE_UNREADABLE);
+    EXPECT_EQ(error.text, path + L": could not be read");
+}
+#endif
+
 TEST_F(DiagnosticsTest, LimitsThemselvesLoad) {
     app_.writeLanguageFile("Failing.xml", Repeated("<a>", 256) + Repeated("</a>", 256));
     registry_.setLanguage(2);
