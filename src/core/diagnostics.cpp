@@ -84,7 +84,12 @@ void ClearLastFailure() {
 bool LoadXmlFileReporting(TiXmlDocument& document, const wchar_t* path) {
     const XmlLoadResult result = LoadXmlFile(document, path);
     if (!result.loaded()) {
-        ReportFailure(ErrorCode(result.status), path + Reason(result));
+        // A path too long for its buffer was left empty there rather than cut.
+        const std::wstring name =
+            *path != L'\0'
+                ? std::wstring(path)
+                : L"a path longer than " + std::to_wstring(kTextBufferSize - 1) + L" characters";
+        ReportFailure(ErrorCode(result.status), name + Reason(result));
     }
     return result.loaded();
 }

@@ -146,6 +146,15 @@ TEST_F(DiagnosticsTest, LimitsThemselvesLoad) {
     EXPECT_EQ(GetLastError().code, QV_ERROR_NONE);
 }
 
+TEST_F(DiagnosticsTest, APathTooLongToOpenIsNamedAsSuch) {
+    app_.writeCatalogue(
+        XmlDocument("Languages", "<Type ID=\"0\" File=\"" + std::string(1100, 'x') + ".xml\"/>"));
+    EXPECT_EQ(QV_LoadQarvel(), 0);
+    const LastError error = GetLastError();
+    EXPECT_EQ(error.code, QV_ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(error.text, L"a path longer than 1023 characters: not found");
+}
+
 TEST_F(DiagnosticsTest, MissingCatalogue) {
     std::filesystem::remove(app_.path() / "Language" / "Language.xml");
     EXPECT_EQ(QV_LoadQarvel(), 0);
