@@ -109,6 +109,25 @@ QARVEL_API void QV_UnloadQarvel();
 QARVEL_API int QV_SetLanguage(unsigned int languageId);
 QARVEL_API unsigned int QV_GetLanguage();
 
+// Diagnostics. Each catalogue or language file that does not load and each registry call that
+// is refused is written as one line to the debugger's output (OutputDebugStringW), and kept as
+// the last failure: its code below and the same line, e.g. "C:\App\Language\ORVAN\Deutsch.xml,
+// line 12, column 7: Error reading Attributes.". QV_LoadQarvel and QV_SetLanguage clear it when
+// they start, so after either it describes that call's failure, or none. Returns the code and,
+// when `text` is not null, points it at the line (empty for QV_ERROR_NONE), which stays intact
+// until the next failure or clearing.
+#define QV_ERROR_NONE 0
+#define QV_ERROR_FILE_NOT_FOUND 1
+#define QV_ERROR_NOT_A_REGULAR_FILE 2
+#define QV_ERROR_FILE_UNREADABLE 3
+#define QV_ERROR_MALFORMED_XML 4
+#define QV_ERROR_NESTED_TOO_DEEP 5
+#define QV_ERROR_TOO_MANY_ATTRIBUTES 6
+#define QV_ERROR_UNKNOWN_LANGUAGE 7
+#define QV_ERROR_REGISTRY_READ_REFUSED 8
+#define QV_ERROR_REGISTRY_WRITE_REFUSED 9
+QARVEL_API int QV_GetLastError(const wchar_t** text);
+
 // Lookups. The result is never null: the library's empty string on a miss, otherwise one of five
 // rotating result slots that stays intact until five further results have been produced.
 QARVEL_API const wchar_t* QV_GetString(unsigned int id, const wchar_t* moduleName);

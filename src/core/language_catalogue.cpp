@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "bromix.h"
+#include "core/diagnostics.h"
 #include "core/language_state.h"
 #include "core/xml_file.h"
 #include "core/xml_integer.h"
@@ -16,9 +17,13 @@ void SetCataloguePath() {
     WritePathBuffer(g_languageState.cataloguePath, BX_GetAppPath() + L"Language\\Language.xml");
 }
 
-int GetLangTypeAttr(const std::wstring& name, std::wstring& value) {
+int GetLangTypeAttr(const std::wstring& name, std::wstring& value, bool* catalogueLoaded) {
     TiXmlDocument catalogue;
-    if (!LoadXmlFile(catalogue, g_languageState.cataloguePath)) {
+    const bool loaded = LoadXmlFileReporting(catalogue, g_languageState.cataloguePath);
+    if (catalogueLoaded != nullptr) {
+        *catalogueLoaded = loaded;
+    }
+    if (!loaded) {
         return 0;
     }
     const std::string attributeName = BX_Unicode2Utf8(name);

@@ -11,8 +11,9 @@ void SetCataloguePath();
 
 // Reads the attribute `name` of the first catalogue entry whose ID is the current language into
 // `value` (left unchanged when the catalogue, the entry or the attribute is missing). The
-// catalogue is read from disk afresh. Returns 1 when `value` is non-empty afterwards.
-int GetLangTypeAttr(const std::wstring& name, std::wstring& value);
+// catalogue is read from disk afresh; one that does not load is reported. Returns 1 when `value`
+// is non-empty afterwards.
+int GetLangTypeAttr(const std::wstring& name, std::wstring& value, bool* catalogueLoaded = nullptr);
 
 }  // namespace qarvel
 

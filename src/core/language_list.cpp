@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bromix.h"
+#include "core/diagnostics.h"
 #include "core/language_catalogue.h"
 #include "core/language_setting.h"
 #include "core/language_state.h"
@@ -15,7 +16,7 @@ using qarvel::g_languageState;
 
 int QV_GetAllLangType(ovix::DList<std::wstring>& languageNames) {
     TiXmlDocument catalogue;
-    if (!qarvel::LoadXmlFile(catalogue, g_languageState.cataloguePath)) {
+    if (!qarvel::LoadXmlFileReporting(catalogue, g_languageState.cataloguePath)) {
         return -1;
     }
     const TiXmlElement* root = catalogue.RootElement();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bromix.h"
+#include "core/diagnostics.h"
 #include "core/language_catalogue.h"
 #include "core/language_setting.h"
 #include "core/language_state.h"
@@ -19,13 +20,20 @@ namespace {
 // the file then fails to load.
 int LoadLanguageFile() {
     std::wstring fileName;
-    if (GetLangTypeAttr(L"File", fileName) == 0) {
+    bool catalogueLoaded = false;
+    if (GetLangTypeAttr(L"File", fileName, &catalogueLoaded) == 0) {
+        // A catalogue that did not load has been reported already.
+        if (catalogueLoaded) {
+            ReportFailure(QV_ERROR_UNKNOWN_LANGUAGE,
+                          g_languageState.cataloguePath + std::wstring(L": no language ") +
+                              std::to_wstring(g_languageState.currentLanguageId) + L" with a file");
+        }
         return 0;
     }
     WritePathBuffer(g_languageState.languageFilePath,
                     BX_GetAppPath() + L"Language\\ORVAN\\" + fileName);
     TiXmlDocument& document = ReplaceLoadedDocument();
-    return LoadXmlFile(document, g_languageState.languageFilePath) ? 1 : 0;
+    return LoadXmlFileReporting(document, g_languageState.languageFilePath) ? 1 : 0;
 }
 
 }  // namespace
@@ -35,6 +43,7 @@ int LoadLanguageFile() {
 using qarvel::g_languageState;
 
 int QV_LoadQarvel() {
+    qarvel::ClearLastFailure();
     qarvel::SetCataloguePath();
     g_languageState.currentLanguageId = qarvel::ReadLanguageSetting();
     return qarvel::LoadLanguageFile();
@@ -45,6 +54,7 @@ void QV_UnloadQarvel() {
 }
 
 int QV_SetLanguage(unsigned int languageId) {
+    qarvel::ClearLastFailure();
     if (languageId == g_languageState.currentLanguageId) {
         return 0;
     }

@@ -2,7 +2,11 @@
 
 #include <win32_api.h>
 
+#include <string>
+
+#include "core/diagnostics.h"
 #include "core/language_state.h"
+#include "qarvel.h"
 
 namespace qarvel {
 
@@ -12,11 +16,24 @@ const wchar_t kSettingKey[] = L"SOFTWARE\\ORVAN\\ORVANSTUDIO";
 const wchar_t kSettingValue[] = L"Language";
 constexpr DWORD kQueryBufferSize = 40;
 
+std::wstring KeyName() {
+    return std::wstring(L"HKEY_LOCAL_MACHINE\\") + kSettingKey;
+}
+
+std::wstring ValueName() {
+    return KeyName() + L"\\" + kSettingValue;
+}
+
+std::wstring ErrorText(LSTATUS status) {
+    return L"error " + std::to_wstring(status);
+}
+
 // Closes the key on every path out of a function.
 class OpenRegistryKey {
 public:
     explicit OpenRegistryKey(REGSAM access) {
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSettingKey, 0, access, &key_) != ERROR_SUCCESS) {
+        status_ = RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSettingKey, 0, access, &key_);
+        if (status_ != ERROR_SUCCESS) {
             key_ = nullptr;
         }
     }
@@ -30,9 +47,11 @@ public:
 
     bool isOpen() const { return key_ != nullptr; }
     HKEY get() const { return key_; }
+    LSTATUS status() const { return status_; }
 
 private:
     HKEY key_ = nullptr;
+    LSTATUS status_ = ERROR_SUCCESS;
 };
 
 }  // namespace
@@ -40,14 +59,33 @@ private:
 std::uint32_t ReadLanguageSetting() {
     const OpenRegistryKey key(KEY_READ);
     if (!key.isOpen()) {
+        // Missing until an installer or a first switch of language has made it.
+        if (key.status() == ERROR_FILE_NOT_FOUND) {
+            ReportNotice(KeyName() + L": not found, language 0 is used");
+        } else {
+            ReportFailure(
+                QV_ERROR_REGISTRY_READ_REFUSED,
+                KeyName() + L": could not be opened for reading, " + ErrorText(key.status()));
+        }
         return 0;
     }
     BYTE buffer[kQueryBufferSize] = {};
     DWORD size = kQueryBufferSize;
     DWORD type = REG_NONE;
-    if (RegQueryValueExW(key.get(), kSettingValue, nullptr, &type, buffer, &size) !=
-            ERROR_SUCCESS ||
-        type != REG_DWORD) {
+    const LSTATUS status =
+        RegQueryValueExW(key.get(), kSettingValue, nullptr, &type, buffer, &size);
+    if (status == ERROR_FILE_NOT_FOUND) {
+        ReportNotice(ValueName() + L": not found, language 0 is used");
+        return 0;
+    }
+    if (status != ERROR_SUCCESS) {
+        ReportFailure(QV_ERROR_REGISTRY_READ_REFUSED,
+                      ValueName() + L": could not be read, " + ErrorText(status));
+        return 0;
+    }
+    if (type != REG_DWORD) {
+        ReportNotice(ValueName() + L": of type " + std::to_wstring(type) +
+                     L", not REG_DWORD, language 0 is used");
         return 0;
     }
     return static_cast<std::uint32_t>(buffer[0]) | static_cast<std::uint32_t>(buffer[1]) << 8 |
@@ -59,13 +97,20 @@ int WriteLanguageSetting() {
     const std::uint32_t id = g_languageState.currentLanguageId;
     const OpenRegistryKey key(KEY_WRITE);
     if (!key.isOpen()) {
+        ReportFailure(QV_ERROR_REGISTRY_WRITE_REFUSED,
+                      KeyName() + L": could not be opened for writing, " + ErrorText(key.status()));
         return 0;
     }
     const BYTE data[4] = {static_cast<BYTE>(id), static_cast<BYTE>(id >> 8),
                           static_cast<BYTE>(id >> 16), static_cast<BYTE>(id >> 24)};
     const LSTATUS status =
         RegSetValueExW(key.get(), kSettingValue, 0, REG_DWORD, data, sizeof data);
-    return status == ERROR_SUCCESS ? 1 : 0;
+    if (status != ERROR_SUCCESS) {
+        ReportFailure(QV_ERROR_REGISTRY_WRITE_REFUSED,
+                      ValueName() + L": could not be written, " + ErrorText(status));
+        return 0;
+    }
+    return 1;
 }
 
 }  // namespace qarvel

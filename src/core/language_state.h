@@ -13,7 +13,7 @@ namespace qarvel {
 
 class LookupIndex;
 
-constexpr std::size_t kTextBufferSize = 1024;  // paths, captions and result slots
+constexpr std::size_t kTextBufferSize = 1024;  // paths, captions, result slots and the last failure
 constexpr std::size_t kResultSlotCount = 5;
 constexpr std::uint32_t kNoLanguage = 0xFFFFFFFF;
 
@@ -29,6 +29,8 @@ struct LanguageState {
     TextBuffer cataloguePath = {};
     TextBuffer languageFilePath = {};
     TextBuffer resultSlots[kResultSlotCount] = {};
+    int lastErrorCode = 0;  // a QV_ERROR_ code
+    TextBuffer lastErrorText = {};
     TiXmlDocument* loadedDocument = nullptr;
     LookupIndex* lookupIndex = nullptr;  // points into loadedDocument, so goes with it
 };

@@ -2,15 +2,37 @@
 #ifndef QARVEL_CORE_XML_FILE_H
 #define QARVEL_CORE_XML_FILE_H
 
+#include <string>
+
 class TiXmlDocument;
 
 namespace qarvel {
+
+enum class XmlLoadStatus {
+    kLoaded,
+    kNotFound,
+    kNotRegularFile,
+    kUnreadable,
+    kMalformed,
+    kTooDeep,
+    kTooManyAttributes,
+};
+
+// Why a file did not load; for malformed text, TinyXML's description and position.
+struct XmlLoadResult {
+    XmlLoadStatus status = XmlLoadStatus::kLoaded;
+    std::string description;
+    int row = 0;
+    int column = 0;
+
+    bool loaded() const { return status == XmlLoadStatus::kLoaded; }
+};
 
 // Loads a regular file into the document. TinyXML detects the encoding from a byte-order mark
 // or a declaration; a file with neither is read as UTF-8. A file that is missing, not a regular
 // file, not well-formed or beyond the limits of xml_prescan.h leaves the document empty, never
 // holding the part parsed before an error.
-bool LoadXmlFile(TiXmlDocument& document, const wchar_t* path);
+XmlLoadResult LoadXmlFile(TiXmlDocument& document, const wchar_t* path);
 
 // Writes the document to a temporary file beside the path and renames it over the path, so an
 // existing file is replaced whole or not at all. False when nothing was written.

@@ -1,6 +1,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -29,6 +30,26 @@ namespace {
 // it finds zeros there.
 constexpr std::size_t kZeroPadding = 8;
 
+// Whatever the path names, if anything, is not a regular file.
+XmlLoadStatus WhyNotOpened(const wchar_t* path) {
+    if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) {
+        return XmlLoadStatus::kNotFound;
+    }
+    // Windows refuses to open a folder with EACCES, so the path is looked at once more.
+#if defined(_WIN32)
+    struct _stat64 status {};
+    if (_wstat64(path, &status) == 0 && (status.st_mode & _S_IFMT) != _S_IFREG) {
+        return XmlLoadStatus::kNotRegularFile;
+    }
+#else
+    struct stat status {};
+    if (::stat(NativePath(path).c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        return XmlLoadStatus::kNotRegularFile;
+    }
+#endif
+    return XmlLoadStatus::kUnreadable;
+}
+
 class ReadOnlyFile {
 public:
     explicit ReadOnlyFile(const wchar_t* path) {
@@ -40,6 +61,9 @@ public:
         descriptor_ =
             ::open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
 #endif
+        if (descriptor_ < 0) {
+            openFailure_ = WhyNotOpened(path);
+        }
     }
     ~ReadOnlyFile() {
         if (descriptor_ >= 0) {
@@ -52,6 +76,13 @@ public:
     }
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    bool isOpen() const {
+        return descriptor_ >= 0;
+    }
+    XmlLoadStatus openFailure() const {
+        return openFailure_;
+    }
 
     // The size of a regular file; nothing for a directory, device, FIFO or socket.
     std::optional<std::size_t> RegularFileSize() const {
@@ -97,27 +128,32 @@ public:
 
 private:
     int descriptor_ = -1;
+    XmlLoadStatus openFailure_ = XmlLoadStatus::kLoaded;
 };
 
 // The text as TinyXML's own file loading hands it to its parser: CR LF and lone CR become LF,
 // and the text ends at the first NUL. Then the zero padding.
-std::optional<std::string> ReadXmlText(const wchar_t* path) {
+// Fills `text`, or returns why it could not.
+XmlLoadStatus ReadXmlText(const wchar_t* path, std::string& text) {
     const ReadOnlyFile file(path);
+    if (!file.isOpen()) {
+        return file.openFailure();
+    }
     const std::optional<std::size_t> size = file.RegularFileSize();
     if (!size) {
-        return std::nullopt;
+        return XmlLoadStatus::kNotRegularFile;
     }
     // One allocation, padding included: the file's bytes are the larger part of the peak.
-    std::string text(*size + kZeroPadding, '\0');
+    text.assign(*size + kZeroPadding, '\0');
     if (!file.ReadExactly(text.data(), *size)) {
-        return std::nullopt;
+        return XmlLoadStatus::kUnreadable;
     }
     const std::size_t length = std::char_traits<char>::length(text.c_str());
     const auto* firstCarriageReturn =
         static_cast<const char*>(std::memchr(text.data(), '\r', length));
     if (firstCarriageReturn == nullptr) {
         text.resize(length + kZeroPadding);
-        return text;
+        return XmlLoadStatus::kLoaded;
     }
     std::size_t out = static_cast<std::size_t>(firstCarriageReturn - text.data());
     for (std::size_t in = out; in < length; ++in) {
@@ -132,27 +168,37 @@ std::optional<std::string> ReadXmlText(const wchar_t* path) {
     }
     std::fill(text.begin() + static_cast<std::ptrdiff_t>(out), text.end(), '\0');
     text.resize(out + kZeroPadding);
-    return text;
+    return XmlLoadStatus::kLoaded;
 }
 
 }  // namespace
 
-bool LoadXmlFile(TiXmlDocument& document, const wchar_t* path) {
+XmlLoadResult LoadXmlFile(TiXmlDocument& document, const wchar_t* path) {
     document.Clear();
-    const std::optional<std::string> text = ReadXmlText(path);
-    if (text) {
+    XmlLoadResult result;
+    std::string text;
+    result.status = ReadXmlText(path, text);
+    if (result.loaded()) {
         // Text beyond the limits fails as malformed text does, before TinyXML recurses through
         // it or compares attributes for minutes.
-        const XmlPrescan scan = PrescanXml(text->c_str());
-        if (!scan.ExceedsLimits()) {
-            document.Parse(text->c_str(), nullptr, scan.encoding);
+        const XmlPrescan scan = PrescanXml(text.c_str());
+        if (scan.depth > kMaxXmlNesting) {
+            result.status = XmlLoadStatus::kTooDeep;
+        } else if (scan.attributes > kMaxXmlAttributes) {
+            result.status = XmlLoadStatus::kTooManyAttributes;
+        } else {
+            document.Parse(text.c_str(), nullptr, scan.encoding);
             if (!document.Error()) {
-                return true;
+                return result;
             }
+            result.status = XmlLoadStatus::kMalformed;
+            result.description = document.ErrorDesc();
+            result.row = document.ErrorRow();
+            result.column = document.ErrorCol();
         }
     }
     document.Clear();
-    return false;
+    return result;
 }
 
 }  // namespace qarvel

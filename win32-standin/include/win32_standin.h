@@ -166,6 +166,10 @@ WIN32_STANDIN_API int WINAPI GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer
 WIN32_STANDIN_API int swprintf_s(wchar_t* buffer, std::size_t bufferCount, const wchar_t* format,
                                  ...);
 
+// Debugging. Nothing reaches a debugger here; with WIN32_STANDIN_DEBUG_OUTPUT=1 in the
+// environment the text goes to standard error as UTF-8 instead, otherwise nowhere.
+WIN32_STANDIN_API void WINAPI OutputDebugStringW(LPCWSTR text);
+
 // Not Win32: where the stand-in keeps its registry store. The default is described in the
 // README; tests point it at a fresh directory.
 WIN32_STANDIN_API void Win32StandinSetRegistryRoot(const char* directory);

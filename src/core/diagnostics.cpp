@@ -1,0 +1,104 @@
+#include "core/diagnostics.h"
+
+#include <win32_api.h>
+
+#include <string>
+
+#include "core/language_state.h"
+#include "core/xml_file.h"
+#include "core/xml_prescan.h"
+#include "qarvel.h"
+#include "wide_utf8.h"
+
+namespace qarvel {
+
+namespace {
+
+void WriteDebugOutput(std::wstring_view line) {
+    std::wstring output = L"Qarvel: ";
+    output += line;
+    output += L'\n';
+    OutputDebugStringW(output.c_str());
+}
+
+int ErrorCode(XmlLoadStatus status) {
+    switch (status) {
+        case XmlLoadStatus::kLoaded:
+            break;
+        case XmlLoadStatus::kNotFound:
+            return QV_ERROR_FILE_NOT_FOUND;
+        case XmlLoadStatus::kNotRegularFile:
+            return QV_ERROR_NOT_A_REGULAR_FILE;
+        case XmlLoadStatus::kUnreadable:
+            return QV_ERROR_FILE_UNREADABLE;
+        case XmlLoadStatus::kMalformed:
+            return QV_ERROR_MALFORMED_XML;
+        case XmlLoadStatus::kTooDeep:
+            return QV_ERROR_NESTED_TOO_DEEP;
+        case XmlLoadStatus::kTooManyAttributes:
+            return QV_ERROR_TOO_MANY_ATTRIBUTES;
+    }
+    return QV_ERROR_NONE;
+}
+
+std::wstring Reason(const XmlLoadResult& result) {
+    switch (result.status) {
+        case XmlLoadStatus::kLoaded:
+            break;
+        case XmlLoadStatus::kNotFound:
+            return L": not found";
+        case XmlLoadStatus::kNotRegularFile:
+            return L": not a regular file";
+        case XmlLoadStatus::kUnreadable:
+            return L": could not be read";
+        case XmlLoadStatus::kMalformed:
+            return L", line " + std::to_wstring(result.row) + L", column " +
+                   std::to_wstring(result.column) + L": " +
+                   wide_utf8::WideFromUtf8(result.description.c_str());
+        case XmlLoadStatus::kTooDeep:
+            return L": nested deeper than " + std::to_wstring(kMaxXmlNesting) + L" elements";
+        case XmlLoadStatus::kTooManyAttributes:
+            return L": more than " + std::to_wstring(kMaxXmlAttributes) +
+                   L" attributes on one element";
+    }
+    return std::wstring();
+}
+
+}  // namespace
+
+void ReportFailure(int code, std::wstring_view line) {
+    WriteDebugOutput(line);
+    g_languageState.lastErrorCode = code;
+    WriteTextBuffer(g_languageState.lastErrorText, line);
+}
+
+void ReportNotice(std::wstring_view line) {
+    WriteDebugOutput(line);
+}
+
+void ClearLastFailure() {
+    g_languageState.lastErrorCode = QV_ERROR_NONE;
+    WriteTextBuffer(g_languageState.lastErrorText, std::wstring_view());
+}
+
+bool LoadXmlFileReporting(TiXmlDocument& document, const wchar_t* path) {
+    const XmlLoadResult result = LoadXmlFile(document, path);
+    if (!result.loaded()) {
+        // A path too long for its buffer was left empty there rather than cut.
+        const std::wstring name =
+            *path != L'\0'
+                ? std::wstring(path)
+                : L"a path longer than " + std::to_wstring(kTextBufferSize - 1) + L" characters";
+        ReportFailure(ErrorCode(result.status), name + Reason(result));
+    }
+    return result.loaded();
+}
+
+}  // namespace qarvel
+
+int QV_GetLastError(const wchar_t** text) {
+    if (text != nullptr) {
+        *text = qarvel::g_languageState.lastErrorText;
+    }
+    return qarvel::g_languageState.lastErrorCode;
+}
