@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Preprocesses a file that includes qarvel.h alone and fails when one of Qarvel's headers defines
-# a macro that is not Qarvel's own (QARVEL_*): the host's names and its configuration of
-# <windows.h> stay the host's.
+# a macro that is not Qarvel's own (QARVEL_*, or QV_* as the API's names are): the host's names
+# and its configuration of <windows.h> stay the host's.
 #   check_header_macros.sh CXX HEADER_DIR...
 set -euo pipefail
 cxx=$1
@@ -24,5 +24,5 @@ echo '#include "qarvel.h"' | "$cxx" -std=c++17 -x c++ -E -dD "${includes[@]}" - 
             }
             next
         }
-        mine && /^#define / && $2 !~ /^QARVEL_/ { print file ": defines " $2; failed = 1 }
+        mine && /^#define / && $2 !~ /^(QARVEL|QV)_/ { print file ": defines " $2; failed = 1 }
         END { exit failed }'
