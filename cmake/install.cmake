@@ -31,6 +31,14 @@ install(TARGETS ${QARVEL_INSTALLED_TARGETS} EXPORT QarvelTargets
 install(FILES ${QARVEL_INSTALLED_HEADERS} DESTINATION ${QARVEL_INSTALL_INCLUDEDIR})
 
 install(EXPORT QarvelTargets NAMESPACE qarvel:: DESTINATION ${QARVEL_INSTALL_CMAKEDIR})
+set(QARVEL_RUNTIME_DLL_NAMES "")
+if(WIN32)
+    set(QARVEL_RUNTIME_DLL_NAMES qarvel.dll bromix.dll)
+    foreach(dll ${QARVEL_MINGW_RUNTIME_DLLS})
+        get_filename_component(name ${dll} NAME)
+        list(APPEND QARVEL_RUNTIME_DLL_NAMES ${name})
+    endforeach()
+endif()
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/QarvelConfig.cmake.in
     ${PROJECT_BINARY_DIR}/QarvelConfig.cmake INSTALL_DESTINATION ${QARVEL_INSTALL_CMAKEDIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/QarvelConfigVersion.cmake

@@ -86,7 +86,11 @@ esac
 # The host's own folder is its application folder; on Windows the DLLs go beside it.
 if [ -f "$work/build/host.exe" ]; then
     cp "$work/build/host.exe" "$app/"
-    cp "$qarvel/bin/"*.dll "$app/"
+    if [ -d "$work/build/ship" ]; then
+        cp "$work/build/ship/"*.dll "$app/"  # the DLLs the CMake package names
+    else
+        cp "$qarvel/bin/"*.dll "$app/"
+    fi
     "$@" "$app/host.exe"
 else
     cp "$work/build/host" "$app/"
