@@ -222,6 +222,23 @@ private:
         return p + 1;
     }
 
+    // Characters up to `end` or the end of the text, bytes without `stops` one at a time, the
+    // others as NextChar steps; null for a malformed entity.
+    const char* SkipCharacters(const char* p, unsigned char stops, char end) const {
+        for (;;) {
+            while (!Has(*p, stops)) {
+                ++p;
+            }
+            if (*p == end || *p == '\0') {
+                return p;
+            }
+            p = NextChar(p);
+            if (p == nullptr) {
+                return nullptr;
+            }
+        }
+    }
+
     // An attribute: name, '=', a quoted value (with entities) or an unquoted one. The value's
     // bytes as written, between any quotes, go to `value` when asked for.
     const char* SkipAttribute(const char* p, std::string_view* value = nullptr) const {
@@ -239,20 +256,9 @@ private:
         }
         const char* valueStart = *p == '\'' || *p == '"' ? p + 1 : p;
         if (*p == '\'' || *p == '"') {
-            const char quote = *p++;
-            for (;;) {
-                while (!Has(*p, kEndsPlainValue)) {
-                    ++p;
-                }
-                if (*p == quote || *p == '\0') {
-                    break;
-                }
-                p = NextChar(p);
-                if (p == nullptr) {
-                    return nullptr;
-                }
-            }
-            if (*p == '\0' || p[1] == '\0') {
+            const char quote = *p;
+            p = SkipCharacters(p + 1, kEndsPlainValue, quote);
+            if (p == nullptr || *p == '\0' || p[1] == '\0') {
                 return nullptr;
             }
             if (value != nullptr) {
@@ -275,22 +281,10 @@ private:
     // Text up to the next '<', which is returned.
     const char* SkipText(const char* p) const {
         p = SkipWhiteSpace(p);
-        if (p == nullptr) {
-            return nullptr;
+        if (p != nullptr) {
+            p = SkipCharacters(p, kEndsPlainText, '<');
         }
-        for (;;) {
-            while (!Has(*p, kEndsPlainText)) {
-                ++p;
-            }
-            if (*p == '<' || *p == '\0') {
-                break;
-            }
-            p = NextChar(p);
-            if (p == nullptr) {
-                return nullptr;
-            }
-        }
-        if (*p == '\0' || p[1] == '\0') {
+        if (p == nullptr || *p == '\0' || p[1] == '\0') {
             return nullptr;
         }
         return p;
