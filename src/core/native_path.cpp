@@ -2,13 +2,16 @@
 
 #if !defined(_WIN32)
 #include <algorithm>
+#include <cwchar>
+#include <iterator>
 
-#include "bromix.h"
+#include "wide_utf8.h"
 
 namespace qarvel {
 
 std::string NativePath(const wchar_t* path) {
-    std::string nativePath = BX_Unicode2Utf8(path);
+    std::string nativePath;
+    wide_utf8::AppendUtf8(path, std::wcslen(path), std::back_inserter(nativePath));
     std::replace(nativePath.begin(), nativePath.end(), '\\', '/');
     return nativePath;
 }

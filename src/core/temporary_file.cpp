@@ -241,18 +241,19 @@ TemporaryFile::~TemporaryFile() {
     }
 }
 
-UniqueFile TemporaryFile::openStream() {
+UniqueFile TemporaryFile::openStream(Mode mode) {
     if (handle_ == INVALID_HANDLE_VALUE) {
         return nullptr;
     }
     // Text mode, as TinyXML's own SaveFile writes: line breaks are CRLF on Windows.
-    const int descriptor =
-        _open_osfhandle(reinterpret_cast<std::intptr_t>(handle_), _O_WRONLY | _O_TEXT);
+    const bool text = mode == Mode::kText;
+    const int descriptor = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle_),
+                                           _O_WRONLY | (text ? _O_TEXT : _O_BINARY));
     if (descriptor == -1) {
         return nullptr;
     }
     handle_ = INVALID_HANDLE_VALUE;  // the descriptor closes it now
-    UniqueFile file(_fdopen(descriptor, "wt"));
+    UniqueFile file(_fdopen(descriptor, text ? "wt" : "wb"));
     if (!file) {
         _close(descriptor);
     }
@@ -311,7 +312,7 @@ TemporaryFile::~TemporaryFile() {
     ::close(held_);
 }
 
-UniqueFile TemporaryFile::openStream() {
+UniqueFile TemporaryFile::openStream(Mode mode) {
     if (held_ < 0) {
         return nullptr;
     }
@@ -320,6 +321,8 @@ UniqueFile TemporaryFile::openStream() {
     if (descriptor < 0) {
         return nullptr;
     }
+    // POSIX streams write line breaks as they are in either mode.
+    static_cast<void>(mode);
     UniqueFile file(::fdopen(descriptor, "wb"));
     if (!file) {
         ::close(descriptor);

@@ -42,8 +42,12 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     // A stream to write the contents through, once; null when the file could not be made. The
-    // stream must be closed before place() and before destruction.
-    UniqueFile openStream();
+    // stream must be closed before place() and before destruction. A text stream writes line
+    // breaks as the platform's own, a binary one byte for byte.
+    enum class Mode { kText, kBinary };
+    UniqueFile openStream(Mode mode = Mode::kText);
+    // Where the file is until it is placed; empty when it could not be made.
+    const NativeString& path() const { return path_; }
     // Renames the file over `target`, replacing a file of that name.
     bool place(const NativeString& target);
 

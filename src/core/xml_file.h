@@ -31,8 +31,10 @@ struct XmlLoadResult {
 // Loads a regular file into the document. TinyXML detects the encoding from a byte-order mark
 // or a declaration; a file with neither is read as UTF-8. A file that is missing, not a regular
 // file, not well-formed or beyond the limits of xml_prescan.h leaves the document empty, never
-// holding the part parsed before an error.
-XmlLoadResult LoadXmlFile(TiXmlDocument& document, const wchar_t* path);
+// holding the part parsed before an error. With `parsedText`, a file that loads leaves there the
+// text as TinyXML parsed it (line breaks as LF), for a reader of the file's own spelling.
+XmlLoadResult LoadXmlFile(TiXmlDocument& document, const wchar_t* path,
+                          std::string* parsedText = nullptr);
 
 // Writes the document to a temporary file beside the path and renames it over the path, so an
 // existing file is replaced whole or not at all. False when nothing was written.

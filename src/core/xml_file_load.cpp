@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -173,7 +174,7 @@ XmlLoadStatus ReadXmlText(const wchar_t* path, std::string& text) {
 
 }  // namespace
 
-XmlLoadResult LoadXmlFile(TiXmlDocument& document, const wchar_t* path) {
+XmlLoadResult LoadXmlFile(TiXmlDocument& document, const wchar_t* path, std::string* parsedText) {
     document.Clear();
     XmlLoadResult result;
     std::string text;
@@ -189,6 +190,10 @@ XmlLoadResult LoadXmlFile(TiXmlDocument& document, const wchar_t* path) {
         } else {
             document.Parse(text.c_str(), nullptr, scan.encoding);
             if (!document.Error()) {
+                if (parsedText != nullptr) {
+                    text.resize(std::char_traits<char>::length(text.c_str()));
+                    *parsedText = std::move(text);
+                }
                 return result;
             }
             result.status = XmlLoadStatus::kMalformed;

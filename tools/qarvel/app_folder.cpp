@@ -1,0 +1,154 @@
+#include "app_folder.h"
+
+#include <system_error>
+
+#include "core/xml_integer.h"
+#include "core/xml_prescan.h"
+#include "tool_error.h"
+#include "tool_paths.h"
+
+namespace qarvel::tool {
+
+namespace {
+
+std::optional<std::string> AttributeText(const TiXmlElement& element, const char* name) {
+    const char* text = element.Attribute(name);
+    return text ? std::optional<std::string>(text) : std::nullopt;
+}
+
+}  // namespace
+
+LoadedXml LoadXml(const std::filesystem::path& path) {
+    LoadedXml file;
+    file.path = path;
+    file.document = std::make_unique<TiXmlDocument>();
+    file.load = LoadXmlFile(*file.document, LibraryPath(path).c_str(), &file.text);
+    return file;
+}
+
+std::string LoadFailureReason(const XmlLoadResult& load) {
+    switch (load.status) {
+        case XmlLoadStatus::kLoaded:
+            break;
+        case XmlLoadStatus::kNotFound:
+            return "not found";
+        case XmlLoadStatus::kNotRegularFile:
+            return "not a regular file";
+        case XmlLoadStatus::kUnreadable:
+            return "could not be read";
+        case XmlLoadStatus::kMalformed:
+            return load.description;
+        case XmlLoadStatus::kTooDeep:
+            return "nested deeper than " + std::to_string(kMaxXmlNesting) + " elements";
+        case XmlLoadStatus::kTooManyAttributes:
+            return "more than " + std::to_string(kMaxXmlAttributes) + " attributes on one element";
+    }
+    return std::string();
+}
+
+AppFolder AppFolder::Open(const std::filesystem::path& folder,
+                          std::optional<std::int32_t> referenceId) {
+    AppFolder app;
+    app.folder_ = folder;
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        throw ToolError(Utf8Path(folder) + ": not a folder");
+    }
+    app.catalogue_ = LoadXml(app.languageFolder() / "Language.xml");
+    if (app.catalogue_.load.status == XmlLoadStatus::kNotFound ||
+        app.catalogue_.load.status == XmlLoadStatus::kNotRegularFile ||
+        app.catalogue_.load.status == XmlLoadStatus::kUnreadable) {
+        throw ToolError(Utf8Path(app.catalogue_.path) + ": " +
+                        LoadFailureReason(app.catalogue_.load));
+    }
+    const TiXmlElement* root = app.catalogue_.document->RootElement();
+    std::int32_t id = -1;
+    for (const TiXmlElement* element = root ? root->FirstChildElement("Type") : nullptr;
+         element != nullptr; element = element->NextSiblingElement("Type")) {
+        CatalogueEntry entry;
+        entry.element = element;
+        entry.hasOwnId = ReadXmlInteger(element->Attribute("ID"), id);
+        entry.id = id;
+        entry.name = AttributeText(*element, "Name");
+        entry.file = AttributeText(*element, "File");
+        entry.crashFile = AttributeText(*element, "CrashFile");
+        app.entries_.push_back(std::move(entry));
+    }
+    // As the library looks a language up: the first entry of an identifier decides.
+    for (const CatalogueEntry& entry : app.entries_) {
+        bool seen = false;
+        for (const CatalogueEntry& earlier : app.entries_) {
+            if (&earlier == &entry) {
+                break;
+            }
+            seen = seen || earlier.id == entry.id;
+        }
+        if (seen || !entry.file || entry.file->empty()) {
+            continue;
+        }
+        Language language;
+        language.id = entry.id;
+        language.name = entry.name.value_or("");
+        language.fileName = *entry.file;
+        language.entry = &entry;
+        language.file = LoadXml(app.filesFolder() / PathFromUtf8(*entry.file));
+        app.languages_.push_back(std::move(language));
+    }
+    if (!app.languages_.empty()) {
+        app.reference_ = 0;
+        // The catalogue's first entry names the reference when it is a language of its own.
+        for (std::size_t i = 0; i < app.languages_.size(); ++i) {
+            if (!app.entries_.empty() && app.languages_[i].id == app.entries_.front().id) {
+                app.reference_ = i;
+                break;
+            }
+        }
+    }
+    if (referenceId) {
+        app.reference_.reset();
+        for (std::size_t i = 0; i < app.languages_.size(); ++i) {
+            if (app.languages_[i].id == *referenceId) {
+                app.reference_ = i;
+            }
+        }
+        if (!app.reference_) {
+            throw ToolError(Utf8Path(app.catalogue_.path) + ": no language with ID " +
+                            std::to_string(*referenceId));
+        }
+    }
+    return app;
+}
+
+std::filesystem::path AppFolder::languageFolder() const {
+    return folder_ / "Language";
+}
+
+std::filesystem::path AppFolder::filesFolder() const {
+    return folder_ / "Language" / "ORVAN";
+}
+
+Language* AppFolder::reference() {
+    return reference_ ? &languages_[*reference_] : nullptr;
+}
+
+const Language* AppFolder::reference() const {
+    return reference_ ? &languages_[*reference_] : nullptr;
+}
+
+void AppFolder::requireLoaded() const {
+    if (!catalogue_.loaded()) {
+        throw ToolError(Utf8Path(catalogue_.path) + ": " + LoadFailureReason(catalogue_.load) +
+                        " (qarvel check tells more)");
+    }
+    for (const Language& language : languages_) {
+        if (!language.file.loaded()) {
+            throw ToolError(Utf8Path(language.file.path) + ": " +
+                            LoadFailureReason(language.file.load) + " (qarvel check tells more)");
+        }
+    }
+    if (reference() == nullptr) {
+        throw ToolError(Utf8Path(catalogue_.path) + ": names no language file");
+    }
+}
+
+}  // namespace qarvel::tool

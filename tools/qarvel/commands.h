@@ -1,0 +1,51 @@
+// The commands of the translators' tool. Each returns its exit status (tool.h) and throws
+// ToolError for bad usage or input it cannot read.
+#ifndef QARVEL_TOOL_COMMANDS_H
+#define QARVEL_TOOL_COMMANDS_H
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace qarvel::tool {
+
+enum class OutputFormat { kText, kJson };
+
+struct CheckOptions {
+    std::string appFolder;
+    OutputFormat format = OutputFormat::kText;
+    std::optional<std::int32_t> reference;
+};
+int RunCheck(const CheckOptions& options, std::ostream& out);
+
+struct StatusOptions {
+    std::string appFolder;
+    OutputFormat format = OutputFormat::kText;
+    std::optional<std::int32_t> reference;
+};
+int RunStatus(const StatusOptions& options, std::ostream& out);
+
+struct NewOptions {
+    std::string appFolder;
+    std::int32_t id = 0;
+    std::string name;
+    std::string file;
+    std::optional<std::string> crashFile;
+    std::vector<std::string> exportFiles;
+    std::optional<std::int32_t> reference;
+};
+int RunNew(const NewOptions& options, std::ostream& out);
+
+struct MergeOptions {
+    std::string appFolder;
+    bool prune = false;
+    std::vector<std::string> exportFiles;
+    std::optional<std::int32_t> reference;
+};
+int RunMerge(const MergeOptions& options, std::ostream& out);
+
+}  // namespace qarvel::tool
+
+#endif  // QARVEL_TOOL_COMMANDS_H

@@ -1,0 +1,32 @@
+// Findings of `check`, printed as compilers print theirs so that editors jump to them.
+#ifndef QARVEL_TOOL_DIAGNOSTIC_H
+#define QARVEL_TOOL_DIAGNOSTIC_H
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace qarvel::tool {
+
+enum class Severity { kError, kWarning };
+
+struct Diagnostic {
+    std::filesystem::path file;
+    int line = 0;  // 0 when the finding is about the file as a whole
+    int column = 0;
+    Severity severity = Severity::kError;
+    std::string message;
+    std::string check;  // the name of the rule, e.g. "duplicate-id"
+};
+
+// "path:line:col: error: message [check]", one per line.
+void PrintDiagnosticsText(const std::vector<Diagnostic>& diagnostics, std::ostream& out);
+
+// {"diagnostics": [{"file", "line", "column", "severity", "message", "check"}], "errors": N,
+//  "warnings": N}
+void PrintDiagnosticsJson(const std::vector<Diagnostic>& diagnostics, std::ostream& out);
+
+}  // namespace qarvel::tool
+
+#endif  // QARVEL_TOOL_DIAGNOSTIC_H

@@ -1,0 +1,33 @@
+// Export files as the library writes them from a live dialog or menu: root Language, one Module
+// with the module name, and its IDS elements in the order of the walk.
+#ifndef QARVEL_TOOL_EXPORT_FILE_H
+#define QARVEL_TOOL_EXPORT_FILE_H
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qarvel::tool {
+
+struct ExportEntry {
+    std::string id;
+    std::string text;
+    int row = 0;
+};
+
+struct ExportFile {
+    std::filesystem::path path;
+    std::string module;
+    std::vector<ExportEntry> entries;
+};
+
+// Throws ToolError for a file that does not load or is not laid out as an export.
+ExportFile ReadExportFile(const std::filesystem::path& path);
+
+// The menu exports in an application's Language folder (named <module>_Menu__<id>.xml), sorted
+// by name. Files that do not read as exports are left out.
+std::vector<ExportFile> MenuExportsIn(const std::filesystem::path& languageFolder);
+
+}  // namespace qarvel::tool
+
+#endif  // QARVEL_TOOL_EXPORT_FILE_H

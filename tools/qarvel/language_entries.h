@@ -1,0 +1,47 @@
+// The entries of a language file (Module / Sub / IDS) or of an export file (Module / IDS), in
+// document order, with where they stand.
+#ifndef QARVEL_TOOL_LANGUAGE_ENTRIES_H
+#define QARVEL_TOOL_LANGUAGE_ENTRIES_H
+
+#include <tinyxml.h>
+
+#include <string>
+#include <vector>
+
+namespace qarvel::tool {
+
+struct Entry {
+    const TiXmlElement* element = nullptr;
+    const TiXmlElement* module = nullptr;
+    const TiXmlElement* sub = nullptr;  // null in an export file
+    std::string moduleName;
+    std::string subName;
+    std::string id;
+    std::string text;  // the String attribute, empty when absent
+    bool hasId = false;
+    bool hasText = false;
+};
+
+// Every IDS element under a Sub under a Module element of the root, in document order.
+std::vector<Entry> LanguageFileEntries(const TiXmlDocument& document);
+
+// The key under which the same text stands in every language: module name and ID text.
+struct EntryKey {
+    std::string module;
+    std::string id;
+
+    bool operator<(const EntryKey& other) const {
+        return module != other.module ? module < other.module : id < other.id;
+    }
+    bool operator==(const EntryKey& other) const {
+        return module == other.module && id == other.id;
+    }
+};
+
+inline EntryKey KeyOf(const Entry& entry) {
+    return {entry.moduleName, entry.id};
+}
+
+}  // namespace qarvel::tool
+
+#endif  // QARVEL_TOOL_LANGUAGE_ENTRIES_H

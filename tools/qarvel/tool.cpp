@@ -1,0 +1,121 @@
+#include "tool.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <optional>
+
+#include "commands.h"
+#include "core/xml_integer.h"
+#include "tool_error.h"
+
+namespace qarvel::tool {
+
+namespace {
+
+// Language identifiers as the catalogue spells them: plain decimal, read by the same rule.
+std::int32_t LanguageId(const std::string& text) {
+    int value = 0;
+    const bool plain = !text.empty() &&
+                       std::all_of(text.begin() + (text[0] == '-' ? 1 : 0), text.end(),
+                                   [](char c) { return c >= '0' && c <= '9'; }) &&
+                       text != "-";
+    if (!plain || !ReadXmlInteger(text.c_str(), value)) {
+        throw ToolError("not a language identifier: " + text);
+    }
+    return value;
+}
+
+std::optional<std::int32_t> OptionalLanguageId(const std::string& text) {
+    return text.empty() ? std::nullopt : std::optional<std::int32_t>(LanguageId(text));
+}
+
+OutputFormat FormatNamed(const std::string& name) {
+    return name == "json" ? OutputFormat::kJson : OutputFormat::kText;
+}
+
+}  // namespace
+
+int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    CLI::App app{"Creates, updates and checks the language files of an application folder.",
+                 "qarvel"};
+    app.require_subcommand(1);
+    app.set_version_flag("--version", "qarvel " QARVEL_TOOL_VERSION);
+
+    std::string appFolder;
+    std::string reference;
+    std::string format = "text";
+    const auto addCommon = [&](CLI::App* command) {
+        command->add_option("APP_DIR", appFolder, "The application folder")->required();
+        command->add_option("--reference", reference,
+                            "ID of the reference language (default: the catalogue's first)");
+    };
+
+    CLI::App* check = app.add_subcommand(
+        "check", "Checks the catalogue and every language file; exit status 1 on errors");
+    addCommon(check);
+    check->add_option("--format", format, "text or json")->check(CLI::IsMember({"text", "json"}));
+
+    CLI::App* status = app.add_subcommand("status",
+                                          "Counts translated, untranslated, missing, empty and "
+                                          "obsolete entries per language and module");
+    addCommon(status);
+    status->add_option("--format", format, "text or json")->check(CLI::IsMember({"text", "json"}));
+
+    NewOptions newOptions;
+    std::string newId;
+    std::string crashFile;
+    CLI::App* create = app.add_subcommand(
+        "new", "Makes a language file from the reference and exports, and its catalogue entry");
+    addCommon(create);
+    create->add_option("--id", newId, "The new language's ID")->required();
+    create->add_option("--name", newOptions.name, "Its display name")->required();
+    create->add_option("--file", newOptions.file, "Its file name in Language/ORVAN/")->required();
+    create->add_option("--crash-file", crashFile, "Its crash-report file, relative to APP_DIR");
+    create->add_option("EXPORT_FILE", newOptions.exportFiles, "Export files of the UI");
+
+    MergeOptions mergeOptions;
+    CLI::App* merge =
+        app.add_subcommand("merge", "Brings every language file up to exports of the changed UI");
+    addCommon(merge);
+    merge->add_flag("--prune", mergeOptions.prune, "Remove obsolete entries");
+    merge->add_option("EXPORT_FILE", mergeOptions.exportFiles, "Export files of the new UI")
+        ->required();
+
+    try {
+        // CLI11 takes the arguments last first.
+        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+        app.parse(reversed);
+    } catch (const CLI::Success& done) {
+        return app.exit(done, out, err);
+    } catch (const CLI::ParseError& error) {
+        app.exit(error, out, err);
+        return kBadUsage;
+    }
+
+    try {
+        if (check->parsed()) {
+            return RunCheck({appFolder, FormatNamed(format), OptionalLanguageId(reference)}, out);
+        }
+        if (status->parsed()) {
+            return RunStatus({appFolder, FormatNamed(format), OptionalLanguageId(reference)}, out);
+        }
+        if (create->parsed()) {
+            newOptions.appFolder = appFolder;
+            newOptions.id = LanguageId(newId);
+            if (!crashFile.empty()) {
+                newOptions.crashFile = crashFile;
+            }
+            newOptions.reference = OptionalLanguageId(reference);
+            return RunNew(newOptions, out);
+        }
+        mergeOptions.appFolder = appFolder;
+        mergeOptions.reference = OptionalLanguageId(reference);
+        return RunMerge(mergeOptions, out);
+    } catch (const ToolError& error) {
+        err << "qarvel: " << error.what() << '\n';
+        return kBadUsage;
+    }
+}
+
+}  // namespace qarvel::tool
