@@ -70,7 +70,7 @@ LanguageStatus StatusOf(const Language& language, const std::vector<Entry>& refe
         const auto found = own.find(KeyOf(entry));
         if (found == own.end()) {
             ++counts.missing;
-        } else if (found->second->text.empty() && !entry.text.empty()) {
+        } else if (found->second->text.empty() && (isReference || !entry.text.empty())) {
             ++counts.empty;
         } else if (!isReference && !entry.text.empty() && found->second->text == entry.text) {
             ++counts.untranslated;
