@@ -12,10 +12,15 @@ prefix=$build_dir/wineprefix
 WINDOWS_BUILD_DIR=$build_dir bash "$root/scripts/windows/build-deps.sh"
 cmake -S "$root" -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DQARVEL_WINDOWS_DEPS="$build_dir/deps/prefix" -DQARVEL_WINEPREFIX="$prefix" >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)" --target demo_host
+cmake --build "$build_dir" --parallel "$(nproc)" --target demo_host qarvel_tool
 
 wine_run=$root/scripts/windows/wine-run.sh
 trap 'bash "$wine_run" "$prefix" --stop' EXIT
 bash "$wine_run" "$prefix" --start
 bash "$root/scripts/windows/run-demo.sh" "$wine_run" "$prefix" "$build_dir/bin/demo_host.exe" \
     "$root/examples/sample-app" "$build_dir/demo"
+# Where the translations stand, as the native demo ends.
+echo
+echo "$ qarvel status examples/sample-app"
+bash "$wine_run" "$prefix" "$build_dir/bin/qarvel.exe" status "Z:${root//\//\\}\\examples\\sample-app" |
+    tr -d '\r'
