@@ -10,13 +10,12 @@
 
 #include "bromix.h"
 #include "qarvel.h"
+#include "sample_menu.h"
+#include "sample_options.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const unsigned int kOptionsDialogId = 200;
-const unsigned int kMainMenuId = 128;
 
 std::string Printable(const wchar_t* text) {
     if (text == nullptr) {
@@ -32,50 +31,14 @@ std::string Printable(const wchar_t* text) {
 // --- The host's user interface, as its resources would give it before any language applies.
 
 HWND BuildOptionsDialog() {
-    HWND dialog = CreateWindowExW(0, L"#32770", L"Options", WS_OVERLAPPEDWINDOW, 0, 0, 320, 200,
-                                  nullptr, nullptr, nullptr, nullptr);
-    const struct {
-        const wchar_t* className;
-        int id;
-        const wchar_t* caption;
-    } controls[] = {{L"STATIC", 201, L"&Language:"},
-                    {L"BUTTON", 202, L"&Apply"},
-                    {L"BUTTON", 203, L"Cancel"},
-                    {L"BUTTON", 204, L"Display"},
-                    {L"BUTTON", 205, L"Show line numbers"}};
-    for (const auto& control : controls) {
+    HWND dialog = CreateWindowExW(0, L"#32770", sample::kOptionsCaption, WS_OVERLAPPEDWINDOW, 0, 0,
+                                  320, 200, nullptr, nullptr, nullptr, nullptr);
+    for (const sample::OptionsControl& control : sample::OptionsControls()) {
         CreateWindowExW(0, control.className, control.caption, WS_CHILD | WS_VISIBLE, 0, 0, 80, 20,
                         dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), nullptr,
                         nullptr);
     }
     return dialog;
-}
-
-HMENU Popup(HMENU parent, const wchar_t* text) {
-    HMENU popup = CreatePopupMenu();
-    AppendMenuW(parent, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), text);
-    return popup;
-}
-
-HMENU BuildMainMenu() {
-    HMENU bar = CreateMenu();
-    HMENU file = Popup(bar, L"&File");
-    AppendMenuW(file, MF_STRING, 101, L"&New\tCtrl+N");
-    AppendMenuW(file, MF_STRING, 102, L"&Open...\tCtrl+O");
-    AppendMenuW(file, MF_STRING, 103, L"&Save\tCtrl+S");
-    AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(Popup(file, L"Recent &files"), MF_STRING, 105, L"&Clear list");
-    AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(file, MF_STRING, 104, L"E&xit\tAlt+F4");
-    HMENU view = Popup(bar, L"&View");
-    AppendMenuW(view, MF_STRING, 110, L"&Toolbar");
-    AppendMenuW(view, MF_STRING, 111, L"&Status bar");
-    AppendMenuW(view, MF_SEPARATOR, 0, nullptr);
-    HMENU zoom = Popup(view, L"&Zoom");
-    AppendMenuW(zoom, MF_STRING, 112, L"Zoom &in\tCtrl++");
-    AppendMenuW(zoom, MF_STRING, 113, L"Zoom &out\tCtrl+-");
-    AppendMenuW(Popup(bar, L"&Help"), MF_STRING, 120, L"&About Sample Editor...");
-    return bar;
 }
 
 // --- Showing what the user would see.
@@ -125,8 +88,8 @@ void PrintUserInterface(HWND dialog, HMENU menu) {
 }
 
 void ShowInCurrentLanguage(HWND dialog, HMENU menu) {
-    QV_SetDlgStrings(dialog, kOptionsDialogId, L"Options");
-    QV_SetMenuStrings(menu, kMainMenuId, L"MainFrame");
+    QV_SetDlgStrings(dialog, sample::kOptionsDialogId, L"Options");
+    QV_SetMenuStrings(menu, sample::kMainMenuId, L"MainFrame");
     std::cout << "\nLanguage " << QV_GetLanguage() << ", window title "
               << Printable(QV_GetString(100u, L"MainFrame")) << "\n";
     PrintUserInterface(dialog, menu);
@@ -135,8 +98,8 @@ void ShowInCurrentLanguage(HWND dialog, HMENU menu) {
 
 void ExportForTranslators(HWND dialog, HMENU menu, const fs::path& languageFolder) {
     std::cout << "Exported for translators:\n";
-    const int dialogExported = QV_GetDlgStrings(dialog, kOptionsDialogId, L"Options");
-    const int menuExported = QV_GetMenuStrings(menu, kMainMenuId, L"MainFrame");
+    const int dialogExported = QV_GetDlgStrings(dialog, sample::kOptionsDialogId, L"Options");
+    const int menuExported = QV_GetMenuStrings(menu, sample::kMainMenuId, L"MainFrame");
     for (const char* name : {"Options__200.xml", "MainFrame_Menu__128.xml"}) {
         std::cout << "  " << (languageFolder / name).u8string() << "\n";
     }
@@ -182,7 +145,7 @@ int main(int argc, char** argv) {
     CreateSettingKey();
 
     HWND dialog = BuildOptionsDialog();
-    HMENU menu = BuildMainMenu();
+    HMENU menu = sample::BuildMainMenu();
     std::cout << "\nAs built, before any language is applied:\n";
     PrintUserInterface(dialog, menu);
     std::cout << "\n";

@@ -7,3 +7,7 @@ build_dir=${BUILD_DIR:-$root/build}
 BUILD_DIR=$build_dir bash "$root/scripts/build.sh"
 # The copy and the registry store live in the build folder, so runs share the persisted language.
 "$build_dir/examples/demo_host" "$root/examples/sample-app" "$build_dir/demo"
+# Where the translations stand, as a translator sees it.
+echo
+echo "$ qarvel status examples/sample-app"
+"$build_dir/tools/qarvel/qarvel" status "$root/examples/sample-app"

@@ -5,7 +5,7 @@ set -euo pipefail
 
 # gettext's msgfmt compiles the benchmark's catalogue; glibc itself reads it.
 packages=(cmake g++ make pkg-config libtinyxml-dev libutfcpp-dev libgtest-dev libbenchmark-dev
-          gettext clang-format "$@")
+          gettext clang-format libcli11-dev nlohmann-json3-dev "$@")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows dependencies into WINDOWS_BUILD_DIR/deps (default: build-windows/deps), each
 # once: TinyXML from Debian's source package with Debian's patches, and GoogleTest from Debian's
-# sources in /usr/src/googletest. utfcpp is header-only and taken from Debian's package as it is.
+# sources in /usr/src/googletest. utfcpp is header-only and taken from Debian's package as it is;
+# so are CLI11 and nlohmann-json, whose headers and package files are placed in the prefix, since
+# the build machine's include folder must never be a Windows compiler's.
 # A dependency is built again only when its Debian version or the cross compiler changes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -11,7 +13,8 @@ prefix=$deps/prefix
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 cxx=x86_64-w64-mingw32-g++-posix
 
-bash "$root/scripts/install-deps.sh" g++-mingw-w64-x86-64-posix wine64 dpkg-dev googletest
+bash "$root/scripts/install-deps.sh" g++-mingw-w64-x86-64-posix wine64 dpkg-dev googletest \
+    libcli11-dev nlohmann-json3-dev
 mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
 
 compiler_version=$("$cxx" -dumpfullversion)
@@ -65,5 +68,22 @@ build_googletest() {
     echo "$key" >"$stamp"
 }
 
+# A header-only package's headers and CMake package files, as Debian installs them.
+place_header_package() {
+    local package=$1 headers=$2 config=$3
+    local key="$package $(installed_version "$package")"
+    local stamp=$deps/$package.stamp
+    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ]; then
+        return
+    fi
+    rm -rf "${prefix:?}/include/$headers" "${prefix:?}/share/cmake/$config"
+    mkdir -p "$prefix/share/cmake"
+    cp -r "/usr/include/$headers" "$prefix/include/"
+    cp -r "/usr/share/cmake/$config" "$prefix/share/cmake/"
+    echo "$key" >"$stamp"
+}
+
 build_tinyxml
 build_googletest
+place_header_package libcli11-dev CLI CLI11
+place_header_package nlohmann-json3-dev nlohmann nlohmann_json

@@ -1,0 +1,79 @@
+// The sample application's main window on Windows: a real top-level window with the sample's menu
+// bar, and its Options dialog over it, shown as the user sees them. The sample window program
+// draws it; a test reads the same windows back.
+#ifndef QARVEL_EXAMPLES_SAMPLE_FRAME_H
+#define QARVEL_EXAMPLES_SAMPLE_FRAME_H
+
+#include <windows.h>
+
+namespace sample {
+
+const unsigned int kMainFrameTitleId = 100;
+const int kFrameWidth = 480;
+const int kFrameHeight = 360;
+
+// A registered window class, unregistered when it goes.
+class WindowClass {
+public:
+    WindowClass(HINSTANCE instance, const wchar_t* name);
+    ~WindowClass();
+    WindowClass(const WindowClass&) = delete;
+    WindowClass& operator=(const WindowClass&) = delete;
+
+private:
+    HINSTANCE instance_;
+    const wchar_t* name_;
+};
+
+// A font deleted when it goes; null when Win32 gave none.
+class Font {
+public:
+    explicit Font(HFONT font) : font_(font) {}
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+    HFONT get() const { return font_; }
+
+private:
+    HFONT font_;
+};
+
+// A window destroyed, with its children and its menu, when it goes.
+class Window {
+public:
+    explicit Window(HWND window) : window_(window) {}
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    HWND get() const { return window_; }
+
+private:
+    HWND window_;
+};
+
+class SampleFrame {
+public:
+    // Builds both windows, hidden, in the captions of the resources. Throws std::runtime_error
+    // when Win32 refuses one of them.
+    explicit SampleFrame(HINSTANCE instance);
+
+    HWND frame() const { return frame_.get(); }
+    HWND options() const { return options_.get(); }
+    HMENU menuBar() const { return GetMenu(frame_.get()); }
+
+    // Writes the loaded language into the title, the menu bar and the Options dialog.
+    void applyCurrentLanguage() const;
+    // Shows the frame active and the Options dialog over it.
+    void show() const;
+
+private:
+    // Declared in the order they are needed: the windows go before their font and class.
+    WindowClass class_;
+    Font font_;
+    Window frame_;
+    Window options_;
+};
+
+}  // namespace sample
+
+#endif  // QARVEL_EXAMPLES_SAMPLE_FRAME_H

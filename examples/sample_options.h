@@ -1,0 +1,28 @@
+// The sample application's Options dialog (dialog 200 of module Options), as its resources give
+// it before any language applies: its controls in resource order, which is the order in which
+// GetWindow visits them. The demo host and the sample window build it from this one list.
+#ifndef QARVEL_EXAMPLES_SAMPLE_OPTIONS_H
+#define QARVEL_EXAMPLES_SAMPLE_OPTIONS_H
+
+#include <vector>
+
+namespace sample {
+
+const unsigned int kOptionsDialogId = 200;
+const wchar_t kOptionsCaption[] = L"Options";
+
+struct OptionsControl {
+    enum Kind { kLabel, kDefaultButton, kButton, kGroupBox, kCheckBox };
+    Kind kind;
+    const wchar_t* className;
+    int id;
+    const wchar_t* caption;
+    // Where a real dialog puts it, in pixels of the dialog's client area.
+    int x, y, width, height;
+};
+
+std::vector<OptionsControl> OptionsControls();
+
+}  // namespace sample
+
+#endif  // QARVEL_EXAMPLES_SAMPLE_OPTIONS_H

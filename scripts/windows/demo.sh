@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the demo host for Windows into WINDOWS_BUILD_DIR (default: build-windows/) and runs it
+# under Wine, in the Windows suite's prefix, on a fresh copy of the sample application folder in
+# build-windows/demo. It prints what the native scripts/demo.sh prints: paths are given in their
+# POSIX form and lines end in a line feed alone. The language persists in the prefix's registry,
+# so the next run starts in it until the test suite, which begins each test without it, runs.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build_dir=${WINDOWS_BUILD_DIR:-$root/build-windows}
+prefix=$build_dir/wineprefix
+
+WINDOWS_BUILD_DIR=$build_dir bash "$root/scripts/windows/build-deps.sh"
+cmake -S "$root" -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DQARVEL_WINDOWS_DEPS="$build_dir/deps/prefix" -DQARVEL_WINEPREFIX="$prefix" >/dev/null
+cmake --build "$build_dir" --parallel "$(nproc)" --target demo_host
+
+wine_run=$root/scripts/windows/wine-run.sh
+trap 'bash "$wine_run" "$prefix" --stop' EXIT
+bash "$wine_run" "$prefix" --start
+bash "$root/scripts/windows/run-demo.sh" "$wine_run" "$prefix" "$build_dir/bin/demo_host.exe" \
+    "$root/examples/sample-app" "$build_dir/demo"

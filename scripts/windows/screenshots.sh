@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Draws the sample application with real Win32 windows, once per language, and saves the pictures
+# in OUTPUT_DIR (default: docs/) as sample-english.png, sample-deutsch.png and sample-nihongo.png:
+# its main window with the menu bar and the first menu dropped down, and the Options dialog.
+# Wine's X11 driver draws them on an Xvfb display; xwd takes the picture and ImageMagick turns it
+# into a small PNG. The Wine prefix is one of its own, WINDOWS_BUILD_DIR/screenshot-prefix, with a
+# desktop the size of the picture and a Japanese font linked to the dialogs' font.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build_dir=${WINDOWS_BUILD_DIR:-$root/build-windows}
+output_dir=$(mkdir -p "${1:-$root/docs}" && cd "${1:-$root/docs}" && pwd)
+prefix=$build_dir/screenshot-prefix
+wine_run=$root/scripts/windows/wine-run.sh
+wine_dir=${QARVEL_WINE_DIR:-/usr/lib/wine}
+# The sample's main window; the desktop and so the picture are exactly its size.
+size=480x360
+languages=("0 english" "1 deutsch" "2 nihongo")
+
+fonts=(fonts-wine fonts-wqy-microhei)
+bash "$root/scripts/install-deps.sh" xvfb x11-apps imagemagick "${fonts[@]}"
+WINDOWS_BUILD_DIR=$build_dir bash "$root/scripts/windows/build-deps.sh"
+cmake -S "$root" -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DQARVEL_WINDOWS_DEPS="$build_dir/deps/prefix" -DQARVEL_WINEPREFIX="$build_dir/wineprefix" \
+    >/dev/null
+cmake --build "$build_dir" --parallel "$(nproc)" --target sample_window
+
+work=$(mktemp -d)
+xvfb_pid=
+stop() {
+    WINEPREFIX=$prefix "$wine_dir/wineserver" -k 2>/dev/null || true
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap stop EXIT
+
+# A display of its own: Xvfb picks a free number and writes it to the descriptor.
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+    cat "$work/xvfb.log" >&2
+    echo "Xvfb did not start" >&2
+    exit 1
+fi
+export DISPLAY=:$(cat "$work/display")
+
+# Fonts are listed when the prefix is made, so a change of fonts, of Wine or of the settings below
+# makes it anew.
+ready_key="$(sha256sum <"$0")
+$(dpkg-query -W -f='${Package} ${Version}\n' wine64 "${fonts[@]}")"
+if [ ! -f "$prefix/qarvel-prefix-ready" ] || [ "$(cat "$prefix/qarvel-prefix-ready")" != "$ready_key" ]; then
+    echo "Making the Wine prefix $prefix"
+    rm -rf "$prefix"
+    mkdir -p "$(dirname "$prefix")"
+    bash "$wine_run" "$prefix" wineboot --init >/dev/null 2>&1
+    reg() { bash "$wine_run" "$prefix" reg add "$@" /f >/dev/null 2>&1; }
+    reg 'HKCU\Software\Wine\Drivers' /v Graphics /d x11
+    # One desktop window of the picture's size holds every window: no window manager is needed,
+    # and the menu keeps the focus that its tracking needs.
+    reg 'HKCU\Software\Wine\Explorer' /v Desktop /d Default
+    reg 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$size"
+    # Menus, captions and dialogs use Tahoma, which has no Japanese; Windows links such a font to
+    # one that has, and so does Wine.
+    for face in Tahoma 'Tahoma Bold'; do
+        reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
+            /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei'
+    done
+    # Wine reads its own fonts (Tahoma, and Marlett for the caption buttons) from where Windows
+    # keeps them.
+    cp /usr/share/wine/fonts/{tahoma,tahomabd,marlett}.ttf "$prefix/drive_c/windows/Fonts/"
+    WINEPREFIX=$prefix "$wine_dir/wineserver" -w
+    echo "$ready_key" >"$prefix/qarvel-prefix-ready"
+fi
+
+windows_path() { echo "Z:${1//\//\\}"; }
+cp -r "$root/examples/sample-app" "$work/app"
+status=0
+for entry in "${languages[@]}"; do
+    read -r language name <<<"$entry"
+    ready=$work/ready-$language
+    done_file=$work/done-$language
+    bash "$wine_run" "$prefix" "$build_dir/bin/sample_window.exe" "$(windows_path "$work/app")" \
+        "$language" "$(windows_path "$ready")" "$(windows_path "$done_file")" &
+    program=$!
+    for _ in $(seq 1 300); do
+        [ -f "$ready" ] || ! kill -0 "$program" 2>/dev/null && break
+        sleep 0.1
+    done
+    if [ ! -f "$ready" ]; then
+        echo "The sample window did not show language $language" >&2
+        status=1
+        touch "$done_file"
+        wait "$program" || true
+        continue
+    fi
+    picture=$output_dir/sample-$name.png
+    # A palette of 64 colours keeps the anti-aliased text and the pictures small.
+    xwd -root -silent | convert xwd:- -strip +dither -colors 64 "PNG8:$picture"
+    touch "$done_file"
+    if ! wait "$program"; then
+        echo "The sample window failed in language $language" >&2
+        status=1
+    fi
+    echo "$picture ($(stat -c %s "$picture") bytes)"
+done
+exit $status

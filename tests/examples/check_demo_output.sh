@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs the demo host on a fresh copy of the sample application and compares what it prints with
+# the expected output, in which WORK stands for the work folder:
+#   check_demo_output.sh EXPECTED SAMPLE WORK native DEMO_HOST
+#   check_demo_output.sh EXPECTED SAMPLE WORK windows DEMO_HOST_EXE RUN_DEMO WINE_RUN PREFIX
+# Natively the registry store lives in the fresh work folder; under Wine the prefix's setting key
+# is removed before and after, so both start in language 0.
+set -euo pipefail
+expected=$1
+sample=$2
+work=$3
+mode=$4
+rm -rf "$work"
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+actual=$work.out
+
+case "$mode" in
+native)
+    "$5" "$sample" "$work" >"$actual"
+    ;;
+windows)
+    run_demo=$6
+    wine_run=$7
+    prefix=$8
+    forget() { bash "$wine_run" "$prefix" reg delete 'HKLM\SOFTWARE\ORVAN' /f >/dev/null 2>&1 || true; }
+    forget
+    trap forget EXIT
+    bash "$run_demo" "$wine_run" "$prefix" "$5" "$sample" "$work" >"$actual"
+    ;;
+*)
+    echo "unknown mode $mode" >&2
+    exit 2
+    ;;
+esac
+
+WORK=$work perl -pe 's/\Q$ENV{WORK}\E/WORK/g' "$actual" | diff -u "$expected" - &&
+    echo "The demo printed the expected output."
