@@ -17,9 +17,11 @@ namespace qarvel::tool {
 
 namespace {
 
+// The catalogue's File is joined to Language\ORVAN\ on Windows too, so nothing Windows reads as
+// a folder, drive or wildcard.
 void RequirePlainFileName(const std::string& file) {
     const bool plain = !file.empty() && file != "." && file != ".." &&
-                       file.find_first_of("/\\:") == std::string::npos;
+                       file.find_first_of("/\\:*?\"<>|") == std::string::npos;
     if (!plain) {
         throw ToolError("--file must be a file name without folders: \"" + file + "\"");
     }

@@ -186,6 +186,8 @@ TEST_F(NewLanguageTest, RefusesAndWritesNothing) {
         {"folder part", "5", "sub/Francais.xml", {}},
         {"backslash folder part", "5", "..\\Francais.xml", {}},
         {"parent folder", "5", "..", {}},
+        {"drive", "5", "C:Francais.xml", {}},
+        {"wildcard", "5", "Fr*.xml", {}},
         {"empty file name", "5", "", {}},
         {"export missing", "5", "Francais.xml", {languageFolder() + "/Absent.xml"}},
         {"export malformed", "5", "Francais.xml", {languageFolder() + "/Broken_Menu__1.xml"}},
