@@ -19,6 +19,11 @@ struct XmlLayout {
     std::string indent = "    ";
     std::string lineBreak = "\n";
     bool byteOrderMark = false;
+    // Spellings where the file and TinyXML's printer may differ in form only: "<a/>" or
+    // "<a />", "?>" or " ?>" ending the declaration, "&#9;" or "&#x09;" for a control character.
+    bool spaceBeforeEmptyElementEnd = true;
+    bool spaceBeforeDeclarationEnd = true;
+    bool decimalCharacterReferences = false;
 };
 
 // The layout of an existing file; the defaults for a file that cannot be read.
@@ -26,6 +31,9 @@ XmlLayout LayoutOf(const std::filesystem::path& file);
 
 // The document as TinyXML prints it in that layout, without the byte-order mark.
 std::string PrintXml(const TiXmlDocument& document, const XmlLayout& layout);
+
+// Printed text in the file's own spellings, so that lines nobody changed stay byte for byte.
+std::string SpellLikeFile(std::string printed, const XmlLayout& layout);
 
 // Files replaced together or not at all. Each is written beside its target and read back when
 // it is added; commit() then renames them all over their targets.

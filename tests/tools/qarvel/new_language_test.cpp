@@ -132,7 +132,7 @@ TEST_F(NewLanguageTest, WithoutExportsTheFileIsTheReferencesEntries) {
     const fs::path folder = app_.path() / "Language" / "ORVAN";
     EXPECT_EQ(EntriesOf(folder / "Francais.xml"), EntriesOf(folder / "English.xml"));
     const std::string catalogue = ReadFileText(app_.path() / "Language" / "Language.xml");
-    EXPECT_NE(catalogue.find("<Type ID=\"2\" Name=\"Français\" File=\"Francais.xml\" />"),
+    EXPECT_NE(catalogue.find("<Type ID=\"2\" Name=\"Français\" File=\"Francais.xml\"/>"),
               std::string::npos)
         << catalogue;
 }
@@ -152,7 +152,7 @@ TEST_F(NewLanguageTest, TheNewFilesTakeTheLayoutOfTheFilesTheyComeFrom) {
     EXPECT_EQ(created.find('\r'), std::string::npos);
 
     const std::string catalogue = ReadFileText(app_.path() / "Language" / "Language.xml");
-    EXPECT_NE(catalogue.find("\r\n  <Type ID=\"1\" Name=\"Français\" File=\"Francais.xml\" />\r\n"),
+    EXPECT_NE(catalogue.find("\r\n  <Type ID=\"1\" Name=\"Français\" File=\"Francais.xml\"/>\r\n"),
               std::string::npos)
         << catalogue;
     for (std::size_t at = catalogue.find('\n'); at != std::string::npos;

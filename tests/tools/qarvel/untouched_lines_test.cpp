@@ -1,0 +1,123 @@
+// What a translator's diff shows after the tool wrote a file: the lines it changed, nothing else.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "temp_app_dir.h"
+#include "tool_fixture.h"
+
+namespace qarvel_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The lines of `after` that are not in `before`, where `before` and `after` differ only by lines
+// inserted, removed or changed in place: a longest common subsequence of whole lines.
+std::vector<std::string> ChangedLines(const std::string& before, const std::string& after,
+                                      std::vector<std::string>* removed = nullptr) {
+    const std::vector<std::string> a = LinesOf(before);
+    const std::vector<std::string> b = LinesOf(after);
+    std::vector<std::vector<int>> common(a.size() + 1, std::vector<int>(b.size() + 1, 0));
+    for (std::size_t i = a.size(); i-- > 0;) {
+        for (std::size_t j = b.size(); j-- > 0;) {
+            common[i][j] = a[i] == b[j] ? common[i + 1][j + 1] + 1
+                                        : std::max(common[i + 1][j], common[i][j + 1]);
+        }
+    }
+    std::vector<std::string> added;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (i < a.size() && j < b.size() && a[i] == b[j]) {
+            ++i;
+            ++j;
+        } else if (j < b.size() && (i == a.size() || common[i][j + 1] >= common[i + 1][j])) {
+            added.push_back(b[j++]);
+        } else {
+            if (removed != nullptr) {
+                removed->push_back(a[i]);
+            }
+            ++i;
+        }
+    }
+    return added;
+}
+
+class UntouchedLinesTest : public ::testing::Test {
+protected:
+    void SetUp() override { CopySampleApp(app_.path()); }
+
+    std::string read(const fs::path& relative) const {
+        return ReadFileText(app_.path() / relative);
+    }
+
+    TempDir app_{"qarvel-untouched"};
+};
+
+TEST_F(UntouchedLinesTest, ANewLanguageAddsOneCatalogueLineAndCopiesTheReferenceByteForByte) {
+    const std::string catalogue = read("Language/Language.xml");
+    const ToolRun run = RunQarvel({"new", ArgumentPath(app_.path()), "--id", "3", "--name",
+                                   "Français", "--file", "Francais.xml"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> removed;
+    EXPECT_EQ(
+        ChangedLines(catalogue, read("Language/Language.xml"), &removed),
+        (std::vector<std::string>{R"(    <Type ID="3" Name="Français" File="Francais.xml"/>)"}));
+    EXPECT_TRUE(removed.empty());
+    EXPECT_EQ(read("Language/ORVAN/Francais.xml"), read("Language/ORVAN/English.xml"));
+}
+
+TEST_F(UntouchedLinesTest, AMergeChangesOnlyTheLinesOfTheEntriesItChanged) {
+    const std::string deutsch = read("Language/ORVAN/Deutsch.xml");
+    const std::string english = read("Language/ORVAN/English.xml");
+    // The sample's menu with "Edit" inserted before "View", as the library exports it.
+    const std::string exported = R"(<?xml version="1.0" encoding="UTF-8" ?>
+<Language>
+    <Module Module="MainFrame">
+        <IDS ID="128_0" String="&amp;File" />
+        <IDS ID="101" String="&amp;New&#x09;Ctrl+N" />
+        <IDS ID="128_0_4" String="Recent &amp;files" />
+        <IDS ID="105" String="&amp;Clear list" />
+        <IDS ID="128_1" String="&amp;Edit" />
+        <IDS ID="128_2" String="&amp;View" />
+        <IDS ID="110" String="&amp;Toolbar" />
+        <IDS ID="128_2_3" String="&amp;Zoom" />
+        <IDS ID="128_3" String="&amp;Help" />
+    </Module>
+</Language>
+)";
+    const fs::path exportFile = app_.path() / "Language" / "MainFrame_Menu__128.xml";
+    { std::ofstream(exportFile, std::ios::binary) << exported; }
+    const ToolRun run = RunQarvel({"merge", ArgumentPath(app_.path()), ArgumentPath(exportFile)});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    std::vector<std::string> removed;
+    EXPECT_EQ(ChangedLines(deutsch, read("Language/ORVAN/Deutsch.xml"), &removed),
+              (std::vector<std::string>{R"(            <IDS ID="128_1" String="&amp;Edit"/>)",
+                                        R"(            <IDS ID="128_2" String="&amp;Ansicht"/>)",
+                                        R"(            <IDS ID="128_2_3" String="&amp;Zoom"/>)",
+                                        R"(            <IDS ID="128_3" String="&amp;Hilfe"/>)"}));
+    // The old 128_1_3 stays in the translation, obsolete.
+    EXPECT_EQ(removed,
+              (std::vector<std::string>{R"(            <IDS ID="128_1" String="&amp;Ansicht"/>)",
+                                        R"(            <IDS ID="128_2" String="&amp;Hilfe"/>)"}));
+    removed.clear();
+    EXPECT_EQ(ChangedLines(english, read("Language/ORVAN/English.xml"), &removed).size(), 4u);
+    EXPECT_EQ(removed.size(), 3u);
+}
+
+}  // namespace
+}  // namespace qarvel_test
