@@ -25,7 +25,11 @@ Diagnostic LoadFailure(const LoadedXml& file) {
         diagnostic.column = file.load.column;
         diagnostic.check = "not-well-formed";
     }
-    diagnostic.message = LoadFailureReason(file.load) + ": the library does not load this file";
+    std::string reason = LoadFailureReason(file.load);
+    if (!reason.empty() && reason.back() == '.') {
+        reason.pop_back();  // TinyXML's descriptions end in one
+    }
+    diagnostic.message = reason + ": the library does not load this file";
     return diagnostic;
 }
 

@@ -4,6 +4,20 @@
 
 namespace qarvel::tool {
 
+namespace {
+
+// Whether an entry before the one at `index` has its ID, so that the library never uses it.
+bool IdTakenBefore(const std::vector<CatalogueEntry>& entries, std::size_t index) {
+    for (std::size_t j = 0; j < index; ++j) {
+        if (entries[j].id == entries[index].id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void CheckCatalogue(const AppFolder& app, std::vector<Diagnostic>& found) {
     const LoadedXml& catalogue = app.catalogue();
     const std::vector<CatalogueEntry>& entries = app.entries();
@@ -16,8 +30,11 @@ void CheckCatalogue(const AppFolder& app, std::vector<Diagnostic>& found) {
             if (sameId == nullptr && entries[j].id == entry.id) {
                 sameId = &entries[j];
             }
-            if (sameFile == nullptr && entry.file && !entry.file->empty() && entries[j].file &&
-                *entries[j].file == *entry.file) {
+        }
+        // Only entries the library uses show a file; an unused one is reported as such.
+        for (std::size_t j = 0; j < i && sameId == nullptr && sameFile == nullptr; ++j) {
+            if (entry.file && !entry.file->empty() && entries[j].file &&
+                *entries[j].file == *entry.file && !IdTakenBefore(entries, j)) {
                 sameFile = &entries[j];
             }
         }
