@@ -123,7 +123,8 @@ void CheckAgainstReference(const Language& reference, const Language& language,
     const auto referenceFirst = FirstOfEachKey(referenceEntries);
     for (const auto& [key, entry] : FirstOfEachKey(entries)) {
         const auto match = referenceFirst.find(key);
-        if (match == referenceFirst.end()) {
+        // An empty text is untranslated, not mistranslated: status counts it.
+        if (match == referenceFirst.end() || entry->text.empty()) {
             continue;
         }
         const Entry& original = *match->second;

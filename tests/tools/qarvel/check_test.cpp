@@ -270,6 +270,7 @@ TEST(CheckTest, AccessKeysAndShortcutsAgainstTheReference) {
     const ReferenceCase cases[] = {
         {"&Open", "Oeffnen", "access-key", "access key lost"},
         {"Open", "&Oeffnen", "access-key", "access key added"},
+        {"&Open\tCtrl+O", "", nullptr, nullptr},
         {"&Open",
          "\xC3\x96&"
          "ffnen",
