@@ -15,7 +15,14 @@ Diagnostic DiagnosticAt(const LoadedXml& file, const TiXmlBase& node, Severity s
 }
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted = "\"";
+    for (char c : text) {
+        // Keeps each finding on its line; a menu text's shortcut follows a tab.
+        quoted += c == '\t'   ? std::string("\\t")
+                  : c == '\n' ? std::string("\\n")
+                              : std::string(1, c);
+    }
+    return quoted + "\"";
 }
 
 Diagnostic LoadFailure(const LoadedXml& file) {

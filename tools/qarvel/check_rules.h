@@ -19,7 +19,7 @@ namespace qarvel::tool {
 Diagnostic DiagnosticAt(const LoadedXml& file, const TiXmlBase& node, Severity severity,
                         std::string check, std::string message);
 
-// A text in double quotes, as messages name IDs, names and texts.
+// A text in double quotes, as messages name IDs, names and texts; tabs and line breaks as \t, \n.
 std::string Quoted(std::string_view text);
 
 // A file that did not load: not well-formed, beyond the loader's limits, missing or unreadable.

@@ -271,6 +271,7 @@ TEST(CheckTest, AccessKeysAndShortcutsAgainstTheReference) {
         {"&Open", "Oeffnen", "access-key", "access key lost"},
         {"Open", "&Oeffnen", "access-key", "access key added"},
         {"&Open\tCtrl+O", "", nullptr, nullptr},
+        {"&Save\tCtrl+S", "Speichern\tStrg+S", "access-key", "has \"&Save\\tCtrl+S\""},
         {"&Open",
          "\xC3\x96&"
          "ffnen",
