@@ -58,8 +58,9 @@ void CheckModules(const LoadedXml& file, const TiXmlElement& root, std::vector<D
     for (const TiXmlElement* module = root.FirstChildElement("Module"); module != nullptr;
          module = module->NextSiblingElement("Module")) {
         if (const char* name = module->Attribute("Module")) {
+            // Null for a name that is no valid UTF-8: no name passed in matches any such.
             const TiXmlElement* first = FindModule(root, Wide(name).view());
-            if (first != module) {
+            if (first != nullptr && first != module) {
                 found.push_back(DiagnosticAt(
                     file, *module, Severity::kError, "duplicate-module",
                     "Module " + Quoted(name) + " is never found by name: lookups by name reach " +
@@ -73,7 +74,7 @@ void CheckModules(const LoadedXml& file, const TiXmlElement& root, std::vector<D
                 continue;
             }
             const TiXmlElement* first = FindSub(*module, Wide(name).view());
-            if (first == sub) {
+            if (first == nullptr || first == sub) {
                 continue;
             }
             found.push_back(DiagnosticAt(
@@ -168,6 +169,9 @@ void CheckReachability(const LoadedXml& file, std::vector<Diagnostic>& found) {
         } else {
             const TiXmlElement* sub = FindSub(*serving, parts.prefix);
             const TiXmlElement* reached = FindIdsByCompositeKey(*root, id.view());
+            if (sub == nullptr || (sub == entry.sub && reached == nullptr)) {
+                continue;  // text that is no valid UTF-8, which no key matches
+            }
             why = sub != entry.sub ? "the Sub " + Quoted(entry.subName) + " at " + LineOf(*sub) +
                                          " comes first in this module"
                                    : "the element at " + LineOf(*reached) + " comes first";

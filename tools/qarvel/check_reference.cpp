@@ -121,8 +121,9 @@ void CheckAgainstReference(const Language& reference, const Language& language,
     const std::vector<Entry> referenceEntries = LanguageFileEntries(*reference.file.document);
     const std::vector<Entry> entries = LanguageFileEntries(*language.file.document);
     const auto referenceFirst = FirstOfEachKey(referenceEntries);
-    for (const auto& [key, entry] : FirstOfEachKey(entries)) {
-        const auto match = referenceFirst.find(key);
+    for (const auto& keyAndEntry : FirstOfEachKey(entries)) {
+        const Entry* entry = keyAndEntry.second;
+        const auto match = referenceFirst.find(keyAndEntry.first);
         // An empty text is untranslated, not mistranslated: status counts it.
         if (match == referenceFirst.end() || entry->text.empty()) {
             continue;

@@ -195,6 +195,11 @@ TEST(CheckTest, EntriesThatAreNeverFound) {
                       "<Sub Sub=\"Msg\"><IDS ID=\"Msg_10\"/></Sub>\n</Module>\n"),
          {{"English.xml", 4, 16, "error", "composite-key-unreachable",
            "no module's Min..Max holds 10"}}},
+        {"names that are no valid UTF-8, which no key passed in matches",
+         LanguageFile("<Module Module=\"M\xBB\" Min=\"1\" Max=\"9\">\n"
+                      "<Sub Sub=\"S\xBB\"><IDS ID=\"S\xBB_5\"/></Sub>\n</Module>\n"
+                      "<Module Module=\"M\xBB\"/>\n"),
+         {}},
         {"composite keys in their modules, and keys of another prefix",
          LanguageFile("<Module Module=\"A\" Min=\"100\" Max=\"199\">\n"
                       "<Sub Sub=\"Msg\"><IDS ID=\"Msg_150\"/><IDS ID=\"Other_250\"/></Sub>\n"
