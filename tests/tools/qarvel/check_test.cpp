@@ -1,0 +1,526 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "temp_app_dir.h"
+#include "tool_fixture.h"
+
+namespace qarvel_test {
+namespace {
+
+constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+// A language file whose body starts on line 3.
+std::string LanguageFile(const std::string& body) {
+    return kDeclaration + std::string("<Language>\n") + body + "</Language>\n";
+}
+
+// A catalogue whose Type lines start on line 3, at column 5.
+std::string Catalogue(const std::vector<std::string>& types) {
+    std::string xml = kDeclaration + std::string("<Languages>\n");
+    for (const std::string& type : types) {
+        xml += "    " + type + "\n";
+    }
+    return xml + "</Languages>\n";
+}
+
+const std::string kOnlyEnglish = Catalogue({R"(<Type ID="0" Name="English" File="English.xml"/>)"});
+const std::string kEnglishAndDeutsch =
+    Catalogue({R"(<Type ID="0" Name="English" File="English.xml"/>)",
+               R"(<Type ID="1" Name="Deutsch" File="Deutsch.xml"/>)"});
+const std::string kCleanFile = LanguageFile(
+    "<Module Module=\"M\">\n<Sub Sub=\"Num\">\n<IDS ID=\"1\" "
+    "String=\"One\"/>\n</Sub>\n</Module>\n");
+
+// Text as an attribute value: '&' escaped, a tab as a character reference.
+std::string AttributeText(const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        escaped += c == '&'    ? std::string("&amp;")
+                   : c == '\t' ? std::string("&#9;")
+                               : std::string(1, c);
+    }
+    return escaped;
+}
+
+struct Expected {
+    std::string file;  // file name
+    int line;
+    int column;
+    std::string severity;
+    std::string check;
+    std::string message;  // a part of it
+};
+
+ToolRun Check(const TempAppDir& app, std::vector<std::string> extra = {}) {
+    std::vector<std::string> arguments{"check", ArgumentPath(app.path())};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return RunQarvel(arguments);
+}
+
+nlohmann::json CheckJson(const TempAppDir& app, std::vector<std::string> extra = {}) {
+    extra.insert(extra.end(), {"--format", "json"});
+    const ToolRun run = Check(app, extra);
+    EXPECT_TRUE(run.status == 0 || run.status == 1) << run.err;
+    return nlohmann::json::parse(run.out);
+}
+
+std::string FileName(const nlohmann::json& diagnostic) {
+    return std::filesystem::u8path(diagnostic.at("file").get<std::string>()).filename().u8string();
+}
+
+void ExpectDiagnostics(const nlohmann::json& report, const std::vector<Expected>& expected,
+                       const std::string& name) {
+    SCOPED_TRACE(name);
+    const nlohmann::json& found = report.at("diagnostics");
+    ASSERT_EQ(found.size(), expected.size()) << found.dump(2);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const nlohmann::json& diagnostic = found[i];
+        EXPECT_EQ(FileName(diagnostic), expected[i].file) << diagnostic.dump();
+        EXPECT_EQ(diagnostic.at("line"), expected[i].line) << diagnostic.dump();
+        EXPECT_EQ(diagnostic.at("column"), expected[i].column) << diagnostic.dump();
+        EXPECT_EQ(diagnostic.at("severity"), expected[i].severity) << diagnostic.dump();
+        EXPECT_EQ(diagnostic.at("check"), expected[i].check) << diagnostic.dump();
+        EXPECT_NE(diagnostic.at("message").get<std::string>().find(expected[i].message),
+                  std::string::npos)
+            << diagnostic.dump();
+    }
+}
+
+struct FileCase {
+    const char* name;
+    std::string english;
+    std::vector<Expected> expected;
+};
+
+void ExpectEnglishFileGives(const std::vector<FileCase>& cases) {
+    for (const FileCase& test : cases) {
+        TempAppDir app("qarvel-check");
+        app.writeCatalogue(kOnlyEnglish);
+        app.writeLanguageFile("English.xml", test.english);
+        ExpectDiagnostics(CheckJson(app), test.expected, test.name);
+    }
+}
+
+TEST(CheckTest, StructureOfALanguageFile) {
+    std::string deep;
+    for (int i = 0; i < 300; ++i) {
+        deep += "<a>";
+    }
+    for (int i = 0; i < 300; ++i) {
+        deep += "</a>";
+    }
+    ExpectEnglishFileGives({
+        {"not well-formed",
+         "<Language>\n<Module Module=\"M\">\n</Language>\n",
+         {{"English.xml", 3, 1, "error", "not-well-formed", "the library does not load"}}},
+        {"beyond the loader's limits",
+         deep,
+         {{"English.xml", 0, 0, "error", "unreadable", "nested deeper than 256"}}},
+        {"root of another name",
+         kDeclaration + std::string("<Strings>\n<Module Module=\"M\"><Sub Sub=\"Num\">"
+                                    "<IDS ID=\"1\"/></Sub></Module>\n</Strings>\n"),
+         {{"English.xml", 2, 1, "warning", "root-name", "\"Strings\""}}},
+        {"no Module",
+         LanguageFile("<Sub Sub=\"Num\"><IDS ID=\"1\"/></Sub>\n"),
+         {{"English.xml", 2, 1, "error", "no-modules", "no Module"},
+          {"English.xml", 3, 1, "error", "sub-outside-module", "never searched"}}},
+        {"IDS directly under a Module, as in an export",
+         LanguageFile("<Module Module=\"M\">\n<IDS ID=\"1\" String=\"x\"/>\n</Module>\n"),
+         {{"English.xml", 4, 1, "error", "ids-outside-sub", "directly under a Module"}}},
+        {"IDS under the root",
+         LanguageFile("<Module Module=\"M\"/>\n<IDS ID=\"1\"/>\n"),
+         {{"English.xml", 4, 1, "error", "ids-outside-sub", "outside a Sub"}}},
+        {"Sub inside a Sub",
+         LanguageFile(
+             "<Module Module=\"M\">\n<Sub Sub=\"A\"><Sub Sub=\"Num\"/></Sub>\n</Module>\n"),
+         {{"English.xml", 4, 14, "error", "sub-outside-module", "never searched"}}},
+        {"as the lookups expect it", kCleanFile, {}},
+    });
+}
+
+TEST(CheckTest, EntriesThatAreNeverFound) {
+    ExpectEnglishFileGives({
+        {"second IDS of an identifier",
+         LanguageFile("<Module Module=\"M\">\n<Sub Sub=\"Num\">\n<IDS ID=\"7\" String=\"a\"/>\n"
+                      "<IDS ID=\"8\" String=\"b\"/>\n<IDS ID=\"7\" String=\"c\"/>\n</Sub>\n"
+                      "</Module>\n"),
+         {{"English.xml", 7, 1, "error", "duplicate-id",
+           "ID \"7\" is never found: the one at line 5 comes first in this Sub"}}},
+        {"second IDS of a menu key",
+         LanguageFile("<Module Module=\"M\">\n<Sub Sub=\"Menu\">\n<IDS ID=\"128_0\"/>\n"
+                      "<IDS ID=\"128_0\"/>\n</Sub>\n</Module>\n"),
+         {{"English.xml", 6, 1, "error", "duplicate-id", "the one at line 5"}}},
+        {"the same number written otherwise is still found by its text",
+         LanguageFile("<Module Module=\"M\">\n<Sub Sub=\"Num\">\n<IDS ID=\"-1\"/>\n"
+                      "<IDS ID=\"4294967295\"/>\n</Sub>\n</Module>\n"),
+         {}},
+        {"second Module of a name",
+         LanguageFile("<Module Module=\"M\"><Sub Sub=\"Num\"><IDS ID=\"1\"/></Sub></Module>\n"
+                      "<Module Module=\"M\"><Sub Sub=\"Num\"><IDS ID=\"2\"/></Sub></Module>\n"),
+         {{"English.xml", 4, 1, "error", "duplicate-module", "the one at line 3"}}},
+        {"second Sub Num",
+         LanguageFile("<Module Module=\"M\">\n<Sub Sub=\"Num\"><IDS ID=\"1\"/></Sub>\n"
+                      "<Sub Sub=\"Num\"><IDS ID=\"2\"/></Sub>\n</Module>\n"),
+         {{"English.xml", 5, 1, "error", "duplicate-sub", "never found by identifier"}}},
+        {"second Sub of composite keys",
+         LanguageFile("<Module Module=\"M\" Min=\"1\" Max=\"9\">\n"
+                      "<Sub Sub=\"Msg\"><IDS ID=\"Msg_1\"/></Sub>\n"
+                      "<Sub Sub=\"Msg\"><IDS ID=\"Msg_2\"/></Sub>\n</Module>\n"),
+         {{"English.xml", 5, 1, "error", "duplicate-sub", "composite keys never reach it"},
+          {"English.xml", 5, 16, "error", "composite-key-unreachable",
+           "\"Msg_2\" is never found: the Sub \"Msg\" at line 4 comes first"}}},
+        {"composite keys without a range",
+         LanguageFile(
+             "<Module Module=\"M\" Min=\"1\">\n<Sub Sub=\"Msg\"><IDS ID=\"Msg_1\"/></Sub>\n"
+             "</Module>\n"),
+         {{"English.xml", 3, 1, "error", "module-range-missing", "\"Msg_1\" at line 4"}}},
+        {"empty range",
+         LanguageFile("<Module Module=\"M\" Min=\"9\" Max=\"1\">\n"
+                      "<Sub Sub=\"Msg\"><IDS ID=\"Msg_5\"/></Sub>\n</Module>\n"),
+         {{"English.xml", 3, 1, "error", "module-range-empty", "Min 9 is greater than Max 1"}}},
+        {"overlapping ranges",
+         LanguageFile("<Module Module=\"A\" Min=\"100\" Max=\"199\"/>\n"
+                      "<Module Module=\"B\" Min=\"150\" Max=\"250\"><Sub Sub=\"Msg\">"
+                      "<IDS ID=\"Msg_160\"/><IDS ID=\"Msg_220\"/></Sub></Module>\n"),
+         {{"English.xml", 4, 1, "warning", "module-range-overlap",
+           "Module \"A\" (line 3) in 150..199"},
+          {"English.xml", 4, 55, "error", "composite-key-unreachable",
+           "160 selects Module \"A\" (line 3)"}}},
+        {"a number no module serves",
+         LanguageFile("<Module Module=\"M\" Min=\"1\" Max=\"9\">\n"
+                      "<Sub Sub=\"Msg\"><IDS ID=\"Msg_10\"/></Sub>\n</Module>\n"),
+         {{"English.xml", 4, 16, "error", "composite-key-unreachable",
+           "no module's Min..Max holds 10"}}},
+        {"names that are no valid UTF-8, which no key passed in matches",
+         LanguageFile("<Module Module=\"M\xBB\" Min=\"1\" Max=\"9\">\n"
+                      "<Sub Sub=\"S\xBB\"><IDS ID=\"S\xBB_5\"/></Sub>\n</Module>\n"
+                      "<Module Module=\"M\xBB\"/>\n"),
+         {}},
+        {"composite keys in their modules, and keys of another prefix",
+         LanguageFile("<Module Module=\"A\" Min=\"100\" Max=\"199\">\n"
+                      "<Sub Sub=\"Msg\"><IDS ID=\"Msg_150\"/><IDS ID=\"Other_250\"/></Sub>\n"
+                      "</Module>\n<Module Module=\"B\" Min=\"200\" Max=\"299\">\n"
+                      "<Sub Sub=\"Msg\"><IDS ID=\"Msg_250\"/></Sub>\n</Module>\n"
+                      "<Module Module=\"C\"><Sub Sub=\"Num\"><IDS ID=\"1\"/></Sub></Module>\n"),
+         {}},
+    });
+}
+
+TEST(CheckTest, IdentifiersThatAreNoPlainNumbers) {
+    struct IdCase {
+        const char* id;
+        const char* reads;  // null: no finding
+    };
+    const IdCase cases[] = {
+        {"+7", "7"},     {" 7", "7"},     {"7a", "7"},      {"7 ", "7"},
+        {"07", nullptr}, {"-3", nullptr}, {"abc", nullptr},
+    };
+    for (const IdCase& test : cases) {
+        std::vector<Expected> expected;
+        if (test.reads != nullptr) {
+            expected.push_back({"English.xml", 5, 6, "warning", "id-not-decimal",
+                                "read as the number " + std::string(test.reads)});
+        }
+        ExpectEnglishFileGives(
+            {{test.id,
+              LanguageFile("<Module Module=\"M\">\n<Sub Sub=\"Num\">\n"
+                           "<IDS ID=\"" +
+                           std::string(test.id) + "\" String=\"x\"/>\n</Sub>\n</Module>\n"),
+              expected}});
+    }
+}
+
+TEST(CheckTest, AmpersandsThatBeginNoReference) {
+    struct TextCase {
+        const char* raw;
+        const char* message;  // null: no finding
+    };
+    const TextCase cases[] = {
+        {"Fish & Chips", "literal '&'; write &amp;"},
+        {"&amp", "literal '&'"},
+        {"&#0;", "names no valid character"},
+        {"&#x41;&lt;&#65;&apos;&quot;&gt;&amp;", nullptr},
+    };
+    for (const TextCase& test : cases) {
+        std::vector<Expected> expected;
+        if (test.message != nullptr) {
+            expected.push_back({"English.xml", 5, 13, "warning", "bare-ampersand", test.message});
+        }
+        ExpectEnglishFileGives({{test.raw,
+                                 LanguageFile("<Module Module=\"M\">\n<Sub Sub=\"Num\">\n"
+                                              "<IDS ID=\"1\" String=\"" +
+                                              std::string(test.raw) + "\"/>\n</Sub>\n</Module>\n"),
+                                 expected}});
+    }
+    // Columns count a tab to the next multiple of four and a character of several bytes once.
+    ExpectEnglishFileGives({{"after a tab and a non-ASCII character",
+                             LanguageFile("<Module Module=\"M\">\n<Sub Sub=\"Msg\">\n"
+                                          "\t<IDS ID=\"\xC3\xA4\" String=\"a & b\"/>\n"
+                                          "<IDS ID='x&y'/>\n</Sub>\n</Module>\n"),
+                             {{"English.xml", 5, 17, "warning", "bare-ampersand", "String"},
+                              {"English.xml", 6, 6, "warning", "bare-ampersand", "ID"}}}});
+}
+
+TEST(CheckTest, AccessKeysAndShortcutsAgainstTheReference) {
+    struct ReferenceCase {
+        const char* english;
+        const char* deutsch;
+        const char* check;  // null: no finding
+        const char* message;
+    };
+    const ReferenceCase cases[] = {
+        {"&Open", "Oeffnen", "access-key", "access key lost"},
+        {"Open", "&Oeffnen", "access-key", "access key added"},
+        {"&Open\tCtrl+O", "", nullptr, nullptr},
+        {"&Save\tCtrl+S", "Speichern\tStrg+S", "access-key", "has \"&Save\\tCtrl+S\""},
+        {"&Open",
+         "\xC3\x96&"
+         "ffnen",
+         nullptr, nullptr},
+        {"Salt && Pepper", "Salz && Pfeffer", nullptr, nullptr},
+        {"Salt && Pepper", "Salz && &Pfeffer", "access-key", "access key added"},
+        {"&New\tCtrl+N", "&Neu\tStrg+N", nullptr, nullptr},
+        {"&Save\tCtrl+S", "&Speichern\tStrg+O", "shortcut", "\"Ctrl+S\", this text \"Strg+O\""},
+        {"&Save\tCtrl+S", "&Speichern", "shortcut", "shortcut lost"},
+        {"&Save", "&Speichern\tStrg+S", "shortcut", "shortcut added"},
+        {"Zoom &in\tCtrl++",
+         "Ver&gr\xC3\xB6\xC3\x9F"
+         "ern\tStrg++",
+         nullptr, nullptr},
+        {"Zoom &in\tCtrl++",
+         "Ver&gr\xC3\xB6\xC3\x9F"
+         "ern\tStrg+-",
+         "shortcut", "changed"},
+        {"&Save\tCtrl+S", "&Speichern\tStrg+Umschalt+S", "shortcut", "changed"},
+        {"&Delete\tDel", "&L\xC3\xB6schen\tDel", nullptr, nullptr},
+    };
+    const auto file = [](const char* text) {
+        return LanguageFile("<Module Module=\"M\">\n<Sub Sub=\"Num\">\n<IDS ID=\"1\" String=\"" +
+                            AttributeText(text) + "\"/>\n</Sub>\n</Module>\n");
+    };
+    for (const ReferenceCase& test : cases) {
+        TempAppDir app("qarvel-check");
+        app.writeCatalogue(kEnglishAndDeutsch);
+        app.writeLanguageFile("English.xml", file(test.english));
+        app.writeLanguageFile("Deutsch.xml", file(test.deutsch));
+        std::vector<Expected> expected;
+        if (test.check != nullptr) {
+            expected.push_back({"Deutsch.xml", 5, 13, "warning", test.check, test.message});
+        }
+        ExpectDiagnostics(CheckJson(app), expected,
+                          std::string(test.english) + " / " + test.deutsch);
+    }
+}
+
+TEST(CheckTest, DuplicateAccessKeysInAMenuLevel) {
+    struct LevelCase {
+        const char* firstKey;
+        const char* firstText;
+        const char* secondKey;
+        const char* secondText;
+        int column;  // of the second String; 0: no finding
+    };
+    const LevelCase cases[] = {
+        {"128_0", "&File", "128_1", "&Format", 17},
+        {"128_0", "&File", "128_1", "&format", 17},
+        {"128_0_0", "&New", "128_0_1", "&next", 19},
+        {"128_0", "&File", "128_0_0", "&Format", 0},
+        {"128_0", "&File", "129_0", "&Format", 0},
+        {"128_0", "&File", "128_1", "F&ormat", 0},
+        {"128_0", "File && Folder", "128_1", "&Folder", 0},
+    };
+    for (const LevelCase& test : cases) {
+        std::vector<Expected> expected;
+        if (test.column != 0) {
+            expected.push_back(
+                {"English.xml", 6, test.column, "warning", "duplicate-access-key",
+                 "is taken by " + std::string("\"") + test.firstText + "\" at line 5"});
+        }
+        ExpectEnglishFileGives(
+            {{test.secondText,
+              LanguageFile("<Module Module=\"M\">\n<Sub Sub=\"Menu\">\n<IDS ID=\"" +
+                           std::string(test.firstKey) + "\" String=\"" +
+                           AttributeText(test.firstText) + "\"/>\n<IDS ID=\"" + test.secondKey +
+                           "\" String=\"" + AttributeText(test.secondText) +
+                           "\"/>\n</Sub>\n</Module>\n"),
+              expected}});
+    }
+}
+
+TEST(CheckTest, TheCatalogue) {
+    struct CatalogueCase {
+        const char* name;
+        std::vector<std::string> types;
+        std::vector<Expected> expected;
+    };
+    const std::vector<CatalogueCase> cases{
+        {"an ID given twice",
+         {R"(<Type ID="0" Name="English" File="English.xml"/>)",
+          R"(<Type ID="0" Name="Deutsch" File="Deutsch.xml"/>)"},
+         {{"Language.xml", 4, 5, "error", "duplicate-language-id", "already given at line 3"}}},
+        {"an entry without ID after one with it",
+         {R"(<Type ID="0" Name="English" File="English.xml"/>)",
+          R"(<Type Name="Deutsch" File="Deutsch.xml"/>)"},
+         {{"Language.xml", 4, 5, "error", "duplicate-language-id", "takes ID 0"}}},
+        {"no File",
+         {R"(<Type ID="0" Name="English" File="English.xml"/>)", R"(<Type ID="1" Name="Deutsch"/>)",
+          R"(<Type ID="2" Name="Leer" File=""/>)"},
+         {{"Language.xml", 4, 5, "error", "missing-file", "names no File"},
+          {"Language.xml", 5, 5, "error", "missing-file", "names no File"}}},
+        {"no Name",
+         {R"(<Type ID="0" Name="English" File="English.xml"/>)",
+          R"(<Type ID="1" File="Deutsch.xml"/>)"},
+         {{"Language.xml", 4, 5, "warning", "missing-name", "no Name"}}},
+        {"one file for two languages",
+         {R"(<Type ID="0" Name="English" File="English.xml"/>)",
+          R"(<Type ID="1" Name="Deutsch" File="English.xml"/>)"},
+         {{"Language.xml", 4, 5, "warning", "shared-file", "entry at line 3"}}},
+        {"a file that is not there is reported on itself",
+         {R"(<Type ID="0" Name="English" File="English.xml"/>)",
+          R"(<Type ID="1" Name="Deutsch" File="Absent.xml"/>)"},
+         {{"Absent.xml", 0, 0, "error", "unreadable", "not found"}}},
+        {"a file that is not well-formed is reported on itself",
+         {R"(<Type ID="0" Name="English" File="English.xml"/>)",
+          R"(<Type ID="1" Name="Deutsch" File="Broken.xml"/>)"},
+         {{"Broken.xml", 3, 1, "error", "not-well-formed", "does not load"}}},
+    };
+    for (const CatalogueCase& test : cases) {
+        TempAppDir app("qarvel-check");
+        app.writeCatalogue(Catalogue(test.types));
+        app.writeLanguageFile("English.xml", kCleanFile);
+        app.writeLanguageFile("Deutsch.xml", kCleanFile);
+        app.writeLanguageFile("Broken.xml", "<Language>\n<Module>\n");
+        ExpectDiagnostics(CheckJson(app), test.expected, test.name);
+    }
+}
+
+TEST(CheckTest, ACatalogueThatIsNotWellFormedStopsTheCheck) {
+    TempAppDir app("qarvel-check");
+    app.writeCatalogue("<Languages>\n<Type ID=\"0\" File=\"English.xml\">\n</Languages>\n");
+    app.writeLanguageFile("English.xml", "<Language>\n<Module>\n");
+    const ToolRun run = Check(app);
+    EXPECT_EQ(run.status, 1) << run.err;
+    ExpectDiagnostics(CheckJson(app),
+                      {{"Language.xml", 3, 1, "error", "not-well-formed", "does not load"}},
+                      "catalogue");
+}
+
+TEST(CheckTest, ExitStatusSaysWhetherThereAreErrors) {
+    TempAppDir app("qarvel-check");
+    app.writeCatalogue(kOnlyEnglish);
+    app.writeLanguageFile("English.xml", kCleanFile);
+    EXPECT_EQ(Check(app).status, 0);
+    app.writeLanguageFile(
+        "English.xml", kDeclaration + std::string("<Strings><Module Module=\"M\"/></Strings>\n"));
+    const ToolRun warningsOnly = Check(app);
+    EXPECT_EQ(warningsOnly.status, 0) << warningsOnly.out;
+    EXPECT_NE(warningsOnly.out.find("warning:"), std::string::npos);
+    app.writeLanguageFile("English.xml",
+                          LanguageFile("<Module Module=\"M\"><IDS ID=\"1\"/></Module>\n"));
+    EXPECT_EQ(Check(app).status, 1);
+
+    TempDir empty("qarvel-check-empty");
+    const ToolRun noCatalogue = RunQarvel({"check", ArgumentPath(empty.path())});
+    EXPECT_EQ(noCatalogue.status, 2);
+    EXPECT_TRUE(noCatalogue.out.empty());
+    EXPECT_NE(noCatalogue.err.find("Language.xml"), std::string::npos) << noCatalogue.err;
+    EXPECT_EQ(Check(app, {"--reference", "9"}).status, 2);
+}
+
+TEST(CheckTest, TextAndJsonGiveTheSameFindings) {
+    TempAppDir app("qarvel-check");
+    app.writeCatalogue(kEnglishAndDeutsch);
+    app.writeLanguageFile(
+        "English.xml",
+        LanguageFile("<Module Module=\"M\">\n<Sub Sub=\"Num\">\n"
+                     "<IDS ID=\"1\" String=\"&amp;Open\"/>\n"
+                     "<IDS ID=\"1\" String=\"Fish & Chips\"/>\n</Sub>\n</Module>\n"));
+    app.writeLanguageFile("Deutsch.xml", kCleanFile);
+    const ToolRun text = Check(app);
+    EXPECT_EQ(text.status, 1);
+    const nlohmann::json report = CheckJson(app);
+    std::ostringstream expected;
+    int errors = 0;
+    int warnings = 0;
+    for (const nlohmann::json& diagnostic : report.at("diagnostics")) {
+        expected << diagnostic.at("file").get<std::string>() << ':' << diagnostic.at("line") << ':'
+                 << diagnostic.at("column") << ": " << diagnostic.at("severity").get<std::string>()
+                 << ": " << diagnostic.at("message").get<std::string>() << " ["
+                 << diagnostic.at("check").get<std::string>() << "]\n";
+        (diagnostic.at("severity") == "error" ? errors : warnings) += 1;
+    }
+    EXPECT_EQ(text.out, expected.str());
+    EXPECT_EQ(report.at("errors"), errors);
+    EXPECT_EQ(report.at("warnings"), warnings);
+    EXPECT_EQ(errors, 1);    // the second IDS 1
+    EXPECT_EQ(warnings, 2);  // its bare '&', and the access key German lost
+}
+
+TEST(CheckTest, TheReferenceCanBeChosen) {
+    TempAppDir app("qarvel-check");
+    app.writeCatalogue(kEnglishAndDeutsch);
+    const auto file = [](const char* text) {
+        return LanguageFile("<Module Module=\"M\">\n<Sub Sub=\"Num\">\n<IDS ID=\"1\" String=\"" +
+                            std::string(text) + "\"/>\n</Sub>\n</Module>\n");
+    };
+    app.writeLanguageFile("English.xml", file("&amp;New"));
+    app.writeLanguageFile("Deutsch.xml", file("Neu"));
+    ExpectDiagnostics(CheckJson(app),
+                      {{"Deutsch.xml", 5, 13, "warning", "access-key", "access key lost"}},
+                      "English as the reference");
+    ExpectDiagnostics(CheckJson(app, {"--reference", "1"}),
+                      {{"English.xml", 5, 13, "warning", "access-key", "access key added"}},
+                      "German as the reference");
+}
+
+class SampleCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override { CopySampleApp(app_.path()); }
+
+    // The sample's menu as the library exports it, depth first.
+    void writeMenuExport() const {
+        std::string xml =
+            kDeclaration + std::string("<Language>\n    <Module Module=\"MainFrame\">\n");
+        for (const char* id : {"128_0", "101", "102", "103", "128_0_4", "105", "104", "128_1",
+                               "110", "111", "128_1_3", "112", "113", "128_2", "120"}) {
+            xml += "        <IDS ID=\"" + std::string(id) + "\" String=\"\"/>\n";
+        }
+        app_.writeFile("Language/MainFrame_Menu__128.xml", xml + "    </Module>\n</Language>\n");
+    }
+
+    TempAppDir app_{"qarvel-check-sample"};
+};
+
+TEST_F(SampleCheckTest, TheShippedSampleChecksClean) {
+    const ToolRun run = Check(app_);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    writeMenuExport();
+    const ToolRun withExport = Check(app_);
+    EXPECT_EQ(withExport.status, 0) << withExport.err;
+    EXPECT_EQ(withExport.out, "");
+}
+
+TEST_F(SampleCheckTest, AMenuExportPutsCommandsIntoTheirMenu) {
+    writeMenuExport();
+    const std::filesystem::path deutsch = app_.path() / "Language" / "ORVAN" / "Deutsch.xml";
+    std::string text = ReadFileText(deutsch);
+    const std::string mended = "S&amp;tatusleiste";
+    ASSERT_NE(text.find(mended), std::string::npos);
+    text.replace(text.find(mended), mended.size(), "&amp;Statusleiste");
+    app_.writeLanguageFile("Deutsch.xml", text);
+    ExpectDiagnostics(CheckJson(app_),
+                      {{"Deutsch.xml", 12, 27, "warning", "duplicate-access-key",
+                        "\"&Statusleiste\" is taken by \"&Symbolleiste\" at line 11"}},
+                      "unmended sample");
+    // Without the export, commands belong to no level the tool knows.
+    std::filesystem::remove(app_.path() / "Language" / "MainFrame_Menu__128.xml");
+    ExpectDiagnostics(CheckJson(app_), {}, "without the export");
+}
+
+}  // namespace
+}  // namespace qarvel_test
