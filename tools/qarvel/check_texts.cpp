@@ -1,6 +1,9 @@
 // Texts that the parser reads otherwise than they look in the file.
+#include <utf8.h>
+
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "check_rules.h"
 #include "core/xml_integer.h"
@@ -141,6 +144,27 @@ void CheckAmpersands(const LoadedXml& file, const TiXmlAttribute& attribute,
     }
 }
 
+// A file saved in another encoding than it declares, or declared as Latin-1, keeps its bytes
+// as they are: a host's names never match them, and texts show replacement characters.
+void CheckUtf8(const LoadedXml& file, const TiXmlAttribute& attribute,
+               std::vector<Diagnostic>& found) {
+    const std::string_view name = attribute.Name();
+    const bool isName = name == "Module" || name == "Sub" || name == "ID";
+    if (!isName && name != "String") {
+        return;
+    }
+    const std::string_view value = attribute.Value();
+    if (utf8::is_valid(value.begin(), value.end())) {
+        return;
+    }
+    found.push_back(DiagnosticAt(
+        file, attribute, Severity::kError, "not-utf8",
+        std::string(name) + " is not UTF-8: " +
+            (isName ? "no name or key a host passes ever matches it"
+                    : "the library shows a replacement character for each byte it cannot read") +
+            "; save the file as UTF-8"));
+}
+
 bool IsPlainDecimal(const std::string& id) {
     const std::size_t digits = !id.empty() && id[0] == '-' ? 1 : 0;
     if (id.size() == digits) {
@@ -172,7 +196,7 @@ void CheckTexts(const LoadedXml& file, std::vector<Diagnostic>& found) {
                     "; write it as " + Quoted(std::to_string(value))));
         }
     }
-    // Every element's String and ID, wherever it stands.
+    // Every element's String and ID, wherever it stands, and the names the lookups compare.
     const TiXmlNode* node = file.document->RootElement();
     while (node != nullptr) {
         if (const TiXmlElement* element = node->ToElement()) {
@@ -182,6 +206,7 @@ void CheckTexts(const LoadedXml& file, std::vector<Diagnostic>& found) {
                     std::strcmp(attribute->Name(), "ID") == 0) {
                     CheckAmpersands(file, *attribute, found);
                 }
+                CheckUtf8(file, *attribute, found);
             }
         }
         if (node->FirstChild() != nullptr) {

@@ -195,11 +195,15 @@ TEST(CheckTest, EntriesThatAreNeverFound) {
                       "<Sub Sub=\"Msg\"><IDS ID=\"Msg_10\"/></Sub>\n</Module>\n"),
          {{"English.xml", 4, 16, "error", "composite-key-unreachable",
            "no module's Min..Max holds 10"}}},
-        {"names that are no valid UTF-8, which no key passed in matches",
+        // No key passed in matches them: they are reported once, as such, not as duplicates.
+        {"names that are no valid UTF-8",
          LanguageFile("<Module Module=\"M\xBB\" Min=\"1\" Max=\"9\">\n"
                       "<Sub Sub=\"S\xBB\"><IDS ID=\"S\xBB_5\"/></Sub>\n</Module>\n"
                       "<Module Module=\"M\xBB\"/>\n"),
-         {}},
+         {{"English.xml", 3, 9, "error", "not-utf8", "Module is not UTF-8"},
+          {"English.xml", 4, 6, "error", "not-utf8", "Sub is not UTF-8"},
+          {"English.xml", 4, 20, "error", "not-utf8", "ID is not UTF-8"},
+          {"English.xml", 6, 9, "error", "not-utf8", "Module is not UTF-8"}}},
         {"composite keys in their modules, and keys of another prefix",
          LanguageFile("<Module Module=\"A\" Min=\"100\" Max=\"199\">\n"
                       "<Sub Sub=\"Msg\"><IDS ID=\"Msg_150\"/><IDS ID=\"Other_250\"/></Sub>\n"
@@ -263,6 +267,26 @@ TEST(CheckTest, AmpersandsThatBeginNoReference) {
                                           "<IDS ID='x&y'/>\n</Sub>\n</Module>\n"),
                              {{"English.xml", 5, 17, "warning", "bare-ampersand", "String"},
                               {"English.xml", 6, 6, "warning", "bare-ampersand", "ID"}}}});
+}
+
+TEST(CheckTest, NamesAndTextsThatAreNotUtf8) {
+    const auto entries = [](const std::string& module, const std::string& text) {
+        return "<Language>\n<Module Module=\"" + module + "\">\n<Sub Sub=\"Num\">\n" +
+               "<IDS ID=\"1\" String=\"" + text + "\"/>\n<IDS ID=\"2\" String=\"ok\"/>\n" +
+               "</Sub>\n</Module>\n</Language>\n";
+    };
+    ExpectEnglishFileGives({
+        // Latin-1 bytes, kept as they are.
+        {"declared as Latin-1",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + entries("Haupt\xE4", "Gr\xFC\xDF"),
+         {{"English.xml", 3, 9, "error", "not-utf8", "no name or key a host passes"},
+          {"English.xml", 5, 13, "error", "not-utf8", "replacement character"}}},
+        // Bytes that cannot start a UTF-8 sequence, which TinyXML passes on one at a time.
+        {"declared as UTF-8",
+         kDeclaration + entries("Haupt\x80", "Gr\xBF"),
+         {{"English.xml", 3, 9, "error", "not-utf8", "Module is not UTF-8"},
+          {"English.xml", 5, 13, "error", "not-utf8", "String is not UTF-8"}}},
+    });
 }
 
 TEST(CheckTest, AccessKeysAndShortcutsAgainstTheReference) {
