@@ -6,7 +6,6 @@
 
 #include "core/language_state.h"
 #include "core/xml_file.h"
-#include "core/xml_prescan.h"
 #include "qarvel.h"
 #include "wide_utf8.h"
 
@@ -42,26 +41,12 @@ int ErrorCode(XmlLoadStatus status) {
 }
 
 std::wstring Reason(const XmlLoadResult& result) {
-    switch (result.status) {
-        case XmlLoadStatus::kLoaded:
-            break;
-        case XmlLoadStatus::kNotFound:
-            return L": not found";
-        case XmlLoadStatus::kNotRegularFile:
-            return L": not a regular file";
-        case XmlLoadStatus::kUnreadable:
-            return L": could not be read";
-        case XmlLoadStatus::kMalformed:
-            return L", line " + std::to_wstring(result.row) + L", column " +
-                   std::to_wstring(result.column) + L": " +
-                   wide_utf8::WideFromUtf8(result.description.c_str());
-        case XmlLoadStatus::kTooDeep:
-            return L": nested deeper than " + std::to_wstring(kMaxXmlNesting) + L" elements";
-        case XmlLoadStatus::kTooManyAttributes:
-            return L": more than " + std::to_wstring(kMaxXmlAttributes) +
-                   L" attributes on one element";
+    std::wstring reason = wide_utf8::WideFromUtf8(XmlLoadFailureReason(result).c_str());
+    if (result.status == XmlLoadStatus::kMalformed) {
+        return L", line " + std::to_wstring(result.row) + L", column " +
+               std::to_wstring(result.column) + L": " + reason;
     }
-    return std::wstring();
+    return L": " + reason;
 }
 
 }  // namespace

@@ -36,6 +36,9 @@ struct XmlLoadResult {
 XmlLoadResult LoadXmlFile(TiXmlDocument& document, const wchar_t* path,
                           std::string* parsedText = nullptr);
 
+// Why a file did not load, in a few words; for malformed text, TinyXML's description.
+std::string XmlLoadFailureReason(const XmlLoadResult& result);
+
 // Writes the document to a temporary file beside the path and renames it over the path, so an
 // existing file is replaced whole or not at all. False when nothing was written.
 bool SaveXmlFileReplacing(const TiXmlDocument& document, const wchar_t* path);

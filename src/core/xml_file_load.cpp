@@ -174,6 +174,26 @@ XmlLoadStatus ReadXmlText(const wchar_t* path, std::string& text) {
 
 }  // namespace
 
+std::string XmlLoadFailureReason(const XmlLoadResult& result) {
+    switch (result.status) {
+        case XmlLoadStatus::kLoaded:
+            break;
+        case XmlLoadStatus::kNotFound:
+            return "not found";
+        case XmlLoadStatus::kNotRegularFile:
+            return "not a regular file";
+        case XmlLoadStatus::kUnreadable:
+            return "could not be read";
+        case XmlLoadStatus::kMalformed:
+            return result.description;
+        case XmlLoadStatus::kTooDeep:
+            return "nested deeper than " + std::to_string(kMaxXmlNesting) + " elements";
+        case XmlLoadStatus::kTooManyAttributes:
+            return "more than " + std::to_string(kMaxXmlAttributes) + " attributes on one element";
+    }
+    return std::string();
+}
+
 XmlLoadResult LoadXmlFile(TiXmlDocument& document, const wchar_t* path, std::string* parsedText) {
     document.Clear();
     XmlLoadResult result;

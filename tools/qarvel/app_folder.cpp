@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "core/xml_integer.h"
-#include "core/xml_prescan.h"
 #include "tool_error.h"
 #include "tool_paths.h"
 
@@ -26,26 +25,6 @@ LoadedXml LoadXml(const std::filesystem::path& path) {
     return file;
 }
 
-std::string LoadFailureReason(const XmlLoadResult& load) {
-    switch (load.status) {
-        case XmlLoadStatus::kLoaded:
-            break;
-        case XmlLoadStatus::kNotFound:
-            return "not found";
-        case XmlLoadStatus::kNotRegularFile:
-            return "not a regular file";
-        case XmlLoadStatus::kUnreadable:
-            return "could not be read";
-        case XmlLoadStatus::kMalformed:
-            return load.description;
-        case XmlLoadStatus::kTooDeep:
-            return "nested deeper than " + std::to_string(kMaxXmlNesting) + " elements";
-        case XmlLoadStatus::kTooManyAttributes:
-            return "more than " + std::to_string(kMaxXmlAttributes) + " attributes on one element";
-    }
-    return std::string();
-}
-
 AppFolder AppFolder::Open(const std::filesystem::path& folder,
                           std::optional<std::int32_t> referenceId) {
     AppFolder app;
@@ -59,7 +38,7 @@ AppFolder AppFolder::Open(const std::filesystem::path& folder,
         app.catalogue_.load.status == XmlLoadStatus::kNotRegularFile ||
         app.catalogue_.load.status == XmlLoadStatus::kUnreadable) {
         throw ToolError(Utf8Path(app.catalogue_.path) + ": " +
-                        LoadFailureReason(app.catalogue_.load));
+                        XmlLoadFailureReason(app.catalogue_.load));
     }
     const TiXmlElement* root = app.catalogue_.document->RootElement();
     std::int32_t id = -1;
@@ -137,13 +116,14 @@ const Language* AppFolder::reference() const {
 
 void AppFolder::requireLoaded() const {
     if (!catalogue_.loaded()) {
-        throw ToolError(Utf8Path(catalogue_.path) + ": " + LoadFailureReason(catalogue_.load) +
+        throw ToolError(Utf8Path(catalogue_.path) + ": " + XmlLoadFailureReason(catalogue_.load) +
                         " (qarvel check tells more)");
     }
     for (const Language& language : languages_) {
         if (!language.file.loaded()) {
             throw ToolError(Utf8Path(language.file.path) + ": " +
-                            LoadFailureReason(language.file.load) + " (qarvel check tells more)");
+                            XmlLoadFailureReason(language.file.load) +
+                            " (qarvel check tells more)");
         }
     }
     if (reference() == nullptr) {

@@ -28,9 +28,6 @@ struct LoadedXml {
 
 LoadedXml LoadXml(const std::filesystem::path& path);
 
-// Why a file did not load, in a few words (for a malformed file, TinyXML's description).
-std::string LoadFailureReason(const XmlLoadResult& load);
-
 // One Type element of the catalogue.
 struct CatalogueEntry {
     const TiXmlElement* element = nullptr;

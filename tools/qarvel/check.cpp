@@ -1,5 +1,6 @@
 // `qarvel check`: the catalogue and every language file it names, as the library will read them.
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 
 #include "check_rules.h"
@@ -12,6 +13,16 @@ namespace qarvel::tool {
 Diagnostic DiagnosticAt(const LoadedXml& file, const TiXmlBase& node, Severity severity,
                         std::string check, std::string message) {
     return {file.path, node.Row(), node.Column(), severity, std::move(message), std::move(check)};
+}
+
+const TiXmlBase& PlaceOfAttribute(const TiXmlElement& element, const char* name) {
+    for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute != nullptr;
+         attribute = attribute->Next()) {
+        if (std::strcmp(attribute->Name(), name) == 0) {
+            return *attribute;
+        }
+    }
+    return element;
 }
 
 std::string Quoted(std::string_view text) {
@@ -32,7 +43,7 @@ Diagnostic LoadFailure(const LoadedXml& file) {
         diagnostic.column = file.load.column;
         diagnostic.check = "not-well-formed";
     }
-    std::string reason = LoadFailureReason(file.load);
+    std::string reason = XmlLoadFailureReason(file.load);
     if (!reason.empty() && reason.back() == '.') {
         reason.pop_back();  // TinyXML's descriptions end in one
     }

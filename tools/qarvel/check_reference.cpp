@@ -87,25 +87,8 @@ std::string SuffixOf(const std::string& text) {
     return text.substr(text.find('\t') + 1);
 }
 
-// The entry a lookup meets first for each key; later ones of the same key are never read.
-std::map<EntryKey, const Entry*> FirstOfEachKey(const std::vector<Entry>& entries) {
-    std::map<EntryKey, const Entry*> first;
-    for (const Entry& entry : entries) {
-        if (entry.hasId) {
-            first.try_emplace(KeyOf(entry), &entry);
-        }
-    }
-    return first;
-}
-
 const TiXmlBase& TextPlace(const Entry& entry) {
-    for (const TiXmlAttribute* attribute = entry.element->FirstAttribute(); attribute != nullptr;
-         attribute = attribute->Next()) {
-        if (std::strcmp(attribute->Name(), "String") == 0) {
-            return *attribute;
-        }
-    }
-    return *entry.element;
+    return PlaceOfAttribute(*entry.element, "String");
 }
 
 std::string Utf8Of(wchar_t c) {

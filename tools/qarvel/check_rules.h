@@ -19,6 +19,10 @@ namespace qarvel::tool {
 Diagnostic DiagnosticAt(const LoadedXml& file, const TiXmlBase& node, Severity severity,
                         std::string check, std::string message);
 
+// Where an element's attribute of that name stands, for a finding about its value; the element
+// itself when it has none.
+const TiXmlBase& PlaceOfAttribute(const TiXmlElement& element, const char* name);
+
 // A text in double quotes, as messages name IDs, names and texts; tabs and line breaks as \t, \n.
 std::string Quoted(std::string_view text);
 

@@ -185,13 +185,8 @@ void CheckTexts(const LoadedXml& file, std::vector<Diagnostic>& found) {
         int value = 0;
         if (entry.hasId && entry.subName == "Num" && ReadXmlInteger(entry.id.c_str(), value) &&
             !IsPlainDecimal(entry.id)) {
-            const TiXmlAttribute* id = entry.element->FirstAttribute();
-            while (id != nullptr && std::strcmp(id->Name(), "ID") != 0) {
-                id = id->Next();
-            }
             found.push_back(DiagnosticAt(
-                file, id ? static_cast<const TiXmlBase&>(*id) : *entry.element, Severity::kWarning,
-                "id-not-decimal",
+                file, PlaceOfAttribute(*entry.element, "ID"), Severity::kWarning, "id-not-decimal",
                 "ID " + Quoted(entry.id) + " is read as the number " + std::to_string(value) +
                     "; write it as " + Quoted(std::to_string(value))));
         }

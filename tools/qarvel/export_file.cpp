@@ -16,7 +16,7 @@ ExportFile ReadExportFile(const std::filesystem::path& path) {
         if (file.load.status == XmlLoadStatus::kMalformed) {
             where += ":" + std::to_string(file.load.row) + ":" + std::to_string(file.load.column);
         }
-        throw ToolError(where + ": " + LoadFailureReason(file.load));
+        throw ToolError(where + ": " + XmlLoadFailureReason(file.load));
     }
     const TiXmlElement* root = file.document->RootElement();
     const TiXmlElement* module = root ? root->FirstChildElement("Module") : nullptr;

@@ -41,4 +41,14 @@ std::vector<Entry> LanguageFileEntries(const TiXmlDocument& document) {
     return entries;
 }
 
+std::map<EntryKey, const Entry*> FirstOfEachKey(const std::vector<Entry>& entries) {
+    std::map<EntryKey, const Entry*> first;
+    for (const Entry& entry : entries) {
+        if (entry.hasId) {
+            first.try_emplace(KeyOf(entry), &entry);
+        }
+    }
+    return first;
+}
+
 }  // namespace qarvel::tool

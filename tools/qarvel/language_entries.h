@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ struct EntryKey {
 inline EntryKey KeyOf(const Entry& entry) {
     return {entry.moduleName, entry.id};
 }
+
+// The entry a lookup meets first for each key; later ones of the same key are never read.
+std::map<EntryKey, const Entry*> FirstOfEachKey(const std::vector<Entry>& entries);
 
 }  // namespace qarvel::tool
 

@@ -30,17 +30,6 @@ struct Counts {
     }
 };
 
-// The entry a lookup meets first for each key; later ones of the same key are never read.
-std::map<EntryKey, const Entry*> FirstOfEachKey(const std::vector<Entry>& entries) {
-    std::map<EntryKey, const Entry*> first;
-    for (const Entry& entry : entries) {
-        if (entry.hasId) {
-            first.try_emplace(KeyOf(entry), &entry);
-        }
-    }
-    return first;
-}
-
 struct LanguageStatus {
     const Language* language;
     bool isReference;
