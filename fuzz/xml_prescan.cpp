@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/xml_prescan.h"
+#include "xml_prescan.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/language_state.h"
-#include "core/xml_file.h"
 #include "qarvel.h"
 #include "wide_utf8.h"
+#include "xml_file.h"
 
 namespace qarvel {
 

@@ -7,9 +7,9 @@
 #include "bromix.h"
 #include "core/diagnostics.h"
 #include "core/language_state.h"
-#include "core/xml_file.h"
-#include "core/xml_integer.h"
 #include "wide_utf8.h"
+#include "xml_file.h"
+#include "xml_integer.h"
 
 namespace qarvel {
 

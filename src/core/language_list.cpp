@@ -8,9 +8,9 @@
 #include "core/language_catalogue.h"
 #include "core/language_setting.h"
 #include "core/language_state.h"
-#include "core/xml_file.h"
 #include "qarvel.h"
 #include "wide_utf8.h"
+#include "xml_file.h"
 
 using qarvel::g_languageState;
 

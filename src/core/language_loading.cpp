@@ -8,8 +8,8 @@
 #include "core/language_catalogue.h"
 #include "core/language_setting.h"
 #include "core/language_state.h"
-#include "core/xml_file.h"
 #include "qarvel.h"
+#include "xml_file.h"
 
 namespace qarvel {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "core/xml_integer.h"
+#include "xml_integer.h"
 
 namespace qarvel {
 

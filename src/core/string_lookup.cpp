@@ -9,7 +9,7 @@
 
 #include "core/language_state.h"
 #include "core/lookup_index.h"
-#include "core/lookup_walk.h"
+#include "lookup_walk.h"
 #include "qarvel.h"
 #include "wide_utf8.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "bromix.h"
-#include "core/xml_file.h"
+#include "xml_file.h"
 
 namespace qarvel {
 

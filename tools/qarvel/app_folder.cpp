@@ -2,9 +2,9 @@
 
 #include <system_error>
 
-#include "core/xml_integer.h"
 #include "tool_error.h"
 #include "tool_paths.h"
+#include "xml_integer.h"
 
 namespace qarvel::tool {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/xml_file.h"
+#include "xml_file.h"
 
 namespace qarvel::tool {
 

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "core/lookup_walk.h"
-#include "core/xml_integer.h"
-#include "ui/menu_key_shape.h"
+#include "lookup_walk.h"
+#include "menu_key_shape.h"
 #include "wide_utf8.h"
+#include "xml_integer.h"
 
 namespace qarvel::tool {
 

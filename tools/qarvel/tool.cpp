@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "commands.h"
-#include "core/xml_integer.h"
+#include "commands/commands.h"
 #include "tool_error.h"
+#include "xml_integer.h"
 
 namespace qarvel::tool {
 

@@ -1,0 +1,48 @@
+// Reading and writing an XML file whose path is a wide string in the library's backslash form.
+#ifndef QARVEL_RULES_XML_FILE_H
+#define QARVEL_RULES_XML_FILE_H
+
+#include <string>
+
+class TiXmlDocument;
+
+namespace qarvel {
+
+enum class XmlLoadStatus {
+    kLoaded,
+    kNotFound,
+    kNotRegularFile,
+    kUnreadable,
+    kMalformed,
+    kTooDeep,
+    kTooManyAttributes,
+};
+
+// Why a file did not load; for malformed text, TinyXML's description and position.
+struct XmlLoadResult {
+    XmlLoadStatus status = XmlLoadStatus::kLoaded;
+    std::string description;
+    int row = 0;
+    int column = 0;
+
+    bool loaded() const { return status == XmlLoadStatus::kLoaded; }
+};
+
+// Loads a regular file into the document. TinyXML detects the encoding from a byte-order mark
+// or a declaration; a file with neither is read as UTF-8. A file that is missing, not a regular
+// file, not well-formed or beyond the limits of xml_prescan.h leaves the document empty, never
+// holding the part parsed before an error. With `parsedText`, a file that loads leaves there the
+// text as TinyXML parsed it (line breaks as LF), for a reader of the file's own spelling.
+XmlLoadResult LoadXmlFile(TiXmlDocument& document, const wchar_t* path,
+                          std::string* parsedText = nullptr);
+
+// Why a file did not load, in a few words; for malformed text, TinyXML's description.
+std::string XmlLoadFailureReason(const XmlLoadResult& result);
+
+// Writes the document to a temporary file beside the path and renames it over the path, so an
+// existing file is replaced whole or not at all. False when nothing was written.
+bool SaveXmlFileReplacing(const TiXmlDocument& document, const wchar_t* path);
+
+}  // namespace qarvel
+
+#endif  // QARVEL_RULES_XML_FILE_H

@@ -1,0 +1,229 @@
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+
+#include "native_path.h"
+#endif
+
+#include "xml_file.h"
+#include "xml_prescan.h"
+
+namespace qarvel {
+
+namespace {
+
+// TinyXML may step up to three bytes past the end of the text on a truncated UTF-8 sequence;
+// it finds zeros there.
+constexpr std::size_t kZeroPadding = 8;
+
+// Whatever the path names, if anything, is not a regular file.
+XmlLoadStatus WhyNotOpened(const wchar_t* path) {
+    if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) {
+        return XmlLoadStatus::kNotFound;
+    }
+    // Windows refuses to open a folder with EACCES, so the path is looked at once more.
+#if defined(_WIN32)
+    struct _stat64 status {};
+    if (_wstat64(path, &status) == 0 && (status.st_mode & _S_IFMT) != _S_IFREG) {
+        return XmlLoadStatus::kNotRegularFile;
+    }
+#else
+    struct stat status {};
+    if (::stat(NativePath(path).c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        return XmlLoadStatus::kNotRegularFile;
+    }
+#endif
+    return XmlLoadStatus::kUnreadable;
+}
+
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const wchar_t* path) {
+#if defined(_WIN32)
+        descriptor_ = _wopen(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+#else
+        // A FIFO would block the opening thread for ever; O_NONBLOCK opens it at once, and it
+        // is refused below as anything but a regular file is.
+        descriptor_ =
+            ::open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+#endif
+        if (descriptor_ < 0) {
+            openFailure_ = WhyNotOpened(path);
+        }
+    }
+    ~ReadOnlyFile() {
+        if (descriptor_ >= 0) {
+#if defined(_WIN32)
+            _close(descriptor_);
+#else
+            ::close(descriptor_);
+#endif
+        }
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    bool isOpen() const {
+        return descriptor_ >= 0;
+    }
+    XmlLoadStatus openFailure() const {
+        return openFailure_;
+    }
+
+    // The size of a regular file; nothing for a directory, device, FIFO or socket.
+    std::optional<std::size_t> RegularFileSize() const {
+        if (descriptor_ < 0) {
+            return std::nullopt;
+        }
+#if defined(_WIN32)
+        struct _stat64 status {};
+        if (_fstat64(descriptor_, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+            return std::nullopt;
+        }
+#else
+        struct stat status {};
+        if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
+            return std::nullopt;
+        }
+#endif
+        if (status.st_size < 0 || static_cast<unsigned long long>(status.st_size) >
+                                      std::numeric_limits<std::size_t>::max() - kZeroPadding) {
+            return std::nullopt;
+        }
+        return static_cast<std::size_t>(status.st_size);
+    }
+
+    // Fills the buffer whole, or fails: a file cut short while being read is not loaded.
+    bool ReadExactly(char* buffer, std::size_t size) const {
+        while (size > 0) {
+            const auto chunk =
+                static_cast<unsigned>(std::min<std::size_t>(size, std::size_t{1} << 30));
+#if defined(_WIN32)
+            const int count = _read(descriptor_, buffer, chunk);
+#else
+            const ssize_t count = ::read(descriptor_, buffer, chunk);
+#endif
+            if (count <= 0) {
+                return false;
+            }
+            buffer += count;
+            size -= static_cast<std::size_t>(count);
+        }
+        return true;
+    }
+
+private:
+    int descriptor_ = -1;
+    XmlLoadStatus openFailure_ = XmlLoadStatus::kLoaded;
+};
+
+// The text as TinyXML's own file loading hands it to its parser: CR LF and lone CR become LF,
+// and the text ends at the first NUL. Then the zero padding.
+// Fills `text`, or returns why it could not.
+XmlLoadStatus ReadXmlText(const wchar_t* path, std::string& text) {
+    const ReadOnlyFile file(path);
+    if (!file.isOpen()) {
+        return file.openFailure();
+    }
+    const std::optional<std::size_t> size = file.RegularFileSize();
+    if (!size) {
+        return XmlLoadStatus::kNotRegularFile;
+    }
+    // One allocation, padding included: the file's bytes are the larger part of the peak.
+    text.assign(*size + kZeroPadding, '\0');
+    if (!file.ReadExactly(text.data(), *size)) {
+        return XmlLoadStatus::kUnreadable;
+    }
+    const std::size_t length = std::char_traits<char>::length(text.c_str());
+    const auto* firstCarriageReturn =
+        static_cast<const char*>(std::memchr(text.data(), '\r', length));
+    if (firstCarriageReturn == nullptr) {
+        text.resize(length + kZeroPadding);
+        return XmlLoadStatus::kLoaded;
+    }
+    std::size_t out = static_cast<std::size_t>(firstCarriageReturn - text.data());
+    for (std::size_t in = out; in < length; ++in) {
+        if (text[in] == '\r') {
+            text[out++] = '\n';
+            if (in + 1 < length && text[in + 1] == '\n') {
+                ++in;
+            }
+        } else {
+            text[out++] = text[in];
+        }
+    }
+    std::fill(text.begin() + static_cast<std::ptrdiff_t>(out), text.end(), '\0');
+    text.resize(out + kZeroPadding);
+    return XmlLoadStatus::kLoaded;
+}
+
+}  // namespace
+
+std::string XmlLoadFailureReason(const XmlLoadResult& result) {
+    switch (result.status) {
+        case XmlLoadStatus::kLoaded:
+            break;
+        case XmlLoadStatus::kNotFound:
+            return "not found";
+        case XmlLoadStatus::kNotRegularFile:
+            return "not a regular file";
+        case XmlLoadStatus::kUnreadable:
+            return "could not be read";
+        case XmlLoadStatus::kMalformed:
+            return result.description;
+        case XmlLoadStatus::kTooDeep:
+            return "nested deeper than " + std::to_string(kMaxXmlNesting) + " elements";
+        case XmlLoadStatus::kTooManyAttributes:
+            return "more than " + std::to_string(kMaxXmlAttributes) + " attributes on one element";
+    }
+    return std::string();
+}
+
+XmlLoadResult LoadXmlFile(TiXmlDocument& document, const wchar_t* path, std::string* parsedText) {
+    document.Clear();
+    XmlLoadResult result;
+    std::string text;
+    result.status = ReadXmlText(path, text);
+    if (result.loaded()) {
+        // Text beyond the limits fails as malformed text does, before TinyXML recurses through
+        // it or compares attributes for minutes.
+        const XmlPrescan scan = PrescanXml(text.c_str());
+        if (scan.depth > kMaxXmlNesting) {
+            result.status = XmlLoadStatus::kTooDeep;
+        } else if (scan.attributes > kMaxXmlAttributes) {
+            result.status = XmlLoadStatus::kTooManyAttributes;
+        } else {
+            document.Parse(text.c_str(), nullptr, scan.encoding);
+            if (!document.Error()) {
+                if (parsedText != nullptr) {
+                    text.resize(std::char_traits<char>::length(text.c_str()));
+                    *parsedText = std::move(text);
+                }
+                return result;
+            }
+            result.status = XmlLoadStatus::kMalformed;
+            result.description = document.ErrorDesc();
+            result.row = document.ErrorRow();
+            result.column = document.ErrorCol();
+        }
+    }
+    document.Clear();
+    return result;
+}
+
+}  // namespace qarvel

@@ -1,0 +1,528 @@
+#include "xml_prescan.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+// The scan follows TinyXML 2.6's parser step for step: the same white space, names, entities,
+// multi-byte steps and node kinds, so that markup hidden in attribute values, comments, CDATA or
+// swallowed by a multi-byte step counts exactly as TinyXML counts it. Where TinyXML reports an
+// error or stops, the scan stops too: what follows, TinyXML never reads.
+
+namespace qarvel {
+
+namespace {
+
+constexpr unsigned char kUtf8Lead0 = 0xefU;
+
+// Bytes in the UTF-8 sequence a lead byte starts, by TinyXML's table: invalid bytes count one.
+int Utf8StepLength(unsigned char lead) {
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        return 2;
+    }
+    if (lead >= 0xe0 && lead <= 0xef) {
+        return 3;
+    }
+    if (lead >= 0xf0 && lead <= 0xf4) {
+        return 4;
+    }
+    return 1;
+}
+
+// TinyXML asks the C library; for ASCII every locale answers alike, so only the bytes above it
+// need asking.
+bool IsWhiteSpace(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 128) {
+        return byte == ' ' || (byte >= '\t' && byte <= '\r');
+    }
+    return std::isspace(byte) != 0;
+}
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// TinyXML takes every byte from 127 up for a letter.
+bool IsNameStart(char c) {
+    return static_cast<unsigned char>(c) >= 127 || IsAsciiLetter(c) || c == '_';
+}
+
+bool IsNameChar(char c) {
+    return static_cast<unsigned char>(c) >= 127 || IsAsciiLetter(c) || (c >= '0' && c <= '9') ||
+           c == '_' || c == '-' || c == '.' || c == ':';
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+enum class NodeKind { kDeclaration, kComment, kCdata, kUnknown, kElement };
+
+class TextScanner {
+public:
+    explicit TextScanner(bool utf8) : utf8_(utf8) {
+        for (int byte = 0; byte < 256; ++byte) {
+            const bool space = IsWhiteSpace(static_cast<char>(byte));
+            const bool multiByte = utf8 && Utf8StepLength(static_cast<unsigned char>(byte)) > 1;
+            const bool common = byte == '\0' || byte == '&';
+            unsigned char flags = space ? kSpace : 0;
+            // Text trims white space before it steps over a character; attribute values do not.
+            if (common || byte == '<' || (multiByte && !space)) {
+                flags |= kEndsPlainText;
+            }
+            if (common || byte == '\'' || byte == '"' || multiByte) {
+                flags |= kEndsPlainValue;
+            }
+            if (IsNameChar(static_cast<char>(byte))) {
+                flags |= kName;
+            }
+            classes_[static_cast<std::size_t>(byte)] = flags;
+        }
+    }
+
+    int depth() const { return depth_; }
+    int attributes() const { return attributes_; }
+    // The encoding value of the last declaration scanned, as written; empty when it named none.
+    std::string_view declaredEncoding() const { return encoding_; }
+
+    // Scans nodes at the document level from p. With stopAfterDeclaration, returns just past
+    // the first declaration, where TinyXML settles the encoding; otherwise returns null.
+    const char* ScanDocument(const char* p, bool stopAfterDeclaration, bool* sawDeclaration) {
+        *sawDeclaration = false;
+        p = SkipWhiteSpace(p);
+        while (p != nullptr && *p == '<') {
+            const NodeKind kind = Identify(p);
+            if (kind == NodeKind::kElement) {
+                p = ScanElement(p);
+            } else {
+                p = SkipNode(kind, p);
+                if (kind == NodeKind::kDeclaration && stopAfterDeclaration) {
+                    *sawDeclaration = true;
+                    return p;
+                }
+            }
+            p = SkipWhiteSpace(p);
+        }
+        return nullptr;
+    }
+
+private:
+    // Bytes that the hot loops below step over one at a time, and those they stop at.
+    static constexpr unsigned char kSpace = 1;
+    static constexpr unsigned char kEndsPlainText = 2;
+    static constexpr unsigned char kEndsPlainValue = 4;
+    static constexpr unsigned char kName = 8;
+
+    bool Has(char c, unsigned char flag) const {
+        return (classes_[static_cast<unsigned char>(c)] & flag) != 0;
+    }
+
+    // TinyXML's SkipWhiteSpace: null at the end of the text. In UTF-8, byte-order marks and the
+    // two non-characters EF BF BE / EF BF BF count as white space.
+    const char* SkipWhiteSpace(const char* p) const {
+        if (p == nullptr || *p == '\0') {
+            return nullptr;
+        }
+        while (*p != '\0') {
+            const auto* u = reinterpret_cast<const unsigned char*>(p);
+            if (utf8_ && u[0] == kUtf8Lead0 &&
+                ((u[1] == 0xbbU && u[2] == 0xbfU) || (u[1] == 0xbfU && u[2] == 0xbeU) ||
+                 (u[1] == 0xbfU && u[2] == 0xbfU))) {
+                p += 3;
+            } else if (Has(*p, kSpace)) {
+                ++p;
+            } else {
+                break;
+            }
+        }
+        return p;
+    }
+
+    // TinyXML lowers every byte in either mode: its UTF-8 test for ASCII is true of any
+    // signed char.
+    static int ToLower(char c) { return std::tolower(static_cast<unsigned char>(c)); }
+
+    static bool StartsWith(const char* p, const char* tag, bool ignoreCase = false) {
+        for (; *tag != '\0'; ++p, ++tag) {
+            if (*p == '\0' || (ignoreCase ? ToLower(*p) != ToLower(*tag) : *p != *tag)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static NodeKind Identify(const char* p) {
+        if (StartsWith(p, "<?xml", true)) {
+            return NodeKind::kDeclaration;
+        }
+        if (StartsWith(p, "<!--")) {
+            return NodeKind::kComment;
+        }
+        if (StartsWith(p, "<![CDATA[")) {
+            return NodeKind::kCdata;
+        }
+        if (StartsWith(p, "<!")) {
+            return NodeKind::kUnknown;
+        }
+        return IsNameStart(p[1]) ? NodeKind::kElement : NodeKind::kUnknown;
+    }
+
+    const char* ReadName(const char* p) const {
+        if (p == nullptr || !IsNameStart(*p)) {
+            return nullptr;
+        }
+        while (Has(*p, kName)) {
+            ++p;
+        }
+        return p;
+    }
+
+    // One character of text as TinyXML's GetChar steps over it; null for a malformed entity.
+    // Printable ASCII other than '&' is one byte in either mode: the common case first.
+    const char* NextChar(const char* p) const {
+        if (*p > ' ' && *p < 127 && *p != '&') {
+            return p + 1;
+        }
+        const int length = utf8_ ? Utf8StepLength(static_cast<unsigned char>(*p)) : 1;
+        if (length > 1) {
+            return p + length;
+        }
+        return *p == '&' ? SkipEntity(p) : p + 1;
+    }
+
+    // A numeric reference runs to the next ';', whatever lies between, and is valid when the
+    // digits after its last 'x' (or '#') are; named ones are the five of XML.
+    static const char* SkipEntity(const char* p) {
+        if (p[1] == '#' && p[2] != '\0') {
+            const bool hex = p[2] == 'x';
+            if (hex && p[3] == '\0') {
+                return nullptr;
+            }
+            const char* end = std::strchr(p + (hex ? 3 : 2), ';');
+            if (end == nullptr) {
+                return nullptr;
+            }
+            for (const char* q = end - 1; *q != (hex ? 'x' : '#'); --q) {
+                if (hex ? !IsHexDigit(*q) : !(*q >= '0' && *q <= '9')) {
+                    return nullptr;
+                }
+            }
+            return end + 1;
+        }
+        for (const char* name : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"}) {
+            const std::size_t length = std::strlen(name);
+            if (std::strncmp(name, p, length) == 0) {
+                return p + length;
+            }
+        }
+        return p + 1;
+    }
+
+    // Characters up to `end` or the end of the text, bytes without `stops` one at a time, the
+    // others as NextChar steps; null for a malformed entity.
+    const char* SkipCharacters(const char* p, unsigned char stops, char end) const {
+        for (;;) {
+            while (!Has(*p, stops)) {
+                ++p;
+            }
+            if (*p == end || *p == '\0') {
+                return p;
+            }
+            p = NextChar(p);
+            if (p == nullptr) {
+                return nullptr;
+            }
+        }
+    }
+
+    // An attribute: name, '=', a quoted value (with entities) or an unquoted one. The value's
+    // bytes as written, between any quotes, go to `value` when asked for.
+    const char* SkipAttribute(const char* p, std::string_view* value = nullptr) const {
+        p = ReadName(SkipWhiteSpace(p));
+        if (p == nullptr || *p == '\0') {
+            return nullptr;
+        }
+        p = SkipWhiteSpace(p);
+        if (p == nullptr || *p != '=') {
+            return nullptr;
+        }
+        p = SkipWhiteSpace(p + 1);
+        if (p == nullptr) {
+            return nullptr;
+        }
+        const char* valueStart = *p == '\'' || *p == '"' ? p + 1 : p;
+        if (*p == '\'' || *p == '"') {
+            const char quote = *p;
+            p = SkipCharacters(p + 1, kEndsPlainValue, quote);
+            if (p == nullptr || *p == '\0' || p[1] == '\0') {
+                return nullptr;
+            }
+            if (value != nullptr) {
+                *value = std::string_view(valueStart, static_cast<std::size_t>(p - valueStart));
+            }
+            return p + 1;
+        }
+        while (*p != '\0' && !Has(*p, kSpace) && *p != '/' && *p != '>') {
+            if (*p == '\'' || *p == '"') {
+                return nullptr;
+            }
+            ++p;
+        }
+        if (value != nullptr) {
+            *value = std::string_view(valueStart, static_cast<std::size_t>(p - valueStart));
+        }
+        return p;
+    }
+
+    // Text up to the next '<', which is returned.
+    const char* SkipText(const char* p) const {
+        p = SkipWhiteSpace(p);
+        if (p != nullptr) {
+            p = SkipCharacters(p, kEndsPlainText, '<');
+        }
+        if (p == nullptr || *p == '\0' || p[1] == '\0') {
+            return nullptr;
+        }
+        return p;
+    }
+
+    static const char* SkipPast(const char* p, const char* end) {
+        const std::size_t length = std::strlen(end);
+        while (*p != '\0' && std::strncmp(p, end, length) != 0) {
+            ++p;
+        }
+        return *p != '\0' ? p + length : p;
+    }
+
+    // Records the value of the last attribute whose name starts with "encoding": TinyXML takes
+    // each such attribute for the encoding.
+    const char* SkipDeclaration(const char* p) {
+        p += 5;
+        while (p != nullptr && *p != '\0') {
+            if (*p == '>') {
+                return p + 1;
+            }
+            p = SkipWhiteSpace(p);
+            if (p == nullptr || *p == '\0') {
+                break;
+            }
+            if (StartsWith(p, "encoding", true)) {
+                std::string_view value;
+                p = SkipAttribute(p, &value);
+                encoding_ = value;
+            } else if (StartsWith(p, "version", true) || StartsWith(p, "standalone", true)) {
+                p = SkipAttribute(p);
+            } else {
+                while (*p != '\0' && *p != '>' && !Has(*p, kSpace)) {
+                    ++p;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    const char* SkipNode(NodeKind kind, const char* p) {
+        switch (kind) {
+            case NodeKind::kDeclaration:
+                return SkipDeclaration(p);
+            case NodeKind::kComment:
+                return SkipPast(p + 4, "-->");
+            case NodeKind::kCdata:
+                p = SkipPast(p + 9, "]]>");
+                // TinyXML takes CDATA that ends the text for an error.
+                return *p != '\0' ? p : nullptr;
+            case NodeKind::kUnknown:
+                p = std::strchr(p + 1, '>');
+                return p != nullptr ? p + 1 : nullptr;
+            case NodeKind::kElement:
+                break;
+        }
+        return nullptr;
+    }
+
+    // A start tag up to and past its '>' or "/>"; the name and whether it was empty are set.
+    const char* SkipStartTag(const char* p, std::string_view* name, bool* empty) {
+        const char* nameStart = SkipWhiteSpace(p + 1);
+        p = ReadName(nameStart);
+        if (p == nullptr || *p == '\0') {
+            return nullptr;
+        }
+        *name = std::string_view(nameStart, static_cast<std::size_t>(p - nameStart));
+        for (int count = 1;; ++count) {
+            p = SkipWhiteSpace(p);
+            if (p == nullptr) {
+                return nullptr;
+            }
+            if (*p == '/' || *p == '>') {
+                *empty = *p == '/';
+                if (*empty && p[1] != '>') {
+                    return nullptr;
+                }
+                return p + (*empty ? 2 : 1);
+            }
+            attributes_ = std::max(attributes_, count);
+            if (attributes_ > kMaxXmlAttributes) {
+                return nullptr;
+            }
+            p = SkipAttribute(p);
+            if (p == nullptr || *p == '\0') {
+                return nullptr;
+            }
+        }
+    }
+
+    // "</name", white space, '>'.
+    const char* SkipEndTag(const char* p, std::string_view name) const {
+        if (std::strncmp(p + 2, name.data(), name.size()) != 0) {
+            return nullptr;
+        }
+        p = SkipWhiteSpace(p + 2 + name.size());
+        return p != nullptr && *p == '>' ? p + 1 : nullptr;
+    }
+
+    // An element and everything in it, with a stack of open names in place of recursion.
+    const char* ScanElement(const char* p) {
+        std::vector<std::string_view> open;
+        for (;;) {
+            depth_ = std::max(depth_, static_cast<int>(open.size()) + 1);
+            if (depth_ > kMaxXmlNesting) {
+                return nullptr;
+            }
+            std::string_view name;
+            bool empty = false;
+            p = SkipStartTag(p, &name, &empty);
+            if (p == nullptr) {
+                return nullptr;
+            }
+            if (!empty) {
+                open.push_back(name);
+            } else if (open.empty()) {
+                return p;
+            }
+            // The content of the innermost open element, up to a nested element's start.
+            for (;;) {
+                p = SkipWhiteSpace(p);
+                if (p == nullptr) {
+                    return nullptr;
+                }
+                if (*p != '<') {
+                    p = SkipText(p);
+                } else if (StartsWith(p, "</")) {
+                    p = SkipEndTag(p, open.back());
+                    open.pop_back();
+                    if (p == nullptr || open.empty()) {
+                        return p;
+                    }
+                } else {
+                    const NodeKind kind = Identify(p);
+                    if (kind == NodeKind::kElement) {
+                        break;
+                    }
+                    p = SkipNode(kind, p);
+                }
+                if (p == nullptr) {
+                    return nullptr;
+                }
+            }
+        }
+    }
+
+    bool utf8_;
+    std::array<unsigned char, 256> classes_{};
+    int depth_ = 0;
+    int attributes_ = 0;
+    std::string_view encoding_;
+};
+
+bool StartsWithByteOrderMark(const char* text) {
+    return std::strncmp(text, "\xef\xbb\xbf", 3) == 0;
+}
+
+// Byte by byte and UTF-8 reading differ only at bytes that start a UTF-8 sequence (the marks
+// TinyXML skips as white space among them).
+bool HasMultiByteLead(const char* text) {
+    const std::size_t length = std::strlen(text);
+    return std::any_of(text, text + length, [](char c) {
+        return static_cast<unsigned char>(static_cast<unsigned char>(c) - 0xc2U) <= 0xf4U - 0xc2U;
+    });
+}
+
+enum class Reading { kUtf8, kBytes, kEither };
+
+// How TinyXML reads on after a declaration: UTF-8 when it names none or UTF-8 (TinyXML
+// compares only the start, ignoring case), byte by byte for any other. A value with a reference
+// in it is decoded by TinyXML, so either reading is possible.
+Reading ReadingAfterDeclaration(std::string_view encoding) {
+    if (encoding.find('&') != std::string_view::npos) {
+        return Reading::kEither;
+    }
+    const auto startsWith = [encoding](std::string_view name) {
+        if (encoding.size() < name.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(encoding[i])) !=
+                std::tolower(static_cast<unsigned char>(name[i]))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (encoding.empty() || startsWith("UTF-8") || startsWith("UTF8")) {
+        return Reading::kUtf8;
+    }
+    return Reading::kBytes;
+}
+
+void Take(const TextScanner& scanner, XmlPrescan* result) {
+    result->depth = std::max(result->depth, scanner.depth());
+    result->attributes = std::max(result->attributes, scanner.attributes());
+}
+
+void ScanRest(const char* rest, bool utf8, XmlPrescan* result) {
+    TextScanner scanner(utf8);
+    bool sawDeclaration = false;
+    scanner.ScanDocument(rest, false, &sawDeclaration);
+    Take(scanner, result);
+}
+
+}  // namespace
+
+XmlPrescan PrescanXml(const char* text) {
+    XmlPrescan result;
+    if (StartsWithByteOrderMark(text)) {
+        ScanRest(text, true, &result);
+        return result;
+    }
+    // Until a declaration names an encoding, TinyXML reads byte by byte.
+    const bool readingsAgree = !HasMultiByteLead(text);
+    TextScanner bytewise(readingsAgree);
+    bool sawDeclaration = false;
+    const char* rest = bytewise.ScanDocument(text, true, &sawDeclaration);
+    if (!sawDeclaration) {
+        result.encoding = TIXML_ENCODING_UTF8;
+        if (readingsAgree) {
+            Take(bytewise, &result);
+        } else {
+            ScanRest(text, true, &result);
+        }
+        return result;
+    }
+    Take(bytewise, &result);
+    if (rest != nullptr) {
+        const Reading reading = ReadingAfterDeclaration(bytewise.declaredEncoding());
+        if (reading != Reading::kBytes) {
+            ScanRest(rest, true, &result);
+        }
+        if (reading != Reading::kUtf8) {
+            ScanRest(rest, false, &result);
+        }
+    }
+    return result;
+}
+
+}  // namespace qarvel

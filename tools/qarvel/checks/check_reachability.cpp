@@ -1,0 +1,193 @@
+// Entries no lookup reaches, asked of the library's own first-match walks.
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "checks/check_rules.h"
+#include "language_entries.h"
+#include "lookup_walk.h"
+#include "wide_utf8.h"
+#include "xml_integer.h"
+
+namespace qarvel::tool {
+
+namespace {
+
+// Keeps the wide text a WideText points into.
+struct Wide {
+    explicit Wide(const std::string& utf8) : text(wide_utf8::WideFromUtf8(utf8.c_str())) {}
+    WideText view() const { return {text.c_str(), text.size()}; }
+    std::wstring text;
+};
+
+std::string LineOf(const TiXmlElement& element) {
+    return "line " + std::to_string(element.Row());
+}
+
+std::string ModuleLabel(const TiXmlElement& module) {
+    const char* name = module.Attribute("Module");
+    return (name ? "Module " + Quoted(name) : std::string("the unnamed Module")) + " (" +
+           LineOf(module) + ")";
+}
+
+struct Range {
+    int min = 0;
+    int max = 0;
+};
+
+std::optional<Range> ReadableRange(const TiXmlElement& module) {
+    Range range;
+    if (ReadXmlInteger(module.Attribute("Min"), range.min) &&
+        ReadXmlInteger(module.Attribute("Max"), range.max)) {
+        return range;
+    }
+    return std::nullopt;
+}
+
+bool IsCompositeKey(const Entry& entry, CompositeKey& parts, const Wide& id) {
+    if (!entry.hasId || entry.sub->Attribute("Sub") == nullptr ||
+        !SplitCompositeKey(id.view(), parts)) {
+        return false;
+    }
+    const Wide subName(entry.subName);
+    return std::wstring(parts.prefix.text, parts.prefix.length) == subName.text;
+}
+
+void CheckModules(const LoadedXml& file, const TiXmlElement& root, std::vector<Diagnostic>& found) {
+    std::vector<std::pair<const TiXmlElement*, Range>> ranges;
+    for (const TiXmlElement* module = root.FirstChildElement("Module"); module != nullptr;
+         module = module->NextSiblingElement("Module")) {
+        if (const char* name = module->Attribute("Module")) {
+            // Null for a name that is no valid UTF-8: no name passed in matches any such.
+            const TiXmlElement* first = FindModule(root, Wide(name).view());
+            if (first != nullptr && first != module) {
+                found.push_back(DiagnosticAt(
+                    file, *module, Severity::kError, "duplicate-module",
+                    "Module " + Quoted(name) + " is never found by name: lookups by name reach " +
+                        "the one at " + LineOf(*first) + " and never this one's entries"));
+            }
+        }
+        for (const TiXmlElement* sub = module->FirstChildElement("Sub"); sub != nullptr;
+             sub = sub->NextSiblingElement("Sub")) {
+            const char* name = sub->Attribute("Sub");
+            if (name == nullptr) {
+                continue;
+            }
+            const TiXmlElement* first = FindSub(*module, Wide(name).view());
+            if (first == nullptr || first == sub) {
+                continue;
+            }
+            found.push_back(DiagnosticAt(
+                file, *sub, Severity::kError, "duplicate-sub",
+                std::string(name) == "Num"
+                    ? "second Sub \"Num\" of this module: identifiers there are never found by "
+                      "identifier, the one at " +
+                          LineOf(*first) + " is searched"
+                    : "second Sub " + Quoted(name) + " of this module: composite keys never " +
+                          "reach it, they reach the one at " + LineOf(*first)));
+        }
+        const std::optional<Range> range = ReadableRange(*module);
+        if (!range) {
+            continue;
+        }
+        if (range->min > range->max) {
+            found.push_back(DiagnosticAt(file, *module, Severity::kError, "module-range-empty",
+                                         "Min " + std::to_string(range->min) +
+                                             " is greater than Max " + std::to_string(range->max) +
+                                             ": no composite key ever selects this module"));
+            continue;
+        }
+        for (const auto& [earlier, earlierRange] : ranges) {
+            const int from = std::max(range->min, earlierRange.min);
+            const int to = std::min(range->max, earlierRange.max);
+            if (from <= to) {
+                found.push_back(DiagnosticAt(
+                    file, *module, Severity::kWarning, "module-range-overlap",
+                    "range " + std::to_string(range->min) + ".." + std::to_string(range->max) +
+                        " overlaps that of " + ModuleLabel(*earlier) + " in " +
+                        std::to_string(from) + ".." + std::to_string(to) +
+                        ": composite keys with those numbers select the earlier module"));
+            }
+        }
+        ranges.emplace_back(module, *range);
+    }
+}
+
+}  // namespace
+
+void CheckReachability(const LoadedXml& file, std::vector<Diagnostic>& found) {
+    const TiXmlElement* root = file.document->RootElement();
+    if (root == nullptr) {
+        return;
+    }
+    CheckModules(file, *root, found);
+
+    const std::vector<Entry> entries = LanguageFileEntries(*file.document);
+    // The first IDS of each ID text in each Sub.
+    std::map<std::pair<const TiXmlElement*, std::string>, const TiXmlElement*> firstInSub;
+    std::map<const TiXmlElement*, const Entry*> compositeInModule;
+    for (const Entry& entry : entries) {
+        if (!entry.hasId) {
+            continue;
+        }
+        const Wide id(entry.id);
+        const auto [first, isFirst] = firstInSub.try_emplace({entry.sub, entry.id}, entry.element);
+        if (!isFirst) {
+            int value = 0;
+            const bool isNumber = ReadXmlInteger(entry.id.c_str(), value);
+            const bool reached =
+                FindIdsByKey(*entry.module, id.view()) == entry.element ||
+                FindIdsByCompositeKey(*root, id.view()) == entry.element ||
+                (isNumber &&
+                 FindIdsById(*entry.module, static_cast<std::uint32_t>(value)) == entry.element);
+            if (!reached) {
+                found.push_back(DiagnosticAt(
+                    file, *entry.element, Severity::kError, "duplicate-id",
+                    "IDS with ID " + Quoted(entry.id) + " is never found: the one at " +
+                        LineOf(*first->second) + " comes first in this Sub"));
+            }
+            continue;
+        }
+        CompositeKey parts{};
+        if (!IsCompositeKey(entry, parts, id)) {
+            continue;
+        }
+        compositeInModule.try_emplace(entry.module, &entry);
+        const std::optional<Range> ownRange = ReadableRange(*entry.module);
+        if (!ownRange || ownRange->min > ownRange->max ||
+            FindIdsByCompositeKey(*root, id.view()) == entry.element) {
+            continue;  // a module no key can select is reported once, on the module
+        }
+        const std::string key = "composite key " + Quoted(entry.id) + " is never found: ";
+        const std::string number = std::to_string(parts.number);
+        const TiXmlElement* serving = FindModuleServing(*root, parts.number);
+        std::string why;
+        if (serving == nullptr) {
+            why = "no module's Min..Max holds " + number;
+        } else if (serving != entry.module) {
+            why = number + " selects " + ModuleLabel(*serving);
+        } else {
+            const TiXmlElement* sub = FindSub(*serving, parts.prefix);
+            const TiXmlElement* reached = FindIdsByCompositeKey(*root, id.view());
+            if (sub == nullptr || (sub == entry.sub && reached == nullptr)) {
+                continue;  // text that is no valid UTF-8, which no key matches
+            }
+            why = sub != entry.sub ? "the Sub " + Quoted(entry.subName) + " at " + LineOf(*sub) +
+                                         " comes first in this module"
+                                   : "the element at " + LineOf(*reached) + " comes first";
+        }
+        found.push_back(DiagnosticAt(file, *entry.element, Severity::kError,
+                                     "composite-key-unreachable", key + why));
+    }
+    for (const auto& [module, example] : compositeInModule) {
+        if (!ReadableRange(*module)) {
+            found.push_back(DiagnosticAt(
+                file, *module, Severity::kError, "module-range-missing",
+                "module holds composite keys (" + Quoted(example->id) + " at " +
+                    LineOf(*example->element) +
+                    ") but no readable Min and Max: no composite key ever selects it"));
+        }
+    }
+}
+
+}  // namespace qarvel::tool

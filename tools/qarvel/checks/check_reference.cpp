@@ -1,0 +1,198 @@
+// Access keys and shortcuts: each language against the reference, and within each menu level.
+#include <algorithm>
+#include <cstring>
+#include <cwctype>
+#include <iterator>
+#include <map>
+#include <optional>
+
+#include "checks/check_rules.h"
+#include "language_entries.h"
+#include "menu_key_shape.h"
+#include "wide_utf8.h"
+
+namespace qarvel::tool {
+
+namespace {
+
+// The character after the first '&' that marks an access key; "&&" stands for a literal '&'.
+std::optional<wchar_t> AccessKey(const std::wstring& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != L'&') {
+            continue;
+        }
+        if (text[i + 1] != L'&') {
+            return text[i + 1];
+        }
+        ++i;
+    }
+    return std::nullopt;
+}
+
+wchar_t FoldedCase(wchar_t c) {
+    if (c >= L'A' && c <= L'Z') {
+        return static_cast<wchar_t>(c - L'A' + L'a');
+    }
+    return c < 0x80 ? c : static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c)));
+}
+
+struct Shortcut {
+    std::string key;
+    int modifiers = 0;
+};
+
+// The text after the first tab, split at its last '+': "Ctrl+Shift+S" is key "S" with two
+// modifiers, "Ctrl++" key "+" with one.
+std::optional<Shortcut> ShortcutOf(const std::string& text) {
+    const std::size_t tab = text.find('\t');
+    if (tab == std::string::npos) {
+        return std::nullopt;
+    }
+    std::string rest = text.substr(tab + 1);
+    Shortcut shortcut;
+    if (!rest.empty() && rest.back() == '+') {
+        shortcut.key = "+";
+        rest.pop_back();
+        if (!rest.empty() && rest.back() == '+') {
+            rest.pop_back();
+        }
+    } else {
+        const std::size_t plus = rest.rfind('+');
+        shortcut.key = plus == std::string::npos ? rest : rest.substr(plus + 1);
+        rest = plus == std::string::npos ? std::string() : rest.substr(0, plus);
+    }
+    if (!rest.empty()) {
+        shortcut.modifiers = 1;
+        for (char c : rest) {
+            shortcut.modifiers += c == '+' ? 1 : 0;
+        }
+    }
+    return shortcut;
+}
+
+bool SameKey(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldedCase(static_cast<unsigned char>(a[i])) !=
+            FoldedCase(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string SuffixOf(const std::string& text) {
+    return text.substr(text.find('\t') + 1);
+}
+
+const TiXmlBase& TextPlace(const Entry& entry) {
+    return PlaceOfAttribute(*entry.element, "String");
+}
+
+std::string Utf8Of(wchar_t c) {
+    std::string utf8;
+    wide_utf8::AppendUtf8(&c, 1, std::back_inserter(utf8));
+    return utf8;
+}
+
+}  // namespace
+
+void CheckAgainstReference(const Language& reference, const Language& language,
+                           std::vector<Diagnostic>& found) {
+    const std::vector<Entry> referenceEntries = LanguageFileEntries(*reference.file.document);
+    const std::vector<Entry> entries = LanguageFileEntries(*language.file.document);
+    const auto referenceFirst = FirstOfEachKey(referenceEntries);
+    for (const auto& keyAndEntry : FirstOfEachKey(entries)) {
+        const Entry* entry = keyAndEntry.second;
+        const auto match = referenceFirst.find(keyAndEntry.first);
+        // An empty text is untranslated, not mistranslated: status counts it.
+        if (match == referenceFirst.end() || entry->text.empty()) {
+            continue;
+        }
+        const Entry& original = *match->second;
+        const auto warn = [&](const char* check, const std::string& message) {
+            found.push_back(
+                DiagnosticAt(language.file, TextPlace(*entry), Severity::kWarning, check, message));
+        };
+        const bool hadKey = AccessKey(wide_utf8::WideFromUtf8(original.text.c_str())).has_value();
+        const bool hasKey = AccessKey(wide_utf8::WideFromUtf8(entry->text.c_str())).has_value();
+        if (hadKey != hasKey) {
+            warn("access-key", std::string(hadKey ? "access key lost" : "access key added") +
+                                   ": the reference has " + Quoted(original.text) + ", this " +
+                                   Quoted(entry->text));
+        }
+        const std::optional<Shortcut> had = ShortcutOf(original.text);
+        const std::optional<Shortcut> has = ShortcutOf(entry->text);
+        if (had && !has) {
+            warn("shortcut", "shortcut lost: the reference shows " +
+                                 Quoted(SuffixOf(original.text)) + " after a tab, this text none");
+        } else if (!had && has) {
+            warn("shortcut", "shortcut added: " + Quoted(SuffixOf(entry->text)) +
+                                 " after a tab, the reference shows none");
+        } else if (had && has &&
+                   (!SameKey(had->key, has->key) || had->modifiers != has->modifiers)) {
+            warn("shortcut", "shortcut changed: the reference shows " +
+                                 Quoted(SuffixOf(original.text)) + ", this text " +
+                                 Quoted(SuffixOf(entry->text)));
+        }
+    }
+}
+
+void CheckMenuLevels(const Language& language, const std::vector<ExportFile>& menuExports,
+                     std::vector<Diagnostic>& found) {
+    const std::vector<Entry> entries = LanguageFileEntries(*language.file.document);
+    const auto first = FirstOfEachKey(entries);
+    // Items of each level: module, and the key of the menu that holds them.
+    std::map<std::pair<std::string, std::string>, std::vector<const Entry*>> levels;
+    for (const auto& [key, entry] : first) {
+        if (IsMenuKey(entry->id)) {
+            levels[{entry->moduleName, std::string(MenuKeyParent(entry->id))}].push_back(entry);
+        }
+    }
+    // A command item is taken to be in the menu the nearest menu key before it opens. Commands
+    // that follow a submenu in its parent's menu are thus counted among the submenu's items:
+    // the export's order alone does not tell where a submenu ends.
+    for (const ExportFile& exported : menuExports) {
+        std::optional<std::string> level;
+        for (const ExportEntry& item : exported.entries) {
+            if (IsMenuKey(item.id)) {
+                level = item.id;
+                continue;
+            }
+            const auto entry = first.find({exported.module, item.id});
+            if (level && entry != first.end()) {
+                levels[{exported.module, *level}].push_back(entry->second);
+            }
+        }
+    }
+    for (auto& [level, items] : levels) {
+        std::sort(items.begin(), items.end(), [](const Entry* a, const Entry* b) {
+            return a->element->Row() != b->element->Row()
+                       ? a->element->Row() < b->element->Row()
+                       : a->element->Column() < b->element->Column();
+        });
+        items.erase(std::unique(items.begin(), items.end()), items.end());
+        std::map<wchar_t, const Entry*> byKey;
+        for (const Entry* item : items) {
+            const std::optional<wchar_t> key =
+                AccessKey(wide_utf8::WideFromUtf8(item->text.c_str()));
+            if (!key) {
+                continue;
+            }
+            const auto [earlier, isFirst] = byKey.try_emplace(FoldedCase(*key), item);
+            if (isFirst) {
+                continue;
+            }
+            found.push_back(DiagnosticAt(
+                language.file, TextPlace(*item), Severity::kWarning, "duplicate-access-key",
+                "access key '" + Utf8Of(*key) + "' of " + Quoted(item->text) + " is taken by " +
+                    Quoted(earlier->second->text) + " at line " +
+                    std::to_string(earlier->second->element->Row()) +
+                    " in the same menu: pressing it only moves between them"));
+        }
+    }
+}
+
+}  // namespace qarvel::tool

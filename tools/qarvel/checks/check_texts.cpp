@@ -1,0 +1,218 @@
+// Texts that the parser reads otherwise than they look in the file.
+#include <utf8.h>
+
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "checks/check_rules.h"
+#include "language_entries.h"
+#include "xml_integer.h"
+
+namespace qarvel::tool {
+
+namespace {
+
+constexpr int kTinyXmlTabSize = 4;  // TiXmlDocument's default; the loader keeps it
+
+// The byte offset of TinyXML's 1-based row and column in the parsed text, counted as its parser
+// counts them: a tab to the next tab stop, one column per UTF-8 sequence, none for a byte-order
+// mark.
+std::optional<std::size_t> OffsetOf(const std::string& text, int row, int column) {
+    std::size_t offset = 0;
+    for (int line = 1; line < row; ++line) {
+        offset = text.find('\n', offset);
+        if (offset == std::string::npos) {
+            return std::nullopt;
+        }
+        ++offset;
+    }
+    for (int col = 0; col < column - 1;) {
+        if (offset >= text.size() || text[offset] == '\n') {
+            return std::nullopt;
+        }
+        const auto byte = static_cast<unsigned char>(text[offset]);
+        if (byte == '\t') {
+            col = (col / kTinyXmlTabSize + 1) * kTinyXmlTabSize;
+            ++offset;
+            continue;
+        }
+        if (text.compare(offset, 3, "\xEF\xBB\xBF") == 0) {
+            offset += 3;
+            continue;
+        }
+        std::size_t step = byte < 0xC0 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        offset += step;
+        ++col;
+    }
+    return offset;
+}
+
+// The attribute's value as it is spelled in the file, entities and all.
+std::optional<std::string> RawValue(const LoadedXml& file, const TiXmlAttribute& attribute) {
+    const std::string& text = file.text;
+    std::optional<std::size_t> at = OffsetOf(text, attribute.Row(), attribute.Column());
+    const std::string name = attribute.Name();
+    if (!at || text.compare(*at, name.size(), name) != 0) {
+        return std::nullopt;
+    }
+    std::size_t i = *at + name.size();
+    const auto skipSpace = [&] {
+        while (i < text.size() && std::strchr(" \t\n\r", text[i]) != nullptr && text[i] != '\0') {
+            ++i;
+        }
+    };
+    skipSpace();
+    if (i >= text.size() || text[i] != '=') {
+        return std::nullopt;
+    }
+    ++i;
+    skipSpace();
+    if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) {
+        return std::nullopt;
+    }
+    const std::size_t end = text.find(text[i], i + 1);
+    if (end == std::string::npos) {
+        return std::nullopt;
+    }
+    return text.substr(i + 1, end - i - 1);
+}
+
+bool IsDigit(char c, bool hex) {
+    return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+}
+
+enum class Reference { kNamed, kCharacter, kInvalidCharacter, kNone };
+
+// What the '&' at `at` begins. TinyXML knows the five named entities and character references
+// with decimal digits or a lower-case 'x' and hex digits.
+Reference ReferenceAt(const std::string& raw, std::size_t at, std::size_t& length) {
+    for (const char* named : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"}) {
+        if (raw.compare(at, std::strlen(named), named) == 0) {
+            length = std::strlen(named);
+            return Reference::kNamed;
+        }
+    }
+    if (raw.compare(at, 2, "&#") != 0) {
+        return Reference::kNone;
+    }
+    const bool hex = raw.compare(at, 3, "&#x") == 0;
+    std::size_t i = at + (hex ? 3 : 2);
+    unsigned long codePoint = 0;
+    bool overflow = false;
+    const std::size_t digits = i;
+    for (; i < raw.size() && IsDigit(raw[i], hex); ++i) {
+        const char c = raw[i];
+        const unsigned digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+        codePoint = codePoint * (hex ? 16 : 10) + digit;
+        overflow = overflow || codePoint > 0x10FFFF;
+    }
+    if (i == digits || i >= raw.size() || raw[i] != ';') {
+        return Reference::kNone;
+    }
+    length = i + 1 - at;
+    const bool valid = !overflow && codePoint != 0 && (codePoint < 0xD800 || codePoint > 0xDFFF);
+    return valid ? Reference::kCharacter : Reference::kInvalidCharacter;
+}
+
+void CheckAmpersands(const LoadedXml& file, const TiXmlAttribute& attribute,
+                     std::vector<Diagnostic>& found) {
+    const std::optional<std::string> raw = RawValue(file, attribute);
+    if (!raw) {
+        return;
+    }
+    for (std::size_t at = raw->find('&'); at != std::string::npos; at = raw->find('&', at + 1)) {
+        std::size_t length = 1;
+        const Reference reference = ReferenceAt(*raw, at, length);
+        if (reference == Reference::kNone) {
+            const std::string context = raw->substr(at, 8);
+            found.push_back(DiagnosticAt(
+                file, attribute, Severity::kWarning, "bare-ampersand",
+                std::string(attribute.Name()) + " has a '&' that begins no reference (at " +
+                    Quoted(context) + "): TinyXML reads it as a literal '&'; write &amp;"));
+            return;
+        }
+        if (reference == Reference::kInvalidCharacter) {
+            found.push_back(DiagnosticAt(
+                file, attribute, Severity::kWarning, "bare-ampersand",
+                std::string(attribute.Name()) + " has " + Quoted(raw->substr(at, length)) +
+                    ", which names no valid character, so TinyXML does not read it as one; "
+                    "write &amp; for a literal '&'"));
+            return;
+        }
+        at += length - 1;
+    }
+}
+
+// A file saved in another encoding than it declares, or declared as Latin-1, keeps its bytes
+// as they are: a host's names never match them, and texts show replacement characters.
+void CheckUtf8(const LoadedXml& file, const TiXmlAttribute& attribute,
+               std::vector<Diagnostic>& found) {
+    const std::string_view name = attribute.Name();
+    const bool isName = name == "Module" || name == "Sub" || name == "ID";
+    if (!isName && name != "String") {
+        return;
+    }
+    const std::string_view value = attribute.Value();
+    if (utf8::is_valid(value.begin(), value.end())) {
+        return;
+    }
+    found.push_back(DiagnosticAt(
+        file, attribute, Severity::kError, "not-utf8",
+        std::string(name) + " is not UTF-8: " +
+            (isName ? "no name or key a host passes ever matches it"
+                    : "the library shows a replacement character for each byte it cannot read") +
+            "; save the file as UTF-8"));
+}
+
+bool IsPlainDecimal(const std::string& id) {
+    const std::size_t digits = !id.empty() && id[0] == '-' ? 1 : 0;
+    if (id.size() == digits) {
+        return false;
+    }
+    for (std::size_t i = digits; i < id.size(); ++i) {
+        if (!IsDigit(id[i], false)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void CheckTexts(const LoadedXml& file, std::vector<Diagnostic>& found) {
+    for (const Entry& entry : LanguageFileEntries(*file.document)) {
+        int value = 0;
+        if (entry.hasId && entry.subName == "Num" && ReadXmlInteger(entry.id.c_str(), value) &&
+            !IsPlainDecimal(entry.id)) {
+            found.push_back(DiagnosticAt(
+                file, PlaceOfAttribute(*entry.element, "ID"), Severity::kWarning, "id-not-decimal",
+                "ID " + Quoted(entry.id) + " is read as the number " + std::to_string(value) +
+                    "; write it as " + Quoted(std::to_string(value))));
+        }
+    }
+    // Every element's String and ID, wherever it stands, and the names the lookups compare.
+    const TiXmlNode* node = file.document->RootElement();
+    while (node != nullptr) {
+        if (const TiXmlElement* element = node->ToElement()) {
+            for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute != nullptr;
+                 attribute = attribute->Next()) {
+                if (std::strcmp(attribute->Name(), "String") == 0 ||
+                    std::strcmp(attribute->Name(), "ID") == 0) {
+                    CheckAmpersands(file, *attribute, found);
+                }
+                CheckUtf8(file, *attribute, found);
+            }
+        }
+        if (node->FirstChild() != nullptr) {
+            node = node->FirstChild();
+            continue;
+        }
+        while (node != nullptr && node->NextSibling() == nullptr) {
+            node = node->Parent();
+        }
+        node = node ? node->NextSibling() : nullptr;
+    }
+}
+
+}  // namespace qarvel::tool

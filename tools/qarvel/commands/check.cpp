@@ -1,0 +1,123 @@
+// `qarvel check`: the catalogue and every language file it names, as the library will read them.
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+
+#include "checks/check_rules.h"
+#include "commands/commands.h"
+#include "tool.h"
+#include "tool_paths.h"
+
+namespace qarvel::tool {
+
+Diagnostic DiagnosticAt(const LoadedXml& file, const TiXmlBase& node, Severity severity,
+                        std::string check, std::string message) {
+    return {file.path, node.Row(), node.Column(), severity, std::move(message), std::move(check)};
+}
+
+const TiXmlBase& PlaceOfAttribute(const TiXmlElement& element, const char* name) {
+    for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute != nullptr;
+         attribute = attribute->Next()) {
+        if (std::strcmp(attribute->Name(), name) == 0) {
+            return *attribute;
+        }
+    }
+    return element;
+}
+
+std::string Quoted(std::string_view text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        // Keeps each finding on its line; a menu text's shortcut follows a tab.
+        quoted += c == '\t'   ? std::string("\\t")
+                  : c == '\n' ? std::string("\\n")
+                              : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
+Diagnostic LoadFailure(const LoadedXml& file) {
+    Diagnostic diagnostic{file.path, 0, 0, Severity::kError, "", "unreadable"};
+    if (file.load.status == XmlLoadStatus::kMalformed) {
+        diagnostic.line = file.load.row;
+        diagnostic.column = file.load.column;
+        diagnostic.check = "not-well-formed";
+    }
+    std::string reason = XmlLoadFailureReason(file.load);
+    if (!reason.empty() && reason.back() == '.') {
+        reason.pop_back();  // TinyXML's descriptions end in one
+    }
+    diagnostic.message = reason + ": the library does not load this file";
+    return diagnostic;
+}
+
+namespace {
+
+void SortAndMerge(std::vector<Diagnostic>& found) {
+    const auto order = [](const Diagnostic& diagnostic) {
+        return std::tie(diagnostic.file, diagnostic.line, diagnostic.column, diagnostic.check,
+                        diagnostic.message);
+    };
+    std::stable_sort(found.begin(), found.end(),
+                     [&](const Diagnostic& a, const Diagnostic& b) { return order(a) < order(b); });
+    // A file that two catalogue entries name is checked once per entry.
+    found.erase(std::unique(found.begin(), found.end(),
+                            [&](const Diagnostic& a, const Diagnostic& b) {
+                                return order(a) == order(b) && a.severity == b.severity;
+                            }),
+                found.end());
+}
+
+void Print(const std::vector<Diagnostic>& found, OutputFormat format, std::ostream& out) {
+    if (format == OutputFormat::kJson) {
+        PrintDiagnosticsJson(found, out);
+    } else {
+        PrintDiagnosticsText(found, out);
+    }
+}
+
+int ExitStatusOf(const std::vector<Diagnostic>& found) {
+    const bool errors = std::any_of(found.begin(), found.end(), [](const Diagnostic& diagnostic) {
+        return diagnostic.severity == Severity::kError;
+    });
+    return errors ? kCheckFoundErrors : kDone;
+}
+
+}  // namespace
+
+int RunCheck(const CheckOptions& options, std::ostream& out) {
+    const AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference);
+    std::vector<Diagnostic> found;
+    if (!app.catalogue().loaded()) {
+        // Without the catalogue the library loads no language at all.
+        found.push_back(LoadFailure(app.catalogue()));
+        Print(found, options.format, out);
+        return kCheckFoundErrors;
+    }
+    CheckCatalogue(app, found);
+    for (const Language& language : app.languages()) {
+        if (!language.file.loaded()) {
+            found.push_back(LoadFailure(language.file));
+            continue;
+        }
+        CheckStructure(language.file, found);
+        CheckReachability(language.file, found);
+        CheckTexts(language.file, found);
+    }
+    const Language* reference = app.reference();
+    const std::vector<ExportFile> menuExports = MenuExportsIn(app.languageFolder());
+    for (const Language& language : app.languages()) {
+        if (!language.file.loaded()) {
+            continue;
+        }
+        if (reference != nullptr && reference->file.loaded() && &language != reference) {
+            CheckAgainstReference(*reference, language, found);
+        }
+        CheckMenuLevels(language, menuExports, found);
+    }
+    SortAndMerge(found);
+    Print(found, options.format, out);
+    return ExitStatusOf(found);
+}
+
+}  // namespace qarvel::tool

@@ -1,0 +1,121 @@
+// `qarvel new`: a language file that starts as a copy of the reference, with what only the
+// exports hold, and its Type in the catalogue.
+#include <algorithm>
+#include <system_error>
+
+#include "app_folder.h"
+#include "commands/commands.h"
+#include "formats/export_file.h"
+#include "formats/xml_writer.h"
+#include "language_edit.h"
+#include "language_entries.h"
+#include "tool.h"
+#include "tool_error.h"
+#include "tool_paths.h"
+
+namespace qarvel::tool {
+
+namespace {
+
+// The catalogue's File is joined to Language\ORVAN\ on Windows too, so nothing Windows reads as
+// a folder, drive or wildcard.
+void RequirePlainFileName(const std::string& file) {
+    const bool plain = !file.empty() && file != "." && file != ".." &&
+                       file.find_first_of("/\\:*?\"<>|") == std::string::npos;
+    if (!plain) {
+        throw ToolError("--file must be a file name without folders: \"" + file + "\"");
+    }
+}
+
+// Adds the entries of the export that the document does not answer yet; returns how many.
+int AddMissingEntries(TiXmlDocument& document, const ExportFile& exported) {
+    int added = 0;
+    for (std::size_t i = 0; i < exported.entries.size(); ++i) {
+        const ExportEntry& entry = exported.entries[i];
+        if (ReachedEntry(document, exported.module, entry.id) != nullptr) {
+            continue;
+        }
+        TiXmlElement& sub = SubFor(ModuleFor(document, exported.module), entry.id);
+        const TiXmlElement* after = nullptr;
+        for (std::size_t j = i; j > 0 && after == nullptr; --j) {
+            const TiXmlElement* before =
+                ReachedEntry(document, exported.module, exported.entries[j - 1].id);
+            if (before != nullptr && before->Parent() == &sub) {
+                after = before;
+            }
+        }
+        InsertEntry(sub, after, entry.id, entry.text);
+        ++added;
+    }
+    return added;
+}
+
+void AddCatalogueType(TiXmlDocument& catalogue, const NewOptions& options) {
+    TiXmlElement* root = catalogue.RootElement();
+    if (root == nullptr) {
+        throw ToolError("the catalogue has no root element");
+    }
+    TiXmlElement type("Type");
+    type.SetAttribute("ID", options.id);
+    type.SetAttribute("Name", options.name.c_str());
+    type.SetAttribute("File", options.file.c_str());
+    if (options.crashFile) {
+        type.SetAttribute("CrashFile", options.crashFile->c_str());
+    }
+    TiXmlElement* last = nullptr;
+    for (TiXmlElement* entry = root->FirstChildElement("Type"); entry != nullptr;
+         entry = entry->NextSiblingElement("Type")) {
+        last = entry;
+    }
+    if (last != nullptr) {
+        root->InsertAfterChild(last, type);
+    } else {
+        root->InsertEndChild(type);
+    }
+}
+
+}  // namespace
+
+int RunNew(const NewOptions& options, std::ostream& out) {
+    RequirePlainFileName(options.file);
+    AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference);
+    app.requireLoaded();
+    for (const CatalogueEntry& entry : app.entries()) {
+        if (entry.id == options.id) {
+            throw ToolError(Utf8Path(app.catalogue().path) + ": already has a language with ID " +
+                            std::to_string(options.id));
+        }
+        if (entry.file && *entry.file == options.file) {
+            throw ToolError(Utf8Path(app.catalogue().path) + ": already names " + options.file);
+        }
+    }
+    const std::filesystem::path target = app.filesFolder() / PathFromUtf8(options.file);
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, error))) {
+        throw ToolError(Utf8Path(target) + ": already exists");
+    }
+    std::vector<ExportFile> exports;
+    for (const std::string& path : options.exportFiles) {
+        exports.push_back(ReadExportFile(PathFromUtf8(path)));
+    }
+
+    const Language& reference = *app.reference();
+    TiXmlDocument document(*reference.file.document);
+    int fromExports = 0;
+    for (const ExportFile& exported : exports) {
+        fromExports += AddMissingEntries(document, exported);
+    }
+    AddCatalogueType(*app.catalogue().document, options);
+
+    FileReplacement replacement;
+    replacement.add(document, LayoutOf(reference.file.path), target);
+    replacement.add(*app.catalogue().document, LayoutOf(app.catalogue().path),
+                    app.catalogue().path);
+    replacement.commit();
+    out << "Created Language/ORVAN/" << options.file << " with "
+        << LanguageFileEntries(document).size() << " entries (" << fromExports
+        << " from exports); added language " << options.id << " to Language/Language.xml\n";
+    return kDone;
+}
+
+}  // namespace qarvel::tool

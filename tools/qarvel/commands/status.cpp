@@ -1,0 +1,144 @@
+// `qarvel status`: how far each language is, per module, against the reference.
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <set>
+
+#include "app_folder.h"
+#include "commands/commands.h"
+#include "language_entries.h"
+#include "tool.h"
+#include "tool_paths.h"
+
+namespace qarvel::tool {
+
+namespace {
+
+struct Counts {
+    int translated = 0;
+    int untranslated = 0;
+    int missing = 0;
+    int empty = 0;
+    int obsolete = 0;
+
+    void add(const Counts& other) {
+        translated += other.translated;
+        untranslated += other.untranslated;
+        missing += other.missing;
+        empty += other.empty;
+        obsolete += other.obsolete;
+    }
+};
+
+struct LanguageStatus {
+    const Language* language;
+    bool isReference;
+    std::vector<std::pair<std::string, Counts>> modules;  // in the reference's order
+    Counts total;
+};
+
+LanguageStatus StatusOf(const Language& language, const std::vector<Entry>& referenceEntries,
+                        bool isReference) {
+    LanguageStatus status{&language, isReference, {}, {}};
+    const std::vector<Entry> entries = LanguageFileEntries(*language.file.document);
+    const auto reference = FirstOfEachKey(referenceEntries);
+    const auto own = FirstOfEachKey(entries);
+    std::map<std::string, Counts> byModule;
+    std::vector<std::string> moduleOrder;
+    const auto countsOf = [&](const std::string& module) -> Counts& {
+        if (byModule.find(module) == byModule.end()) {
+            moduleOrder.push_back(module);
+        }
+        return byModule[module];
+    };
+    for (const Entry& entry : referenceEntries) {
+        if (!entry.hasId || reference.at(KeyOf(entry)) != &entry) {
+            continue;
+        }
+        Counts& counts = countsOf(entry.moduleName);
+        const auto found = own.find(KeyOf(entry));
+        if (found == own.end()) {
+            ++counts.missing;
+        } else if (found->second->text.empty() && (isReference || !entry.text.empty())) {
+            ++counts.empty;
+        } else if (!isReference && !entry.text.empty() && found->second->text == entry.text) {
+            ++counts.untranslated;
+        } else {
+            ++counts.translated;
+        }
+    }
+    for (const auto& [key, entry] : own) {
+        if (reference.find(key) == reference.end()) {
+            ++countsOf(entry->moduleName).obsolete;
+        }
+    }
+    for (const std::string& module : moduleOrder) {
+        status.modules.emplace_back(module, byModule[module]);
+        status.total.add(byModule[module]);
+    }
+    return status;
+}
+
+void PrintCounts(const Counts& counts, std::ostream& out) {
+    out << counts.translated << " translated, " << counts.untranslated << " untranslated, "
+        << counts.missing << " missing, " << counts.empty << " empty, " << counts.obsolete
+        << " obsolete";
+}
+
+nlohmann::ordered_json CountsJson(const Counts& counts) {
+    return {{"translated", counts.translated},
+            {"untranslated", counts.untranslated},
+            {"missing", counts.missing},
+            {"empty", counts.empty},
+            {"obsolete", counts.obsolete}};
+}
+
+}  // namespace
+
+int RunStatus(const StatusOptions& options, std::ostream& out) {
+    const AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference);
+    app.requireLoaded();
+    const Language& reference = *app.reference();
+    const std::vector<Entry> referenceEntries = LanguageFileEntries(*reference.file.document);
+    std::vector<LanguageStatus> statuses;
+    for (const Language& language : app.languages()) {
+        statuses.push_back(StatusOf(language, referenceEntries, &language == &reference));
+    }
+
+    if (options.format == OutputFormat::kJson) {
+        nlohmann::ordered_json languages = nlohmann::ordered_json::array();
+        for (const LanguageStatus& status : statuses) {
+            nlohmann::ordered_json language = {{"id", status.language->id},
+                                               {"name", status.language->name},
+                                               {"file", status.language->fileName},
+                                               {"reference", status.isReference}};
+            language.update(CountsJson(status.total));
+            nlohmann::ordered_json modules = nlohmann::ordered_json::array();
+            for (const auto& [name, counts] : status.modules) {
+                nlohmann::ordered_json module = {{"module", name}};
+                module.update(CountsJson(counts));
+                modules.push_back(module);
+            }
+            language["modules"] = modules;
+            languages.push_back(language);
+        }
+        out << nlohmann::ordered_json{{"languages", languages}}.dump(
+                   2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+            << '\n';
+        return kDone;
+    }
+    for (const LanguageStatus& status : statuses) {
+        out << status.language->name << " (ID " << status.language->id << ", "
+            << status.language->fileName << (status.isReference ? ", reference" : "") << "): ";
+        PrintCounts(status.total, out);
+        out << '\n';
+        for (const auto& [name, counts] : status.modules) {
+            out << "  " << name << ": ";
+            PrintCounts(counts, out);
+            out << '\n';
+        }
+    }
+    return kDone;
+}
+
+}  // namespace qarvel::tool

@@ -1,0 +1,47 @@
+#include "formats/diagnostic.h"
+
+#include <nlohmann/json.hpp>
+
+#include "tool_paths.h"
+
+namespace qarvel::tool {
+
+namespace {
+
+const char* SeverityName(Severity severity) {
+    return severity == Severity::kError ? "error" : "warning";
+}
+
+}  // namespace
+
+void PrintDiagnosticsText(const std::vector<Diagnostic>& diagnostics, std::ostream& out) {
+    for (const Diagnostic& diagnostic : diagnostics) {
+        out << Utf8Path(diagnostic.file);
+        if (diagnostic.line > 0) {
+            out << ':' << diagnostic.line << ':' << diagnostic.column;
+        }
+        out << ": " << SeverityName(diagnostic.severity) << ": " << diagnostic.message << " ["
+            << diagnostic.check << "]\n";
+    }
+}
+
+void PrintDiagnosticsJson(const std::vector<Diagnostic>& diagnostics, std::ostream& out) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    int errors = 0;
+    int warnings = 0;
+    for (const Diagnostic& diagnostic : diagnostics) {
+        (diagnostic.severity == Severity::kError ? errors : warnings) += 1;
+        list.push_back({{"file", Utf8Path(diagnostic.file)},
+                        {"line", diagnostic.line},
+                        {"column", diagnostic.column},
+                        {"severity", SeverityName(diagnostic.severity)},
+                        {"message", diagnostic.message},
+                        {"check", diagnostic.check}});
+    }
+    const nlohmann::ordered_json report = {
+        {"diagnostics", list}, {"errors", errors}, {"warnings", warnings}};
+    // Texts from the files may hold bytes that are not UTF-8; they are replaced, not refused.
+    out << report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+}
+
+}  // namespace qarvel::tool

@@ -1,0 +1,63 @@
+#include "formats/export_file.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "app_folder.h"
+#include "tool_error.h"
+#include "tool_paths.h"
+
+namespace qarvel::tool {
+
+ExportFile ReadExportFile(const std::filesystem::path& path) {
+    const LoadedXml file = LoadXml(path);
+    if (!file.loaded()) {
+        std::string where = Utf8Path(path);
+        if (file.load.status == XmlLoadStatus::kMalformed) {
+            where += ":" + std::to_string(file.load.row) + ":" + std::to_string(file.load.column);
+        }
+        throw ToolError(where + ": " + XmlLoadFailureReason(file.load));
+    }
+    const TiXmlElement* root = file.document->RootElement();
+    const TiXmlElement* module = root ? root->FirstChildElement("Module") : nullptr;
+    const char* moduleName = module ? module->Attribute("Module") : nullptr;
+    if (moduleName == nullptr) {
+        throw ToolError(Utf8Path(path) + ": not an export file (no Module element with a name)");
+    }
+    ExportFile exported;
+    exported.path = path;
+    exported.module = moduleName;
+    for (const TiXmlElement* ids = module->FirstChildElement("IDS"); ids != nullptr;
+         ids = ids->NextSiblingElement("IDS")) {
+        const char* id = ids->Attribute("ID");
+        if (id == nullptr) {
+            continue;
+        }
+        const char* text = ids->Attribute("String");
+        exported.entries.push_back({id, text ? text : "", ids->Row()});
+    }
+    return exported;
+}
+
+std::vector<ExportFile> MenuExportsIn(const std::filesystem::path& languageFolder) {
+    std::vector<std::filesystem::path> paths;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(languageFolder, error)) {
+        const std::string name = Utf8Path(item.path().filename());
+        if (name.find("_Menu__") != std::string::npos && item.path().extension() == ".xml") {
+            paths.push_back(item.path());
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    std::vector<ExportFile> exports;
+    for (const auto& path : paths) {
+        try {
+            exports.push_back(ReadExportFile(path));
+        } catch (const ToolError&) {
+            // Another kind of file of a similar name; not the tool's to judge here.
+        }
+    }
+    return exports;
+}
+
+}  // namespace qarvel::tool

@@ -1,0 +1,183 @@
+#include "formats/xml_writer.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+
+#include "app_folder.h"
+#include "tool_error.h"
+#include "tool_paths.h"
+
+namespace qarvel::tool {
+
+namespace {
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+NativeString NativeForm(const std::filesystem::path& path) {
+#if defined(_WIN32)
+    return path.wstring();
+#else
+    return path.string();
+#endif
+}
+
+std::filesystem::path PathOf(const NativeString& native) {
+    return std::filesystem::path(native);
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool HasDecimalReference(const std::string& text) {
+    for (std::size_t at = text.find("&#"); at != std::string::npos; at = text.find("&#", at + 2)) {
+        if (at + 2 < text.size() && IsDigit(text[at + 2])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+int HexValue(char c) {
+    if (IsDigit(c)) {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+// TinyXML prints a control character as "&#x" and two hex digits.
+void DecimalReferences(std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 3, "&#x") == 0 && i + 5 < text.size() && text[i + 5] == ';' &&
+            HexValue(text[i + 3]) >= 0 && HexValue(text[i + 4]) >= 0) {
+            out += "&#" + std::to_string(HexValue(text[i + 3]) * 16 + HexValue(text[i + 4])) + ";";
+            i += 5;
+        } else {
+            out += text[i];
+        }
+    }
+    text = std::move(out);
+}
+
+}  // namespace
+
+XmlLayout LayoutOf(const std::filesystem::path& file) {
+    XmlLayout layout;
+    std::ifstream stream(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(stream)),
+                           std::istreambuf_iterator<char>());
+    layout.byteOrderMark = text.rfind(kByteOrderMark, 0) == 0;
+    const std::size_t firstBreak = text.find('\n');
+    if (firstBreak != std::string::npos && firstBreak > 0 && text[firstBreak - 1] == '\r') {
+        layout.lineBreak = "\r\n";
+    }
+    const std::size_t declarationEnd = text.find("?>");
+    if (text.find("<?xml") != std::string::npos && declarationEnd != std::string::npos &&
+        declarationEnd > 0) {
+        layout.spaceBeforeDeclarationEnd = text[declarationEnd - 1] == ' ';
+    }
+    const std::size_t emptyEnd = text.find("/>");
+    if (emptyEnd != std::string::npos && emptyEnd > 0) {
+        layout.spaceBeforeEmptyElementEnd = text[emptyEnd - 1] == ' ';
+    }
+    layout.decimalCharacterReferences =
+        text.find("&#x") == std::string::npos && HasDecimalReference(text);
+    // The first indented element's indentation is the file's unit: it is a child of the root.
+    for (std::size_t lineStart = 0; lineStart < text.size();) {
+        const std::size_t end = text.find('\n', lineStart);
+        const std::size_t indentEnd = text.find_first_not_of(" \t", lineStart);
+        if (indentEnd != std::string::npos && indentEnd > lineStart && text[indentEnd] == '<' &&
+            (end == std::string::npos || indentEnd < end)) {
+            layout.indent = text.substr(lineStart, indentEnd - lineStart);
+            break;
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        lineStart = end + 1;
+    }
+    return layout;
+}
+
+std::string PrintXml(const TiXmlDocument& document, const XmlLayout& layout) {
+    TiXmlPrinter printer;
+    printer.SetIndent(layout.indent.c_str());
+    printer.SetLineBreak(layout.lineBreak.c_str());
+    document.Accept(&printer);
+    return printer.Str();
+}
+
+std::string SpellLikeFile(std::string printed, const XmlLayout& layout) {
+    // TinyXML escapes every '>' in values and text, so " />" and " ?>" end only tags.
+    if (!layout.spaceBeforeEmptyElementEnd) {
+        ReplaceAll(printed, " />", "/>");
+    }
+    if (!layout.spaceBeforeDeclarationEnd && printed.rfind("<?xml", 0) == 0) {
+        const std::size_t end = printed.find(" ?>");
+        if (end != std::string::npos) {
+            printed.erase(end, 1);
+        }
+    }
+    if (layout.decimalCharacterReferences) {
+        DecimalReferences(printed);
+    }
+    return printed;
+}
+
+void FileReplacement::add(const TiXmlDocument& document, const XmlLayout& layout,
+                          const std::filesystem::path& target) {
+    const std::string printed = PrintXml(document, layout);
+    const std::string text = SpellLikeFile(printed, layout);
+    const NativeString folder = FolderOf(NativeForm(target));
+    RemoveStaleTemporaries(folder);
+    auto temporary = std::make_unique<TemporaryFile>(folder);
+    const std::string failed = Utf8Path(target) + ": could not be written";
+    {
+        UniqueFile file = temporary->openStream(TemporaryFile::Mode::kBinary);
+        if (!file) {
+            throw ToolError(failed);
+        }
+        const bool written =
+            (!layout.byteOrderMark || std::fputs(kByteOrderMark, file.get()) >= 0) &&
+            std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
+            std::fclose(file.release()) == 0;
+        if (!written) {
+            throw ToolError(failed);
+        }
+    }
+    // What the library will load from it, compared with what was meant.
+    const LoadedXml readBack = LoadXml(PathOf(temporary->path()));
+    if (!readBack.loaded() || PrintXml(*readBack.document, layout) != printed) {
+        throw ToolError(Utf8Path(target) + ": the new text would not read back as written");
+    }
+    pending_.push_back({std::move(temporary), target});
+}
+
+void FileReplacement::commit() {
+    for (Pending& pending : pending_) {
+        if (!pending.temporary->place(NativeForm(pending.target))) {
+            throw ToolError(Utf8Path(pending.target) + ": could not be replaced");
+        }
+    }
+    pending_.clear();
+}
+
+}  // namespace qarvel::tool
