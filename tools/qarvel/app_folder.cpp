@@ -21,7 +21,7 @@ LoadedXml LoadXml(const std::filesystem::path& path) {
     LoadedXml file;
     file.path = path;
     file.document = std::make_unique<TiXmlDocument>();
-    file.load = LoadXmlFile(*file.document, LibraryPath(path).c_str(), &file.text);
+    file.load = LoadXmlFile(*file.document, path.native(), &file.text);
     return file;
 }
 

@@ -12,6 +12,7 @@
 #include "language_edit.h"
 #include "language_entries.h"
 #include "menu_key_shape.h"
+#include "replaced_together.h"
 #include "tool.h"
 #include "tool_paths.h"
 
@@ -231,7 +232,7 @@ int RunMerge(const MergeOptions& options, std::ostream& out) {
     for (Language* language : languages) {
         values.push_back(merge.valuesFor(*language->file.document, language == &reference));
     }
-    FileReplacement replacement;
+    FileReplacement replacement(app.languageFolder(), options.steps);
     for (std::size_t i = 0; i < languages.size(); ++i) {
         LoadedXml& file = languages[i]->file;
         const bool removeObsolete = languages[i] == &reference || options.prune;

@@ -9,6 +9,7 @@
 #include "formats/xml_writer.h"
 #include "language_edit.h"
 #include "language_entries.h"
+#include "replaced_together.h"
 #include "tool.h"
 #include "tool_error.h"
 #include "tool_paths.h"
@@ -107,7 +108,7 @@ int RunNew(const NewOptions& options, std::ostream& out) {
     }
     AddCatalogueType(*app.catalogue().document, options);
 
-    FileReplacement replacement;
+    FileReplacement replacement(app.languageFolder(), options.steps);
     replacement.add(document, LayoutOf(reference.file.path), target);
     replacement.add(*app.catalogue().document, LayoutOf(app.catalogue().path),
                     app.catalogue().path);
