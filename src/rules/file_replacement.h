@@ -60,7 +60,6 @@ public:
     StagedFile(Key, const NativeString& target, const ReplacementOptions& options);
 
 private:
-
     NativeString target_;
     TemporaryFile temporary_;
     ReplacementSteps* steps_;

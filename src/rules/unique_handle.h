@@ -61,9 +61,13 @@ using UniqueFile = UniqueHandle<std::FILE*, StreamClose>;
 struct DescriptorClose {
     static int invalid() { return -1; }
 #if defined(_WIN32)
-    static void close(int descriptor) { _close(descriptor); }
+    static void close(int descriptor) {
+        _close(descriptor);
+    }
 #else
-    static void close(int descriptor) { ::close(descriptor); }
+    static void close(int descriptor) {
+        ::close(descriptor);
+    }
 #endif
 };
 using UniqueDescriptor = UniqueHandle<int, DescriptorClose>;

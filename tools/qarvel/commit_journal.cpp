@@ -53,14 +53,12 @@ std::vector<JournalEntry> ParseJournal(const std::string& bytes, const fs::path&
                          "and remove it");
     };
     const nlohmann::json document = nlohmann::json::parse(bytes, nullptr, false);
-    if (!document.is_object() || !document.contains("replace") ||
-        !document["replace"].is_array()) {
+    if (!document.is_object() || !document.contains("replace") || !document["replace"].is_array()) {
         throw refuse("not a journal of qarvel");
     }
     std::vector<JournalEntry> entries;
     for (const nlohmann::json& item : document["replace"]) {
-        if (!item.is_array() || item.size() != 2 || !item[0].is_string() ||
-            !item[1].is_string()) {
+        if (!item.is_array() || item.size() != 2 || !item[0].is_string() || !item[1].is_string()) {
             throw refuse("not a journal of qarvel");
         }
         JournalEntry entry{PathFromUtf8(item[0].get<std::string>()),

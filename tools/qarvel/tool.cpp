@@ -100,8 +100,7 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
     try {
         // One command at a time, and each first completes what a killed one began.
         const std::filesystem::path languageFolder = PathFromUtf8(appFolder) / "Language";
-        const CommandLock lock(languageFolder, hooks.lockWait,
-                               create->parsed() || merge->parsed());
+        const CommandLock lock(languageFolder, hooks.lockWait, create->parsed() || merge->parsed());
         if (lock.held()) {
             CompleteInterruptedChange(languageFolder);
         }

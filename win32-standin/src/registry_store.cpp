@@ -157,8 +157,7 @@ LSTATUS WriteFileWhole(const fs::path& target, const std::string& contents) {
     // Readable by every user, like the machine-wide hive; who may write is the directories' say.
     ::fchmod(fd.get(), 0644);
     const bool written = WriteAll(fd.get(), contents.data(), contents.size()) &&
-                         ::fsync(fd.get()) == 0 &&
-                         ::rename(pattern.c_str(), target.c_str()) == 0;
+                         ::fsync(fd.get()) == 0 && ::rename(pattern.c_str(), target.c_str()) == 0;
     const int error = errno;
     if (!written) {
         ::unlink(pattern.c_str());
