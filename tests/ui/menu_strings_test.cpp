@@ -135,10 +135,10 @@ TEST_F(MenuStringsTest, ACommandWhoseIdentifierEqualsAPositionGetsItsOwnText) {
         "<IDS ID=\"7_0\" String=\"Datei\"/><IDS ID=\"7_0_1\" String=\"Zuletzt\"/>"
         "<IDS ID=\"7_0_1_1\" String=\"Mehr\"/></Sub></Module>");
     const OwnedMenu menu = BuildMenuBar(
-        {Popup(L"File", {Command(L"Open", 100),
-                         Popup(L"Recent", {Command(L"Clear", 200),
-                                           Popup(L"More", {Command(L"Item", 300)})}),
-                         Command(L"Exit", 1)})});
+        {Popup(L"File",
+               {Command(L"Open", 100),
+                Popup(L"Recent", {Command(L"Clear", 200), Popup(L"More", {Command(L"Item", 300)})}),
+                Command(L"Exit", 1)})});
     const Lines german = {L"0 Datei popup",     L"0/0 \u00D6ffnen #100", L"0/1 Zuletzt popup",
                           L"0/1/0 Leeren #200", L"0/1/1 Mehr popup",     L"0/1/1/0 Eintrag #300",
                           L"0/2 Beenden #1"};

@@ -846,9 +846,9 @@ TEST(MenuContractTest, SettingOnlyTheTextKeepsKindIdentifierAndSubMenu) {
     EXPECT_TRUE(SetText(menu.get(), 1, TRUE, L"Mehr"));
     EXPECT_TRUE(SetText(menu.get(), 1, FALSE, L"Beenden")) << "by command";
     EXPECT_TRUE(SetText(menu.get(), 300, FALSE, L"Eintrag")) << "by command, in the submenu";
-    EXPECT_EQ(Describe(menu.get()), (std::vector<std::wstring>{L"#100 \"\u00D6ffnen\"",
-                                                               L"popup \"Mehr\"", L"separator",
-                                                               L"#1 \"Beenden\""}));
+    EXPECT_EQ(Describe(menu.get()),
+              (std::vector<std::wstring>{L"#100 \"\u00D6ffnen\"", L"popup \"Mehr\"", L"separator",
+                                         L"#1 \"Beenden\""}));
     EXPECT_EQ(GetSubMenu(menu.get(), 1), subMenu);
     EXPECT_EQ(GetMenuItemID(menu.get(), 1), kNoItem);
     EXPECT_EQ(TextAt(subMenu, 0, MF_BYPOSITION), L"Eintrag");
@@ -864,8 +864,7 @@ TEST(MenuContractTest, SettingTheTextOfNoItemOrWithAWrongSizeFails) {
     EXPECT_FALSE(SetText(menu.get(), 1, TRUE, L"x"));
     EXPECT_FALSE(SetText(menu.get(), 200, FALSE, L"x"));
     EXPECT_FALSE(SetText(menu.get(), 0, TRUE, L"x", sizeof(MENUITEMINFOW) + 4));
-    EXPECT_TRUE(SetText(menu.get(), 0, TRUE, L"Old size",
-                        sizeof(MENUITEMINFOW) - sizeof(HBITMAP)))
+    EXPECT_TRUE(SetText(menu.get(), 0, TRUE, L"Old size", sizeof(MENUITEMINFOW) - sizeof(HBITMAP)))
         << "the structure as it was before hbmpItem";
     EXPECT_EQ(TextAt(menu.get(), 0, MF_BYPOSITION), L"Old size");
 }
