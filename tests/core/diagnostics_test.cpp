@@ -234,14 +234,19 @@ TEST_F(DiagnosticsTest, RefusedValueWrite) {
 // ---- How long a failure is kept.
 
 TEST_F(DiagnosticsTest, KeptThroughOtherCallsClearedByTheNextLoad) {
+    app_.writeCatalogue(XmlDocument("Languages",
+                                    "<Type ID=\"0\" File=\"English.xml\"/>"
+                                    "<Type ID=\"1\" File=\"Deutsch.xml\"/>"
+                                    "<Type ID=\"2\" File=\"Failing.xml\" CrashFile=\"c.txt\"/>"));
     registry_.setLanguage(2);
     ASSERT_EQ(QV_LoadQarvel(), 0);
     const wchar_t* text = nullptr;
     EXPECT_EQ(QV_GetLastError(nullptr), QV_ERROR_FILE_NOT_FOUND);
     ASSERT_EQ(QV_GetLastError(&text), QV_ERROR_FILE_NOT_FOUND);
     const std::wstring expected = languageFile(L"Failing.xml") + L": not found";
+    // Every result slot written over: they are not where the text lives.
     for (int i = 0; i < 6; ++i) {
-        QV_GetString(1u, L"Main");  // the rotating result slots are not where the text lives
+        ASSERT_NE(QV_GetCrashRptFilePath(), nullptr);
     }
     EXPECT_EQ(text, expected);
 
