@@ -60,6 +60,11 @@ void FileReplacement::commit() {
     }
     std::vector<JournalEntry> entries;
     for (const std::unique_ptr<StagedFile>& staged : staged_) {
+        // The journal may name only temporary files that a power loss cannot take back.
+        if (!SyncFolder(FolderOf(staged->temporaryPath()))) {
+            throw ToolError(Utf8Path(std::filesystem::path(staged->target())) +
+                            ": could not be written");
+        }
         entries.push_back({InLanguageFolder(languageFolder_, staged->temporaryPath()),
                            InLanguageFolder(languageFolder_, staged->target())});
     }
