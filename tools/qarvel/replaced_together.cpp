@@ -13,8 +13,6 @@ namespace qarvel::tool {
 
 namespace {
 
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-
 std::filesystem::path InLanguageFolder(const std::filesystem::path& languageFolder,
                                        const NativeString& path) {
     return std::filesystem::path(path).lexically_relative(languageFolder);

@@ -9,8 +9,6 @@ namespace qarvel::tool {
 
 namespace {
 
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }

@@ -21,6 +21,9 @@ struct XmlLayout {
     bool decimalCharacterReferences = false;
 };
 
+// UTF-8's byte-order mark, with which a file may begin.
+inline constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
 // The layout of an existing file; the defaults for a file that cannot be read.
 XmlLayout LayoutOf(const std::filesystem::path& file);
 
