@@ -9,6 +9,7 @@
 #include "formats/xml_writer.h"
 #include "language_edit.h"
 #include "language_entries.h"
+#include "language_file_path.h"
 #include "tool.h"
 #include "tool_error.h"
 #include "tool_paths.h"
@@ -17,13 +18,11 @@ namespace qarvel::tool {
 
 namespace {
 
-// The catalogue's File is joined to Language\ORVAN\ on Windows too, so nothing Windows reads as
-// a folder, drive or wildcard.
+// The catalogue's File is joined to Language\ORVAN\ by the library and the tool alike.
 void RequirePlainFileName(const std::string& file) {
-    const bool plain = !file.empty() && file != "." && file != ".." &&
-                       file.find_first_of("/\\:*?\"<>|") == std::string::npos;
-    if (!plain) {
-        throw ToolError("--file must be a file name without folders: \"" + file + "\"");
+    if (const char* reason = LanguageFileNameRefusal(file)) {
+        throw ToolError("--file \"" + file + "\" is no plain file name in Language/ORVAN (" +
+                        reason + ")");
     }
 }
 
@@ -50,7 +49,8 @@ int AddMissingEntries(TiXmlDocument& document, const ExportFile& exported) {
     return added;
 }
 
-void AddCatalogueType(TiXmlDocument& catalogue, const NewOptions& options) {
+void AddCatalogueType(TiXmlDocument& catalogue, const std::vector<CatalogueEntry>& entries,
+                      const NewOptions& options) {
     TiXmlElement* root = catalogue.RootElement();
     if (root == nullptr) {
         throw ToolError("the catalogue has no root element");
@@ -62,13 +62,8 @@ void AddCatalogueType(TiXmlDocument& catalogue, const NewOptions& options) {
     if (options.crashFile) {
         type.SetAttribute("CrashFile", options.crashFile->c_str());
     }
-    TiXmlElement* last = nullptr;
-    for (TiXmlElement* entry = root->FirstChildElement("Type"); entry != nullptr;
-         entry = entry->NextSiblingElement("Type")) {
-        last = entry;
-    }
-    if (last != nullptr) {
-        root->InsertAfterChild(last, type);
+    if (!entries.empty()) {
+        root->InsertAfterChild(entries.back().element, type);
     } else {
         root->InsertEndChild(type);
     }
@@ -85,7 +80,7 @@ int RunNew(const NewOptions& options, std::ostream& out) {
             throw ToolError(Utf8Path(app.catalogue().path) + ": already has a language with ID " +
                             std::to_string(options.id));
         }
-        if (entry.file && *entry.file == options.file) {
+        if (entry.file != nullptr && entry.file == options.file) {
             throw ToolError(Utf8Path(app.catalogue().path) + ": already names " + options.file);
         }
     }
@@ -105,8 +100,9 @@ int RunNew(const NewOptions& options, std::ostream& out) {
     for (const ExportFile& exported : exports) {
         fromExports += AddMissingEntries(document, exported);
     }
-    AddCatalogueType(*app.catalogue().document, options);
+    AddCatalogueType(*app.catalogue().document, app.entries(), options);
 
+    app.requireNoLinksTo({target, app.catalogue().path});
     FileReplacement replacement;
     replacement.add(document, LayoutOf(reference.file.path), target);
     replacement.add(*app.catalogue().document, LayoutOf(app.catalogue().path),
