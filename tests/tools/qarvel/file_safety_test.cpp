@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <string>
@@ -98,18 +99,14 @@ protected:
 };
 
 // The victim as each platform's absolute forms name it.
-std::string WithBackslashes(std::string path) {
-    for (char& c : path) {
-        c = c == '/' ? '\\' : c;
-    }
-    return path;
-}
-
 std::string DrivePath(const fs::path& path) {
 #if defined(_WIN32)
     return ArgumentPath(path);
 #else
-    return "Z:" + WithBackslashes(ArgumentPath(path));
+    // As Wine names the Unix root.
+    std::string text = "Z:" + ArgumentPath(path);
+    std::replace(text.begin(), text.end(), '/', '\\');
+    return text;
 #endif
 }
 
