@@ -34,7 +34,8 @@ TEST_F(FileLinkTest, WhatIsNoLinkIsNoLink) {
 }
 
 TEST_F(FileLinkTest, ALinkToAFolderIsOne) {
-    ASSERT_TRUE(qarvel_test::MakeSymbolicLink(at("folder"), at("link"), LinkTo::kFolder));
+    const qarvel_test::SymbolicLink link(at("folder"), at("link"), LinkTo::kFolder);
+    ASSERT_TRUE(link.made());
     EXPECT_TRUE(IsFileLink(at("link")));
     EXPECT_FALSE(IsFileLink(at("folder")));
 }
@@ -44,9 +45,11 @@ TEST_F(FileLinkTest, ALinkToAFileIsOneAndSoIsADanglingOne) {
         GTEST_SKIP() << "Wine 8 shows a POSIX symbolic link to a file as the file itself, without "
                         "FILE_ATTRIBUTE_REPARSE_POINT, and its CreateSymbolicLinkW makes nothing";
     }
-    ASSERT_TRUE(qarvel_test::MakeSymbolicLink(at("file.xml"), at("link.xml"), LinkTo::kFile));
+    const qarvel_test::SymbolicLink link(at("file.xml"), at("link.xml"), LinkTo::kFile);
+    ASSERT_TRUE(link.made());
     EXPECT_TRUE(IsFileLink(at("link.xml")));
-    ASSERT_TRUE(qarvel_test::MakeSymbolicLink(at("gone.xml"), at("dangling.xml"), LinkTo::kFile));
+    const qarvel_test::SymbolicLink dangling(at("gone.xml"), at("dangling.xml"), LinkTo::kFile);
+    ASSERT_TRUE(dangling.made());
     EXPECT_TRUE(IsFileLink(at("dangling.xml")));
 }
 

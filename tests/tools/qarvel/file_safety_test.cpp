@@ -61,6 +61,8 @@ protected:
     void SetUp() override {
         Write(victim() / "settings.xml", kVictim);
         fs::permissions(victim() / "settings.xml", fs::perms::owner_read | fs::perms::owner_write);
+        // Windows keeps only whether a file is read-only.
+        victimMode_ = fs::status(victim() / "settings.xml").permissions();
         writeApp(Catalogue("English.xml", "Deutsch.xml"));
         Write(app() / "Language" / "Main_Menu__128.xml",
               ExportXml("Main", {"101=Open", "103=Print"}));
@@ -96,6 +98,7 @@ protected:
     }
 
     TempDir root_{"qarvel-safety"};
+    fs::perms victimMode_ = fs::perms::none;
 };
 
 // The victim as each platform's absolute forms name it.
@@ -160,8 +163,7 @@ TEST_F(FileSafetyTest, EveryCommandButCheckRefusesAnUnsafeFileAndTouchesNothing)
         }
         // The victim keeps its bytes and its mode.
         EXPECT_EQ(ReadFileText(victim() / "settings.xml"), kVictim);
-        EXPECT_EQ(fs::status(victim() / "settings.xml").permissions(),
-                  fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(fs::status(victim() / "settings.xml").permissions(), victimMode_);
     }
 }
 
@@ -254,7 +256,8 @@ protected:
             Write(app() / "Language" / "Main_Menu__128.xml",
                   ExportXml("Main", {"101=Open", "103=Print"}));
             fs::remove_all(app() / test.link);
-            ASSERT_TRUE(MakeSymbolicLink(test.target, app() / test.link, kind));
+            const SymbolicLink link(test.target, app() / test.link, kind);
+            ASSERT_TRUE(link.made());
             const Tree before = TreeOf(root_.path());
             const Tree victimBefore = TreeOf(victim());
             const ToolRun run = command == "merge" ? merge() : create();
@@ -308,7 +311,8 @@ TEST_F(FileSafetyTest, CheckAndStatusReadThroughLinks) {
     Write(victim() / "ORVAN" / "English.xml", kEnglish);
     Write(victim() / "ORVAN" / "Deutsch.xml", kDeutsch);
     fs::remove_all(orvan());
-    ASSERT_TRUE(MakeSymbolicLink(victim() / "ORVAN", orvan(), LinkTo::kFolder));
+    const SymbolicLink link(victim() / "ORVAN", orvan(), LinkTo::kFolder);
+    ASSERT_TRUE(link.made());
     const ToolRun run = status();
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Deutsch (ID 1, Deutsch.xml): 1 translated"), std::string::npos)
