@@ -46,6 +46,13 @@ LoadedXml LoadXml(const std::filesystem::path& path) {
     return file;
 }
 
+void RequireRootElement(const LoadedXml& file) {
+    if (file.document->RootElement() == nullptr) {
+        throw ToolError(Utf8Path(file.path) +
+                        ": has no root element to add entries under (qarvel check tells more)");
+    }
+}
+
 AppFolder AppFolder::Open(const std::filesystem::path& folder,
                           std::optional<std::int32_t> referenceId, UnsafeFileNames unsafe) {
     AppFolder app;

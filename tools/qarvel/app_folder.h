@@ -29,6 +29,9 @@ struct LoadedXml {
 
 LoadedXml LoadXml(const std::filesystem::path& path);
 
+// Throws ToolError unless the loaded file has a root element, under which a command adds entries.
+void RequireRootElement(const LoadedXml& file);
+
 // A language the library can load: the first catalogue entry of its identifier, with a File.
 struct Language {
     std::int32_t id = 0;

@@ -120,6 +120,9 @@ TEST(CheckTest, StructureOfALanguageFile) {
         {"beyond the loader's limits",
          deep,
          {{"English.xml", 0, 0, "error", "unreadable", "nested deeper than 256"}}},
+        {"text and no element that TinyXML reads",
+         kDeclaration + std::string("ab>\n<Language><Module Module=\"M\"/></Language>\n"),
+         {{"English.xml", 0, 0, "error", "no-modules", "no root element"}}},
         {"root of another name",
          kDeclaration + std::string("<Strings>\n<Module Module=\"M\"><Sub Sub=\"Num\">"
                                     "<IDS ID=\"1\"/></Sub></Module>\n</Strings>\n"),

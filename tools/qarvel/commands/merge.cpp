@@ -229,6 +229,9 @@ int RunMerge(const MergeOptions& options, std::ostream& out) {
     }
     std::vector<std::vector<std::string>> values;
     for (Language* language : languages) {
+        RequireRootElement(language->file);
+    }
+    for (Language* language : languages) {
         values.push_back(merge.valuesFor(*language->file.document, language == &reference));
     }
     std::vector<LoadedXml*> changed;

@@ -95,6 +95,7 @@ int RunNew(const NewOptions& options, std::ostream& out) {
     }
 
     const Language& reference = *app.reference();
+    RequireRootElement(reference.file);
     TiXmlDocument document(*reference.file.document);
     int fromExports = 0;
     for (const ExportFile& exported : exports) {
