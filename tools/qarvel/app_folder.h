@@ -52,7 +52,7 @@ struct UnsafeFileName {
 // which reports them.
 enum class UnsafeFileNames { kRefuse, kKeepForReport };
 
-// Where the entry stands and why its File is refused, as `path:line:col: message`'s message.
+// Why the entry's File is refused: the message that follows the catalogue's `path:line:col: `.
 std::string UnsafeFileNameMessage(const UnsafeFileName& unsafe);
 
 class AppFolder {
