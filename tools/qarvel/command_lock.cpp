@@ -3,6 +3,7 @@
 #include <system_error>
 #include <thread>
 
+#include "file_link.h"
 #include "tool_error.h"
 #include "tool_paths.h"
 
@@ -48,7 +49,7 @@ bool TryLock(int file, bool& failed) {
 CommandLock::CommandLock(const std::filesystem::path& languageFolder,
                          std::chrono::milliseconds wait, bool writes) {
     std::error_code error;
-    if (!std::filesystem::is_directory(languageFolder, error)) {
+    if (!std::filesystem::is_directory(languageFolder, error) || IsFileLink(languageFolder)) {
         return;
     }
     const std::filesystem::path path = languageFolder / kLockName;

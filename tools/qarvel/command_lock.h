@@ -14,9 +14,9 @@ namespace qarvel::tool {
 class CommandLock {
 public:
     // Waits up to `wait` for another command to finish, then throws ToolError. Without a
-    // Language folder nothing is locked (the command finds nothing to work on); where the lock
-    // file cannot be made, a command that only reads goes on unlocked and one that writes
-    // throws ToolError.
+    // Language folder, or with a link in its place, nothing is locked: the command finds nothing
+    // to work on, or writes nothing through the link. Where the lock file cannot be made, a
+    // command that only reads goes on unlocked and one that writes throws ToolError.
     CommandLock(const std::filesystem::path& languageFolder, std::chrono::milliseconds wait,
                 bool writes);
 

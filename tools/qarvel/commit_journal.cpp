@@ -7,6 +7,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "file_link.h"
 #include "tool_error.h"
 #include "tool_paths.h"
 
@@ -131,8 +132,15 @@ void RemoveJournal(const fs::path& languageFolder, ReplacementSteps* steps) {
 
 void CompleteInterruptedChange(const fs::path& languageFolder) {
     const fs::path journal = languageFolder / kJournalName;
+    const fs::path files = languageFolder / "ORVAN";
     std::error_code error;
     if (fs::is_regular_file(fs::symlink_status(journal, error))) {
+        if (IsFileLink(files)) {
+            throw ToolError(Utf8Path(files) +
+                            ": is a symbolic link or reparse point; qarvel "
+                            "writes nothing through one, so the change " +
+                            Utf8Path(journal) + " records was not completed");
+        }
         for (const JournalEntry& entry : ParseJournal(ReadBytes(journal), journal)) {
             const fs::path temporary = languageFolder / entry.temporary;
             // Gone: renamed before the command was killed.
@@ -148,7 +156,9 @@ void CompleteInterruptedChange(const fs::path& languageFolder) {
         RemoveJournal(languageFolder, nullptr);
     }
     RemoveStaleTemporaries(FolderForm(languageFolder), kToolTemporaries, 0);
-    RemoveStaleTemporaries(FolderForm(languageFolder / "ORVAN"), kToolTemporaries, 0);
+    if (!IsFileLink(files)) {
+        RemoveStaleTemporaries(FolderForm(files), kToolTemporaries, 0);
+    }
 }
 
 }  // namespace qarvel::tool

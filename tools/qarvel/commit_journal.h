@@ -35,8 +35,9 @@ void RemoveJournal(const std::filesystem::path& languageFolder, ReplacementSteps
 
 // What every command does first, holding the lock: completes the change of a journal that a
 // killed command left, then removes the tool's temporary files in Language/ and Language/ORVAN/,
-// which no command is writing. Throws ToolError, leaving the journal, when the journal names
-// anything but files inside the Language folder or a rename fails.
+// which no command is writing, unless ORVAN is a link. Throws ToolError, leaving the journal,
+// when the journal names anything but files inside the Language folder, ORVAN is a link or a
+// rename fails.
 void CompleteInterruptedChange(const std::filesystem::path& languageFolder);
 
 }  // namespace qarvel::tool

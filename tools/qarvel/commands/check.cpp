@@ -86,7 +86,9 @@ int ExitStatusOf(const std::vector<Diagnostic>& found) {
 }  // namespace
 
 int RunCheck(const CheckOptions& options, std::ostream& out) {
-    const AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference);
+    // A File that is no plain name is a finding here; its file is never read.
+    const AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
+                                          UnsafeFileNames::kKeepForReport);
     std::vector<Diagnostic> found;
     if (!app.catalogue().loaded()) {
         // Without the catalogue the library loads no language at all.

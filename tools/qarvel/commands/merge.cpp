@@ -230,15 +230,27 @@ int RunMerge(const MergeOptions& options, std::ostream& out) {
     }
     std::vector<std::vector<std::string>> values;
     for (Language* language : languages) {
+        RequireRootElement(language->file);
+    }
+    for (Language* language : languages) {
         values.push_back(merge.valuesFor(*language->file.document, language == &reference));
     }
-    FileReplacement replacement(app.languageFolder(), options.steps);
+    std::vector<LoadedXml*> changed;
     for (std::size_t i = 0; i < languages.size(); ++i) {
         LoadedXml& file = languages[i]->file;
         const bool removeObsolete = languages[i] == &reference || options.prune;
         if (merge.apply(*file.document, values[i], removeObsolete)) {
-            replacement.add(*file.document, LayoutOf(file.path), file.path);
+            changed.push_back(&file);
         }
+    }
+    std::vector<std::filesystem::path> targets;
+    for (const LoadedXml* file : changed) {
+        targets.push_back(file->path);
+    }
+    app.requireNoLinksTo(targets);
+    FileReplacement replacement(app.languageFolder(), options.steps);
+    for (LoadedXml* file : changed) {
+        replacement.add(*file->document, LayoutOf(file->path), file->path);
     }
     replacement.commit();
 
