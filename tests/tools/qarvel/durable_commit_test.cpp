@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "file_links.h"
 #include "planted_temporaries.h"
 #include "stopping_tool.h"
 #include "temp_app_dir.h"
@@ -235,6 +236,25 @@ TEST_F(DurableCommitTest, AJournalThatNamesAnythingButTheToolsFilesInTheFolderIs
         EXPECT_NE(run.err.find(".qarvel-journal"), std::string::npos) << run.err;
         EXPECT_EQ(Snapshot(app_.path()), before);
     }
+}
+
+// A journal left behind before ORVAN became a link is not completed through the link.
+TEST_F(DurableCommitTest, AJournalIsNotCompletedThroughALinkedFilesFolder) {
+    plant(app_.path());
+    const TempDir elsewhere("qarvel-durable-elsewhere");
+    const fs::path orvan = app_.path() / "Language" / "ORVAN";
+    fs::rename(orvan, elsewhere.path() / "ORVAN");
+    const SymbolicLink link(elsewhere.path() / "ORVAN", orvan, LinkTo::kFolder);
+    ASSERT_TRUE(link.made());
+    Write(elsewhere.path() / "ORVAN" / ".qarvel-tool-0a1b2c3d.tmp", "planted");
+    Write(app_.path() / "Language" / ".qarvel-journal",
+          R"({"replace": [["ORVAN/.qarvel-tool-0a1b2c3d.tmp", "ORVAN/Deutsch.xml"]]})");
+    const Files before = Snapshot(elsewhere.path());
+    const ToolRun run = RunQarvel({"status", ArgumentPath(app_.path())});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("symbolic link"), std::string::npos) << run.err;
+    EXPECT_EQ(Snapshot(elsewhere.path()), before);
+    EXPECT_TRUE(fs::exists(app_.path() / "Language" / ".qarvel-journal"));
 }
 
 TEST_F(DurableCommitTest, EveryCommandRemovesTheToolsTemporaryFilesAndLeavesTheLibrarys) {
