@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <utf8.h>
+
 // The scan follows TinyXML 2.6's parser step for step: the same white space, names, entities,
 // multi-byte steps and node kinds, so that markup hidden in attribute values, comments, CDATA or
 // swallowed by a multi-byte step counts exactly as TinyXML counts it. Where TinyXML reports an
@@ -504,11 +506,16 @@ XmlPrescan PrescanXml(const char* text) {
     bool sawDeclaration = false;
     const char* rest = bytewise.ScanDocument(text, true, &sawDeclaration);
     if (!sawDeclaration) {
-        result.encoding = TIXML_ENCODING_UTF8;
-        if (readingsAgree) {
-            Take(bytewise, &result);
-        } else {
+        // A file saved in a legacy code page is no UTF-8 file: TinyXML reads it byte by byte,
+        // as it does by itself, and its ASCII stays intact.
+        const bool utf8 = readingsAgree || utf8::is_valid(text, text + std::strlen(text));
+        if (utf8) {
+            result.encoding = TIXML_ENCODING_UTF8;
+        }
+        if (utf8 && !readingsAgree) {
             ScanRest(text, true, &result);
+        } else {
+            Take(bytewise, &result);
         }
         return result;
     }
