@@ -1,8 +1,9 @@
 # What a host gets from `cmake --install`: the libraries, the headers under include/qarvel, the
 # CMake package (find_package(Qarvel), targets qarvel::*) and qarvel.pc for pkg-config.
 #
-# A host needs the public header and Bromix's header; off Windows also win32_handles.h, the
-# window and menu handles the public header takes from the stand-in. win32_api.h (and off Windows
+# A host needs the public headers (qarvel.h, and qarvel_c.h, which it includes) and Bromix's
+# header; off Windows also win32_handles.h, the window, menu and key handles the public headers
+# take from the stand-in. win32_api.h (and off Windows
 # the stand-in behind it) is for hosts that build windows and menus. TinyXML and utfcpp stay
 # inside the shared libraries, so the package asks for neither.
 include(CMakePackageConfigHelpers)
@@ -11,6 +12,7 @@ set(QARVEL_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Qarvel)
 set(QARVEL_INSTALLED_TARGETS qarvel qarvel_bromix qarvel_win32_api)
 set(QARVEL_INSTALLED_HEADERS
     ${PROJECT_SOURCE_DIR}/include/qarvel.h
+    ${PROJECT_SOURCE_DIR}/include/qarvel_c.h
     ${PROJECT_BINARY_DIR}/include/qarvel_version.h
     ${PROJECT_SOURCE_DIR}/src/host/bromix.h
     ${PROJECT_SOURCE_DIR}/win32-standin/include/win32_api.h)

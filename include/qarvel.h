@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "qarvel_c.h"
 #include "qarvel_version.h"
 
 #if defined(_WIN32)
@@ -104,28 +105,24 @@ extern template class QARVEL_API DList<std::wstring>;
 }  // namespace ovix
 
 // Start-up, shutdown and language switching.
+// The key whose "Language" value holds the persisted language, set before QV_LoadQarvel: by
+// default HKEY_LOCAL_MACHINE\SOFTWARE\ORVAN\ORVANSTUDIO, which the installer creates and only
+// an elevated process may write. Under HKEY_CURRENT_USER, a host without elevation persists its
+// own choice, and the key is created on the first switch. Returns 1; 0, with the key unchanged,
+// for a root other than those two or a null, empty or longer than 255 characters sub-key.
+QARVEL_API int QV_SetSettingKey(HKEY root, const wchar_t* subKey);
 QARVEL_API int QV_LoadQarvel();
 QARVEL_API void QV_UnloadQarvel();
 QARVEL_API int QV_SetLanguage(unsigned int languageId);
 QARVEL_API unsigned int QV_GetLanguage();
 
 // Diagnostics. Each catalogue or language file that does not load and each registry call that
-// is refused is kept as the last failure: its code below and one line, e.g.
+// is refused is kept as the last failure: its code (QV_ERROR_*, in qarvel_c.h) and one line, e.g.
 // "C:\App\Language\ORVAN\Deutsch.xml, line 12, column 7: Error reading Attributes.", which also
 // goes to the debugger's output (OutputDebugStringW) when asked for (QV_SetDebugOutput).
 // QV_LoadQarvel and QV_SetLanguage clear it when they start, so after either it describes that
 // call's failure, or none. Returns the code and, when `text` is not null, points it at the line
 // (empty for QV_ERROR_NONE), which stays intact until the next failure or clearing.
-#define QV_ERROR_NONE 0
-#define QV_ERROR_FILE_NOT_FOUND 1
-#define QV_ERROR_NOT_A_REGULAR_FILE 2
-#define QV_ERROR_FILE_UNREADABLE 3
-#define QV_ERROR_MALFORMED_XML 4
-#define QV_ERROR_NESTED_TOO_DEEP 5
-#define QV_ERROR_TOO_MANY_ATTRIBUTES 6
-#define QV_ERROR_UNKNOWN_LANGUAGE 7
-#define QV_ERROR_REGISTRY_READ_REFUSED 8
-#define QV_ERROR_REGISTRY_WRITE_REFUSED 9
 QARVEL_API int QV_GetLastError(const wchar_t** text);
 // Nothing goes to the debugger's output unless asked for: nonzero here, or, until the host calls
 // this, QARVEL_DEBUG_OUTPUT=1 in the environment when the library first has a line to write.

@@ -2,7 +2,9 @@
 
 #include <win32_api.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "core/diagnostics.h"
 #include "core/language_state.h"
@@ -12,12 +14,19 @@ namespace qarvel {
 
 namespace {
 
-const wchar_t kSettingKey[] = L"SOFTWARE\\ORVAN\\ORVANSTUDIO";
 const wchar_t kSettingValue[] = L"Language";
 constexpr DWORD kQueryBufferSize = 40;
 
+HKEY RootKey() {
+    return g_languageState.settingRoot == SettingRoot::kCurrentUser ? HKEY_CURRENT_USER
+                                                                    : HKEY_LOCAL_MACHINE;
+}
+
 std::wstring KeyName() {
-    return std::wstring(L"HKEY_LOCAL_MACHINE\\") + kSettingKey;
+    const wchar_t* const root = g_languageState.settingRoot == SettingRoot::kCurrentUser
+                                    ? L"HKEY_CURRENT_USER\\"
+                                    : L"HKEY_LOCAL_MACHINE\\";
+    return root + std::wstring(g_languageState.settingSubKey);
 }
 
 std::wstring ValueName() {
@@ -32,7 +41,16 @@ std::wstring ErrorText(LSTATUS status) {
 class OpenRegistryKey {
 public:
     explicit OpenRegistryKey(REGSAM access) {
-        status_ = RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSettingKey, 0, access, &key_);
+        const wchar_t* const subKey = g_languageState.settingSubKey;
+        // Nobody installs a key for each user: the host's own under HKEY_CURRENT_USER is made on
+        // the first write. The machine-wide one stays the installer's to make.
+        if ((access & KEY_SET_VALUE) != 0 &&
+            g_languageState.settingRoot == SettingRoot::kCurrentUser) {
+            status_ = RegCreateKeyExW(RootKey(), subKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                      access, nullptr, &key_, nullptr);
+        } else {
+            status_ = RegOpenKeyExW(RootKey(), subKey, 0, access, &key_);
+        }
         if (status_ != ERROR_SUCCESS) {
             key_ = nullptr;
         }
@@ -114,3 +132,20 @@ int WriteLanguageSetting() {
 }
 
 }  // namespace qarvel
+
+int QV_SetSettingKey(HKEY root, const wchar_t* subKey) {
+    using qarvel::SettingRoot;
+    if (subKey == nullptr || (root != HKEY_LOCAL_MACHINE && root != HKEY_CURRENT_USER)) {
+        return 0;
+    }
+    const std::wstring_view name(subKey);
+    if (name.empty() || name.size() > qarvel::kMaxSettingSubKeyLength) {
+        return 0;
+    }
+    qarvel::LanguageState& state = qarvel::g_languageState;
+    state.settingRoot =
+        root == HKEY_CURRENT_USER ? SettingRoot::kCurrentUser : SettingRoot::kLocalMachine;
+    std::fill(std::begin(state.settingSubKey), std::end(state.settingSubKey), L'\0');
+    std::copy(name.begin(), name.end(), state.settingSubKey);
+    return 1;
+}

@@ -1,4 +1,4 @@
-// The persisted choice of language: a REG_DWORD in the machine-wide part of the registry.
+// The persisted choice of language: a REG_DWORD under the machine-wide key, or the host's own.
 #ifndef QARVEL_CORE_LANGUAGE_SETTING_H
 #define QARVEL_CORE_LANGUAGE_SETTING_H
 
@@ -10,7 +10,8 @@ namespace qarvel {
 std::uint32_t ReadLanguageSetting();
 
 // Persists the current language identifier; 1 on success, 0 when the key is missing or refused.
-// The key is never created: that is the installer's job.
+// The machine-wide key is never created, that is the installer's job; a host's own under
+// HKEY_CURRENT_USER is.
 int WriteLanguageSetting();
 
 }  // namespace qarvel

@@ -16,12 +16,16 @@ class LookupIndex;
 constexpr std::size_t kTextBufferSize = 1024;  // paths, captions, result slots and the last failure
 constexpr std::size_t kResultSlotCount = 5;
 constexpr std::uint32_t kNoLanguage = 0xFFFFFFFF;
+constexpr std::size_t kMaxSettingSubKeyLength = 255;  // the registry's longest key name
 
 using TextBuffer = wchar_t[kTextBufferSize];
 
 // Whether diagnostics go to the debugger's output: as the host set it, or, until it does, as the
 // environment said when first asked.
 enum class DebugOutput : std::uint8_t { kNotAskedYet, kOff, kOn };
+
+// The hive of the key that holds the persisted language.
+enum class SettingRoot : std::uint8_t { kLocalMachine, kCurrentUser };
 
 // Trivially destructible and constant-initialised: loading or unloading the library runs no
 // code for it. Hence raw owning pointers: the loaded document and the lookup index over it are
@@ -31,6 +35,10 @@ struct LanguageState {
     std::uint8_t slotCounter = 0;
     bool lookupIndexEnabled = false;
     DebugOutput debugOutput = DebugOutput::kNotAskedYet;
+    // Where the persisted language lives: the installer's machine-wide key unless the host chose
+    // another with QV_SetSettingKey.
+    SettingRoot settingRoot = SettingRoot::kLocalMachine;
+    wchar_t settingSubKey[kMaxSettingSubKeyLength + 1] = L"SOFTWARE\\ORVAN\\ORVANSTUDIO";
     TextBuffer cataloguePath = {};
     bool cataloguePathSet = false;  // an unset path and one too long for its buffer are both empty
     TextBuffer languageFilePath = {};

@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
-# Preprocesses a file that includes qarvel.h alone and fails when one of Qarvel's headers defines
-# a macro that is not Qarvel's own (QARVEL_*, or QV_* as the API's names are): the host's names
-# and its configuration of <windows.h> stay the host's.
-#   check_header_macros.sh CXX HEADER_DIR...
+# Preprocesses a file that includes one public header alone and fails when one of Qarvel's headers
+# defines a macro that is not Qarvel's own (QARVEL_*, or QV_* and QVC_* as the API's names are):
+# the host's names and its configuration of <windows.h> stay the host's.
+#   check_header_macros.sh COMPILER LANGUAGE HEADER HEADER_DIR...
+# LANGUAGE is c++ (as C++17) or c (as C99).
 set -euo pipefail
-cxx=$1
-shift
+compiler=$1
+language=$2
+header=$3
+shift 3
+standard=-std=c++17
+if [ "$language" = c ]; then
+    standard=-std=c99
+fi
 includes=()
 dirs=""
 for dir in "$@"; do
     includes+=(-I"$dir")
     dirs+="$(cd "$dir" && pwd)/ "
 done
-echo '#include "qarvel.h"' | "$cxx" -std=c++17 -x c++ -E -dD "${includes[@]}" - |
+echo "#include \"$header\"" | "$compiler" "$standard" -x "$language" -E -dD "${includes[@]}" - |
     awk -v dirs="$dirs" '
         BEGIN { count = split(dirs, ours, " ") }
         /^# [0-9]+ "/ {
@@ -24,5 +31,5 @@ echo '#include "qarvel.h"' | "$cxx" -std=c++17 -x c++ -E -dD "${includes[@]}" - 
             }
             next
         }
-        mine && /^#define / && $2 !~ /^(QARVEL|QV)_/ { print file ": defines " $2; failed = 1 }
+        mine && /^#define / && $2 !~ /^(QARVEL|QVC?)_/ { print file ": defines " $2; failed = 1 }
         END { exit failed }'

@@ -33,8 +33,6 @@ typedef DWORD ACCESS_MASK;
 typedef ACCESS_MASK REGSAM;
 typedef void* LPVOID;
 
-struct HKEY__;
-typedef HKEY__* HKEY;
 typedef HKEY* PHKEY;
 
 struct HINSTANCE__;
