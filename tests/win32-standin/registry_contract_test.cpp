@@ -114,6 +114,37 @@ TEST_F(RegistryContractTest, KeyAndValueNamesIgnoreCase) {
     EXPECT_EQ(value, 7u);
 }
 
+TEST_F(RegistryContractTest, TheUsersAndTheMachinesHivesAreKeptApart) {
+    // One path under both hives, each with its own value: neither is seen through the other.
+    const HKEY hives[] = {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE};
+    for (const HKEY hive : hives) {
+        RegDeleteKeyW(hive, kTestKey);
+    }
+    {
+        ScopedKey user;
+        ASSERT_EQ(user.create(HKEY_CURRENT_USER, kTestKey, KEY_ALL_ACCESS), ERROR_SUCCESS);
+        ASSERT_EQ(SetValue(user.get(), L"Language", REG_DWORD, {1, 0, 0, 0}), ERROR_SUCCESS);
+    }
+    ScopedKey machine;
+    EXPECT_EQ(machine.open(HKEY_LOCAL_MACHINE, kTestKey, KEY_READ), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(machine.create(HKEY_LOCAL_MACHINE, kTestKey, KEY_ALL_ACCESS), ERROR_SUCCESS);
+    ASSERT_EQ(SetValue(machine.get(), L"Language", REG_DWORD, {2, 0, 0, 0}), ERROR_SUCCESS);
+    machine.reset();
+
+    for (const HKEY hive : hives) {
+        ScopedKey key;
+        ASSERT_EQ(key.open(hive, kTestKey, KEY_READ), ERROR_SUCCESS);
+        BYTE data[4] = {};
+        DWORD size = sizeof data;
+        ASSERT_EQ(RegQueryValueExW(key.get(), L"Language", nullptr, nullptr, data, &size),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(data[0], hive == HKEY_CURRENT_USER ? 1 : 2);
+    }
+    ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, kTestKey), ERROR_SUCCESS);
+    ScopedKey user;
+    EXPECT_EQ(user.open(HKEY_CURRENT_USER, kTestKey, KEY_READ), ERROR_SUCCESS);
+}
+
 TEST_F(RegistryContractTest, AValueWrittenIsReadBackThroughANewHandle) {
     {
         ScopedKey writer;

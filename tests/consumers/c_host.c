@@ -1,0 +1,201 @@
+/* A host written in C99 that takes Qarvel through qarvel_c.h alone: it writes an application
+   folder into its current directory, keeps its language under its own per-user key and calls every
+   function of the C interface. Any wrong answer makes it exit with 1. */
+#if !defined(_WIN32)
+#define _POSIX_C_SOURCE 200809L
+#endif
+
+#include "qarvel_c.h"
+
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <wchar.h>
+
+#if defined(_WIN32)
+#define HOST_USER_ROOT HKEY_CURRENT_USER
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+/* The stand-in's HKEY_CURRENT_USER, which only its C++ header defines: sign-extended, as on
+   64-bit Windows. */
+#define HOST_USER_ROOT ((HKEY)(uintptr_t)(intptr_t)(int32_t)0x80000001u)
+#endif
+
+static const wchar_t kHostKey[] = L"Software\\QarvelCHost";
+static int failures = 0;
+
+static void Check(int passed, const char* what) {
+    if (!passed) {
+        ++failures;
+        fprintf(stderr, "FAILED: %s\n", what);
+    }
+}
+
+static int Equal(const wchar_t* text, const wchar_t* expected) {
+    return text != NULL && wcscmp(text, expected) == 0;
+}
+
+static int EndsWith(const wchar_t* text, const wchar_t* end) {
+    const size_t length = text != NULL ? wcslen(text) : 0;
+    const size_t endLength = wcslen(end);
+    return text != NULL && length >= endLength && wcscmp(text + length - endLength, end) == 0;
+}
+
+static const char kCatalogue[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Languages>\n"
+    "<Type ID=\"0\" File=\"English.xml\" Name=\"English\" CrashFile=\"crash.txt\"/>\n"
+    "<Type ID=\"1\" File=\"Deutsch.xml\" Name=\"Deutsch\"/>\n</Languages>\n";
+
+static const char kEnglish[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Language>\n"
+    "<Module Module=\"MainFrame\" Min=\"100\" Max=\"199\">\n"
+    "<Sub Sub=\"Num\"><IDS ID=\"101\" String=\"Open\"/></Sub>\n"
+    "<Sub Sub=\"Menu\"><IDS ID=\"128_0\" String=\"File\"/></Sub>\n"
+    "<Sub Sub=\"Msg\"><IDS ID=\"Msg_150\" String=\"Saved\"/></Sub>\n"
+    "</Module>\n</Language>\n";
+
+static const char kDeutsch[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Language>\n"
+    "<Module Module=\"MainFrame\" Min=\"100\" Max=\"199\">\n"
+    "<Sub Sub=\"Num\"><IDS ID=\"101\" String=\"Oeffnen\"/></Sub>\n"
+    "<Sub Sub=\"Menu\"><IDS ID=\"128_0\" String=\"Datei\"/></Sub>\n"
+    "</Module>\n</Language>\n";
+
+/* The application folder: the current directory, wide, and its files written there. */
+#if defined(_WIN32)
+static int AppFolder(wchar_t* folder, size_t capacity) {
+    const DWORD length = GetCurrentDirectoryW((DWORD)capacity, folder);
+    if (length == 0 || length >= capacity) {
+        return 0;
+    }
+    CreateDirectoryW(L"Language", NULL);
+    CreateDirectoryW(L"Language\\ORVAN", NULL);
+    return 1;
+}
+#define LANGUAGE_DIR "Language\\"
+#define ORVAN_DIR "Language\\ORVAN\\"
+#else
+static int AppFolder(wchar_t* folder, size_t capacity) {
+    char narrow[1024];
+    if (getcwd(narrow, sizeof narrow) == NULL || mbstowcs(folder, narrow, capacity) >= capacity) {
+        return 0;
+    }
+    mkdir("Language", 0777);
+    mkdir("Language/ORVAN", 0777);
+    return 1;
+}
+#define LANGUAGE_DIR "Language/"
+#define ORVAN_DIR "Language/ORVAN/"
+#endif
+
+static int WriteFile(const char* path, const char* contents) {
+    FILE* file = fopen(path, "wb");
+    int written = 0;
+    if (file != NULL) {
+        written = fwrite(contents, 1, strlen(contents), file) == strlen(contents);
+        written = fclose(file) == 0 && written;
+    }
+    return written;
+}
+
+static void CheckSettingKey(void) {
+    Check(QVC_SetSettingKey(HOST_USER_ROOT, NULL) == 0, "a null sub-key is refused");
+    Check(QVC_SetSettingKey(HOST_USER_ROOT, L"") == 0, "an empty sub-key is refused");
+    Check(QVC_SetSettingKey(NULL, kHostKey) == 0, "a null root is refused");
+    Check(QVC_SetSettingKey(HOST_USER_ROOT, kHostKey) == 1, "the host's own key is taken");
+}
+
+static void CheckLookups(const wchar_t* open, const wchar_t* file) {
+    Check(Equal(QVC_GetStringById(101u, L"MainFrame"), open), "lookup by identifier");
+    Check(Equal(QVC_GetStringByKey(L"128_0", L"MainFrame"), file), "lookup by key");
+    Check(Equal(QVC_GetStringById(101u, NULL), L""), "a null module is a miss");
+    Check(Equal(QVC_GetStringByKey(NULL, L"MainFrame"), L""), "a null key is a miss");
+    Check(Equal(QVC_GetStringByCompositeKey(NULL), L""), "a null composite key is a miss");
+}
+
+static void CheckList(void) {
+    static const wchar_t expected[] = L"English\0Deutsch\0";
+    const unsigned int expectedSize = sizeof expected / sizeof expected[0];
+    wchar_t names[32];
+    unsigned int needed = 0;
+    Check(QVC_GetAllLangType(NULL, 0, &needed) == 0,
+          "the list's size returns the persisted language");
+    Check(needed == expectedSize, "the list's size counts every terminator");
+    wmemset(names, L'#', 32);
+    QVC_GetAllLangType(names, needed - 1, &needed);
+    Check(names[0] == L'#', "a buffer one short is left alone");
+    Check(QVC_GetAllLangType(names, needed, NULL) == 0, "the list with no size asked for");
+    Check(memcmp(names, expected, sizeof expected) == 0 && names[expectedSize] == L'#',
+          "the list fills exactly its size");
+}
+
+static void CheckMenu(void) {
+#if defined(_WIN32)
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    wchar_t text[32] = L"";
+    AppendMenuW(file, MF_STRING, 101, L"before");
+    AppendMenuW(bar, MF_POPUP, (UINT_PTR)file, L"before");
+    Check(QVC_SetMenuStrings(bar, 128, L"MainFrame") == 1, "the menu is applied");
+    GetMenuStringW(bar, 0, text, 32, MF_BYPOSITION);
+    Check(wcscmp(text, L"Datei") == 0, "the menu bar's item is the language's");
+    GetMenuStringW(file, 0, text, 32, MF_BYPOSITION);
+    Check(wcscmp(text, L"Oeffnen") == 0, "the command is the language's");
+    Check(QVC_GetMenuStrings(bar, 128, L"MainFrame") == 1, "the menu is exported");
+    DestroyMenu(bar);
+#endif
+    Check(QVC_SetMenuStrings(NULL, 128, L"MainFrame") == 0, "a null menu is refused");
+    Check(QVC_GetMenuStrings(NULL, 128, NULL) == 0, "a null module name exports nothing");
+    Check(QVC_SetDlgStrings(NULL, 200, L"MainFrame") == 1, "a null dialog has nothing to set");
+    Check(QVC_GetDlgStrings(NULL, 200, NULL) == 0, "a null module name exports no dialog");
+}
+
+int main(void) {
+    wchar_t folder[1024];
+    const wchar_t* error = NULL;
+#if defined(_WIN32)
+    RegDeleteKeyW(HKEY_CURRENT_USER, kHostKey);
+#endif
+    if (!AppFolder(folder, sizeof folder / sizeof folder[0]) ||
+        !WriteFile(LANGUAGE_DIR "Language.xml", kCatalogue) ||
+        !WriteFile(ORVAN_DIR "English.xml", kEnglish) ||
+        !WriteFile(ORVAN_DIR "Deutsch.xml", kDeutsch)) {
+        fprintf(stderr, "cannot write the application folder\n");
+        return 1;
+    }
+    CheckSettingKey();
+    QVC_SetAppPath(folder);
+    QVC_SetDebugOutput(0);
+
+    Check(QVC_LoadQarvel() == 1, "start-up loads language 0");
+    Check(QVC_GetLanguage() == 0, "language 0 without a persisted one");
+    CheckLookups(L"Open", L"File");
+    Check(Equal(QVC_GetStringByCompositeKey(L"Msg_150"), L"Saved"), "lookup by composite key");
+    Check(EndsWith(QVC_GetCrashRptFilePath(), L"crash.txt"), "the crash-report file");
+    CheckList();
+
+    Check(QVC_SetLanguage(1) == 1, "switching to language 1 persists it under the host's key");
+    QVC_UnloadQarvel();
+    Check(Equal(QVC_GetStringById(101u, L"MainFrame"), L""), "nothing is loaded after unloading");
+    Check(QVC_LoadQarvel() == 1 && QVC_GetLanguage() == 1, "the next start-up reads it back");
+    QVC_UseLookupIndex(1);
+    CheckLookups(L"Oeffnen", L"Datei");
+    QVC_UseLookupIndex(0);
+    Check(QVC_GetCrashRptFilePath() == NULL, "language 1 names no crash-report file");
+    CheckMenu();
+
+    Check(QVC_SetLanguage(7) == 0, "an unknown language is refused");
+    Check(QVC_GetLastError(&error) == QV_ERROR_UNKNOWN_LANGUAGE && error != NULL && *error != 0,
+          "the failure is kept with its text");
+    Check(QVC_GetLanguage() == 1, "the persisted language is back");
+    QVC_UnloadQarvel();
+#if defined(_WIN32)
+    RegDeleteKeyW(HKEY_CURRENT_USER, kHostKey);
+#endif
+    if (failures == 0) {
+        printf("C host: every call answered as expected\n");
+    }
+    return failures == 0 ? 0 : 1;
+}
