@@ -3,9 +3,10 @@
 # (as root), or says how to.
 set -euo pipefail
 
-# gettext's msgfmt compiles the benchmark's catalogue; glibc itself reads it.
-packages=(cmake g++ make pkg-config libtinyxml-dev libutfcpp-dev libgtest-dev libbenchmark-dev
-          gettext clang-format libcli11-dev nlohmann-json3-dev "$@")
+# gettext's msgfmt compiles the benchmark's catalogue; glibc itself reads it. gcc builds the C
+# host, python3 runs the ctypes host.
+packages=(cmake gcc g++ make pkg-config libtinyxml-dev libutfcpp-dev libgtest-dev libbenchmark-dev
+          gettext clang-format libcli11-dev nlohmann-json3-dev python3 "$@")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -90,7 +90,7 @@ static int AppFolder(wchar_t* folder, size_t capacity) {
 #define ORVAN_DIR "Language/ORVAN/"
 #endif
 
-static int WriteFile(const char* path, const char* contents) {
+static int WriteHostFile(const char* path, const char* contents) {
     FILE* file = fopen(path, "wb");
     int written = 0;
     if (file != NULL) {
@@ -159,9 +159,9 @@ int main(void) {
     RegDeleteKeyW(HKEY_CURRENT_USER, kHostKey);
 #endif
     if (!AppFolder(folder, sizeof folder / sizeof folder[0]) ||
-        !WriteFile(LANGUAGE_DIR "Language.xml", kCatalogue) ||
-        !WriteFile(ORVAN_DIR "English.xml", kEnglish) ||
-        !WriteFile(ORVAN_DIR "Deutsch.xml", kDeutsch)) {
+        !WriteHostFile(LANGUAGE_DIR "Language.xml", kCatalogue) ||
+        !WriteHostFile(ORVAN_DIR "English.xml", kEnglish) ||
+        !WriteHostFile(ORVAN_DIR "Deutsch.xml", kDeutsch)) {
         fprintf(stderr, "cannot write the application folder\n");
         return 1;
     }
