@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "captured_debug_output.h"
 #include "language_fixture.h"
 #include "window_builder.h"
 
@@ -114,6 +115,18 @@ TEST_F(CInterfaceTest, SwitchingPersistsAndFailuresAreReported) {
 
     QVC_UnloadQarvel();
     EXPECT_EQ(std::wstring(QVC_GetStringById(200u, L"MainFrame")), L"");
+}
+
+TEST_F(CInterfaceTest, DebugOutputIsSwitchedThroughTheCCall) {
+    ASSERT_EQ(QVC_LoadQarvel(), 1);
+    for (const int enable : {1, 0}) {
+        SCOPED_TRACE(enable);
+        QVC_SetDebugOutput(enable);
+        const CapturedDebugOutput output;
+        EXPECT_EQ(QVC_SetLanguage(2), 0);  // a failure, reported when asked for
+        EXPECT_EQ(output.text().find("Qarvel: ") != std::string::npos, enable == 1)
+            << output.text();
+    }
 }
 
 struct ListCase {
