@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "checks/check_rules.h"
+#include "formats/text_places.h"
 #include "language_entries.h"
 #include "xml_integer.h"
 
@@ -13,45 +14,10 @@ namespace qarvel::tool {
 
 namespace {
 
-constexpr int kTinyXmlTabSize = 4;  // TiXmlDocument's default; the loader keeps it
-
-// The byte offset of TinyXML's 1-based row and column in the parsed text, counted as its parser
-// counts them: a tab to the next tab stop, one column per UTF-8 sequence, none for a byte-order
-// mark.
-std::optional<std::size_t> OffsetOf(const std::string& text, int row, int column) {
-    std::size_t offset = 0;
-    for (int line = 1; line < row; ++line) {
-        offset = text.find('\n', offset);
-        if (offset == std::string::npos) {
-            return std::nullopt;
-        }
-        ++offset;
-    }
-    for (int col = 0; col < column - 1;) {
-        if (offset >= text.size() || text[offset] == '\n') {
-            return std::nullopt;
-        }
-        const auto byte = static_cast<unsigned char>(text[offset]);
-        if (byte == '\t') {
-            col = (col / kTinyXmlTabSize + 1) * kTinyXmlTabSize;
-            ++offset;
-            continue;
-        }
-        if (text.compare(offset, 3, "\xEF\xBB\xBF") == 0) {
-            offset += 3;
-            continue;
-        }
-        std::size_t step = byte < 0xC0 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-        offset += step;
-        ++col;
-    }
-    return offset;
-}
-
 // The attribute's value as it is spelled in the file, entities and all.
-std::optional<std::string> RawValue(const LoadedXml& file, const TiXmlAttribute& attribute) {
-    const std::string& text = file.text;
-    std::optional<std::size_t> at = OffsetOf(text, attribute.Row(), attribute.Column());
+std::optional<std::string> RawValue(const std::string& text, TextPlaces& places,
+                                    const TiXmlAttribute& attribute) {
+    std::optional<std::size_t> at = places.OffsetOf(attribute.Row(), attribute.Column());
     const std::string name = attribute.Name();
     if (!at || text.compare(*at, name.size(), name) != 0) {
         return std::nullopt;
@@ -115,9 +81,9 @@ Reference ReferenceAt(const std::string& raw, std::size_t at, std::size_t& lengt
     return valid ? Reference::kCharacter : Reference::kInvalidCharacter;
 }
 
-void CheckAmpersands(const LoadedXml& file, const TiXmlAttribute& attribute,
+void CheckAmpersands(const LoadedXml& file, TextPlaces& places, const TiXmlAttribute& attribute,
                      std::vector<Diagnostic>& found) {
-    const std::optional<std::string> raw = RawValue(file, attribute);
+    const std::optional<std::string> raw = RawValue(file.text, places, attribute);
     if (!raw) {
         return;
     }
@@ -191,7 +157,9 @@ void CheckTexts(const LoadedXml& file, std::vector<Diagnostic>& found) {
                     "; write it as " + Quoted(std::to_string(value))));
         }
     }
-    // Every element's String and ID, wherever it stands, and the names the lookups compare.
+    // Every element's String and ID, wherever it stands, and the names the lookups compare; in
+    // document order, as the places are found fastest.
+    TextPlaces places(file.text, *file.document);
     const TiXmlNode* node = file.document->RootElement();
     while (node != nullptr) {
         if (const TiXmlElement* element = node->ToElement()) {
@@ -199,7 +167,7 @@ void CheckTexts(const LoadedXml& file, std::vector<Diagnostic>& found) {
                  attribute = attribute->Next()) {
                 if (std::strcmp(attribute->Name(), "String") == 0 ||
                     std::strcmp(attribute->Name(), "ID") == 0) {
-                    CheckAmpersands(file, *attribute, found);
+                    CheckAmpersands(file, places, *attribute, found);
                 }
                 CheckUtf8(file, *attribute, found);
             }
