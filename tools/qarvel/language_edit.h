@@ -5,31 +5,72 @@
 
 #include <tinyxml.h>
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace qarvel::tool {
 
 // Whether an export's ID is looked up by identifier (a control or command) rather than as a key.
 bool IsNumericId(const std::string& id);
 
-// The first Module of that name, as the lookups find it; null when there is none.
-TiXmlElement* FindModuleNamed(TiXmlDocument& document, const std::string& module);
+// A language file edited through this class only. Every answer is the one the library's
+// first-match walks (lookup_walk.h) give for the document as it stands, from tables keyed as the
+// walks key, which the edits keep up to date: each costs about constant time, however many
+// entries the file holds.
+class LanguageEdit {
+public:
+    explicit LanguageEdit(TiXmlDocument& document);
 
-// The element the library answers with for that ID in the module: by identifier in Sub "Num"
-// for a numeric ID, by ID text through every Sub otherwise. Null when it finds none.
-TiXmlElement* ReachedEntry(TiXmlDocument& document, const std::string& module,
-                           const std::string& id);
+    TiXmlDocument& document() { return document_; }
 
-// The module, added after the last Module (without Min/Max) when the file has none of that name.
-TiXmlElement& ModuleFor(TiXmlDocument& document, const std::string& module);
+    // The first Module of that name, as the lookups find it; null when there is none.
+    TiXmlElement* moduleNamed(const std::string& module);
 
-// Where a new entry of that ID belongs: Sub "Num" for a numeric ID, else the module's Sub of
-// menu keys (the first Sub holding one, else Sub "Menu"). Added at the module's end when missing.
-TiXmlElement& SubFor(TiXmlElement& module, const std::string& id);
+    // The element the library answers with for that ID in the module: by identifier in Sub
+    // "Num" for a numeric ID, by ID text through every Sub otherwise. Null when it finds none.
+    TiXmlElement* reached(const std::string& module, const std::string& id);
 
-// Adds an IDS after `after` when it stands in `sub`, else at the end of `sub`.
-TiXmlElement& InsertEntry(TiXmlElement& sub, const TiXmlElement* after, const std::string& id,
-                          const std::string& text);
+    // The module, added after the last Module (without Min/Max) when the file has none of that
+    // name.
+    TiXmlElement& moduleFor(const std::string& module);
+
+    // Where a new entry of that ID belongs: Sub "Num" for a numeric ID, else the module's Sub of
+    // menu keys (the first Sub holding one, else Sub "Menu"). Added at the module's end when
+    // missing.
+    TiXmlElement& subFor(TiXmlElement& module, const std::string& id);
+
+    // Adds an IDS after `after` when it stands in `sub`, else at the end of `sub`.
+    TiXmlElement& insertEntry(TiXmlElement& sub, const TiXmlElement* after, const std::string& id,
+                              const std::string& text);
+
+    // Removes an element that reached() answered with.
+    void removeEntry(TiXmlElement& entry);
+
+private:
+    // Every element the walks pass in one module, per identifier and per ID text, in the order
+    // they pass them: the first is the answer.
+    struct ModuleTables {
+        std::unordered_map<std::uint32_t, std::vector<TiXmlElement*>> byId;
+        std::unordered_map<std::string, std::vector<TiXmlElement*>> byKey;
+        TiXmlElement* idSub = nullptr;  // the first Sub "Num"
+        // Sub elements in document order, with how many IDS holding a menu key each has.
+        std::unordered_map<const TiXmlElement*, std::size_t> subPosition;
+        std::vector<TiXmlElement*> subs;
+        std::unordered_map<const TiXmlElement*, std::size_t> menuKeys;
+        TiXmlElement* menuKeySub = nullptr;  // the first Sub holding one
+    };
+
+    ModuleTables& tablesOf(TiXmlElement& module);
+    void indexModules();
+    void countMenuKey(ModuleTables& tables, TiXmlElement& sub, int change);
+
+    TiXmlDocument& document_;
+    bool modulesIndexed_ = false;
+    std::unordered_map<std::string, TiXmlElement*> modules_;
+    std::unordered_map<const TiXmlElement*, ModuleTables> tables_;
+};
 
 // True when the text was another one.
 bool SetEntryText(TiXmlElement& ids, const std::string& text);

@@ -1,9 +1,12 @@
 // `qarvel merge`: every language file brought up to exports of a changed UI. The exports hold
 // the reference texts of the new UI; a text found under another key of the old reference has
 // moved there, and its translations move with it.
+#include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "app_folder.h"
 #include "commands/commands.h"
@@ -32,9 +35,9 @@ struct ExportedKey {
     std::string movedFrom;
 };
 
-std::optional<std::string> TextAt(TiXmlDocument& document, const std::string& module,
+std::optional<std::string> TextAt(LanguageEdit& edit, const std::string& module,
                                   const std::string& id) {
-    const TiXmlElement* entry = ReachedEntry(document, module, id);
+    const TiXmlElement* entry = edit.reached(module, id);
     return entry != nullptr ? std::optional<std::string>(EntryText(*entry)) : std::nullopt;
 }
 
@@ -43,10 +46,10 @@ std::string MenuIdOf(const std::string& key) {
 }
 
 // The reference's entries that a lookup reaches, in document order.
-std::vector<Entry> ReachableEntries(TiXmlDocument& document) {
+std::vector<Entry> ReachableEntries(LanguageEdit& edit) {
     std::vector<Entry> reachable;
-    for (const Entry& entry : LanguageFileEntries(document)) {
-        if (entry.hasId && ReachedEntry(document, entry.moduleName, entry.id) == entry.element) {
+    for (const Entry& entry : LanguageFileEntries(edit.document())) {
+        if (entry.hasId && edit.reached(entry.moduleName, entry.id) == entry.element) {
             reachable.push_back(entry);
         }
     }
@@ -55,7 +58,7 @@ std::vector<Entry> ReachableEntries(TiXmlDocument& document) {
 
 class Merge {
 public:
-    Merge(const std::vector<ExportFile>& exports, TiXmlDocument& reference)
+    Merge(const std::vector<ExportFile>& exports, LanguageEdit& reference)
         : reference_(reference), old_(ReachableEntries(reference)) {
         for (const ExportFile& file : exports) {
             for (std::size_t i = 0; i < file.entries.size(); ++i) {
@@ -73,17 +76,16 @@ public:
     const std::vector<EntryKey>& obsolete() const { return obsolete_; }
 
     // What the entries of the exports become in one language, all read before any is written.
-    std::vector<std::string> valuesFor(TiXmlDocument& document, bool isReference) const {
+    std::vector<std::string> valuesFor(LanguageEdit& edit, bool isReference) const {
         std::vector<std::string> values;
         for (const ExportedKey& key : keys_) {
-            const std::optional<std::string> own = TextAt(document, key.module, key.id);
+            const std::optional<std::string> own = TextAt(edit, key.module, key.id);
             switch (key.fate) {
                 case Fate::kKept:
                     values.push_back(own.value_or(key.text));
                     break;
                 case Fate::kMoved:
-                    values.push_back(
-                        TextAt(document, key.module, key.movedFrom).value_or(key.text));
+                    values.push_back(TextAt(edit, key.module, key.movedFrom).value_or(key.text));
                     break;
                 case Fate::kChanged:
                     values.push_back(isReference ? key.text : own.value_or(key.text));
@@ -97,23 +99,23 @@ public:
     }
 
     // True when the document changed.
-    bool apply(TiXmlDocument& document, const std::vector<std::string>& values,
+    bool apply(LanguageEdit& edit, const std::vector<std::string>& values,
                bool removeObsolete) const {
         bool changed = false;
         for (std::size_t i = 0; i < keys_.size(); ++i) {
             const ExportedKey& key = keys_[i];
-            if (TiXmlElement* entry = ReachedEntry(document, key.module, key.id)) {
+            if (TiXmlElement* entry = edit.reached(key.module, key.id)) {
                 changed = SetEntryText(*entry, values[i]) || changed;
                 continue;
             }
-            TiXmlElement& sub = SubFor(ModuleFor(document, key.module), key.id);
-            InsertEntry(sub, precedingIn(document, key, sub), key.id, values[i]);
+            TiXmlElement& sub = edit.subFor(edit.moduleFor(key.module), key.id);
+            edit.insertEntry(sub, precedingIn(edit, key, sub), key.id, values[i]);
             changed = true;
         }
         if (removeObsolete) {
             for (const EntryKey& key : obsolete_) {
-                while (TiXmlElement* entry = ReachedEntry(document, key.module, key.id)) {
-                    entry->Parent()->RemoveChild(entry);
+                while (TiXmlElement* entry = edit.reached(key.module, key.id)) {
+                    edit.removeEntry(*entry);
                     changed = true;
                 }
             }
@@ -128,27 +130,37 @@ private:
                 key.fate = Fate::kKept;
             }
         }
+        // Where each text may have moved from: the old entries of a module, kind of key and
+        // text, in document order, but for those whose text stays where it is too. An entry
+        // leaves its list once a text has moved from it.
+        using Source = std::tuple<std::string, bool, std::string>;
+        std::map<Source, std::deque<const Entry*>> sources;
+        for (const Entry& old : old_) {
+            const auto exported = exported_.find(KeyOf(old));
+            if (exported == exported_.end() || exported->second != old.text) {
+                sources[{old.moduleName, IsMenuKey(old.id), old.text}].push_back(&old);
+            }
+        }
         std::set<EntryKey> usedSources;
         for (ExportedKey& key : keys_) {
             if (key.fate == Fate::kKept) {
                 continue;
             }
-            for (const Entry& old : old_) {
-                const EntryKey source = KeyOf(old);
-                if (old.moduleName != key.module || old.id == key.id ||
-                    IsMenuKey(old.id) != IsMenuKey(key.id) || old.text != key.text ||
-                    usedSources.count(source) != 0) {
-                    continue;
-                }
-                const auto exported = exported_.find(source);
-                if (exported != exported_.end() && exported->second == key.text) {
-                    continue;  // the text stays there too
-                }
-                key.fate = Fate::kMoved;
-                key.movedFrom = old.id;
-                usedSources.insert(source);
-                break;
+            const auto found = sources.find({key.module, IsMenuKey(key.id), key.text});
+            if (found == sources.end() || found->second.empty()) {
+                continue;
             }
+            std::deque<const Entry*>& candidates = found->second;
+            // The key's own old entry is no source of its text; keys are unique, so it is
+            // passed over at most once.
+            const std::size_t pick = candidates.front()->id == key.id ? 1 : 0;
+            if (pick >= candidates.size()) {
+                continue;  // only the key's own entry has the text
+            }
+            key.fate = Fate::kMoved;
+            key.movedFrom = candidates[pick]->id;
+            usedSources.insert({key.module, key.movedFrom});
+            candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
         }
         for (ExportedKey& key : keys_) {
             if (key.fate != Fate::kNew || !TextAt(reference_, key.module, key.id)) {
@@ -187,11 +199,10 @@ private:
     }
 
     // The entry of the nearest export key before this one that stands in the same Sub.
-    static const TiXmlElement* precedingIn(TiXmlDocument& document, const ExportedKey& key,
+    static const TiXmlElement* precedingIn(LanguageEdit& edit, const ExportedKey& key,
                                            const TiXmlElement& sub) {
         for (std::size_t j = key.index; j > 0; --j) {
-            const TiXmlElement* before =
-                ReachedEntry(document, key.module, key.file->entries[j - 1].id);
+            const TiXmlElement* before = edit.reached(key.module, key.file->entries[j - 1].id);
             if (before != nullptr && before->Parent() == &sub) {
                 return before;
             }
@@ -199,7 +210,7 @@ private:
         return nullptr;
     }
 
-    TiXmlDocument& reference_;
+    LanguageEdit& reference_;
     std::vector<Entry> old_;
     std::map<EntryKey, std::string> exported_;
     std::vector<ExportedKey> keys_;
@@ -217,7 +228,6 @@ int RunMerge(const MergeOptions& options, std::ostream& out) {
     AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference);
     app.requireLoaded();
     Language& reference = *app.reference();
-    const Merge merge(exports, *reference.file.document);
 
     // Every language's values come from the old files, before any file changes.
     std::vector<Language*> languages{&reference};
@@ -227,15 +237,20 @@ int RunMerge(const MergeOptions& options, std::ostream& out) {
             languages.push_back(&language);
         }
     }
-    std::vector<std::vector<std::string>> values;
+    std::vector<std::unique_ptr<LanguageEdit>> edits;
     for (Language* language : languages) {
-        values.push_back(merge.valuesFor(*language->file.document, language == &reference));
+        edits.push_back(std::make_unique<LanguageEdit>(*language->file.document));
+    }
+    const Merge merge(exports, *edits.front());
+    std::vector<std::vector<std::string>> values;
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        values.push_back(merge.valuesFor(*edits[i], languages[i] == &reference));
     }
     FileReplacement replacement;
     for (std::size_t i = 0; i < languages.size(); ++i) {
         LoadedXml& file = languages[i]->file;
         const bool removeObsolete = languages[i] == &reference || options.prune;
-        if (merge.apply(*file.document, values[i], removeObsolete)) {
+        if (merge.apply(*edits[i], values[i], removeObsolete)) {
             replacement.add(*file.document, LayoutOf(file.path), file.path);
         }
     }

@@ -28,23 +28,22 @@ void RequirePlainFileName(const std::string& file) {
 }
 
 // Adds the entries of the export that the document does not answer yet; returns how many.
-int AddMissingEntries(TiXmlDocument& document, const ExportFile& exported) {
+int AddMissingEntries(LanguageEdit& edit, const ExportFile& exported) {
     int added = 0;
     for (std::size_t i = 0; i < exported.entries.size(); ++i) {
         const ExportEntry& entry = exported.entries[i];
-        if (ReachedEntry(document, exported.module, entry.id) != nullptr) {
+        if (edit.reached(exported.module, entry.id) != nullptr) {
             continue;
         }
-        TiXmlElement& sub = SubFor(ModuleFor(document, exported.module), entry.id);
+        TiXmlElement& sub = edit.subFor(edit.moduleFor(exported.module), entry.id);
         const TiXmlElement* after = nullptr;
         for (std::size_t j = i; j > 0 && after == nullptr; --j) {
-            const TiXmlElement* before =
-                ReachedEntry(document, exported.module, exported.entries[j - 1].id);
+            const TiXmlElement* before = edit.reached(exported.module, exported.entries[j - 1].id);
             if (before != nullptr && before->Parent() == &sub) {
                 after = before;
             }
         }
-        InsertEntry(sub, after, entry.id, entry.text);
+        edit.insertEntry(sub, after, entry.id, entry.text);
         ++added;
     }
     return added;
@@ -101,9 +100,10 @@ int RunNew(const NewOptions& options, std::ostream& out) {
 
     const Language& reference = *app.reference();
     TiXmlDocument document(*reference.file.document);
+    LanguageEdit edit(document);
     int fromExports = 0;
     for (const ExportFile& exported : exports) {
-        fromExports += AddMissingEntries(document, exported);
+        fromExports += AddMissingEntries(edit, exported);
     }
     AddCatalogueType(*app.catalogue().document, options);
 
