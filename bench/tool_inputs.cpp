@@ -1,5 +1,6 @@
 #include "tool_inputs.h"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -36,6 +37,25 @@ void WriteFile(const fs::path& path, const std::string& contents) {
     }
 }
 
+// Whether a menu text has an access key: a '&' before a character, "&&" being a literal '&'.
+bool HasAccessKey(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (text[i + 1] != '&') {
+                return true;
+            }
+            ++i;
+        }
+    }
+    return false;
+}
+
+// A translator keeps the reference's access key and adds none: the checks find nothing there.
+std::string WithAccessKeyOf(const std::string& reference, std::string translation) {
+    translation.erase(std::remove(translation.begin(), translation.end(), '&'), translation.end());
+    return HasAccessKey(reference) ? "&" + translation : translation;
+}
+
 // The same entries with texts of their own, except every kUntranslatedEvery-th.
 LanguageModel TranslationOf(const LanguageModel& reference, std::uint32_t seed) {
     LanguageModel translation = reference;
@@ -50,7 +70,8 @@ LanguageModel TranslationOf(const LanguageModel& reference, std::uint32_t seed) 
             AppendEntries(translated, ids, ++subSeed);
             for (std::size_t i = 0; i < sub.entries.size(); ++i) {
                 if (i % kUntranslatedEvery != seed % kUntranslatedEvery) {
-                    sub.entries[i].text = translated.entries[i].text;
+                    sub.entries[i].text =
+                        WithAccessKeyOf(sub.entries[i].text, translated.entries[i].text);
                 }
             }
         }

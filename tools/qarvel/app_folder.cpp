@@ -1,6 +1,10 @@
 #include "app_folder.h"
 
+#include <algorithm>
+#include <atomic>
+#include <future>
 #include <system_error>
+#include <thread>
 
 #include "tool_error.h"
 #include "tool_paths.h"
@@ -15,18 +19,40 @@ std::optional<std::string> AttributeText(const TiXmlElement& element, const char
     return text ? std::optional<std::string>(text) : std::nullopt;
 }
 
+// Each language file loads on its own, so they load side by side, a few at a time.
+void LoadLanguageFiles(std::vector<Language>& languages, const std::filesystem::path& folder,
+                       ParsedText texts) {
+    std::atomic<std::size_t> next{0};
+    const auto loadNext = [&] {
+        for (std::size_t i = next++; i < languages.size(); i = next++) {
+            languages[i].file = LoadXml(folder / PathFromUtf8(languages[i].fileName), texts);
+        }
+    };
+    const std::size_t workers =
+        std::min<std::size_t>(languages.size(), std::max(1U, std::thread::hardware_concurrency()));
+    std::vector<std::future<void>> running;
+    for (std::size_t i = 1; i < workers; ++i) {
+        running.push_back(std::async(std::launch::async, loadNext));
+    }
+    loadNext();
+    for (std::future<void>& done : running) {
+        done.get();
+    }
+}
+
 }  // namespace
 
-LoadedXml LoadXml(const std::filesystem::path& path) {
+LoadedXml LoadXml(const std::filesystem::path& path, ParsedText text) {
     LoadedXml file;
     file.path = path;
     file.document = std::make_unique<TiXmlDocument>();
-    file.load = LoadXmlFile(*file.document, LibraryPath(path).c_str(), &file.text);
+    file.load = LoadXmlFile(*file.document, LibraryPath(path).c_str(),
+                            text == ParsedText::kKept ? &file.text : nullptr);
     return file;
 }
 
 AppFolder AppFolder::Open(const std::filesystem::path& folder,
-                          std::optional<std::int32_t> referenceId) {
+                          std::optional<std::int32_t> referenceId, ParsedText texts) {
     AppFolder app;
     app.folder_ = folder;
     std::error_code error;
@@ -70,9 +96,9 @@ AppFolder AppFolder::Open(const std::filesystem::path& folder,
         language.name = entry.name.value_or("");
         language.fileName = *entry.file;
         language.entry = &entry;
-        language.file = LoadXml(app.filesFolder() / PathFromUtf8(*entry.file));
         app.languages_.push_back(std::move(language));
     }
+    LoadLanguageFiles(app.languages_, app.filesFolder(), texts);
     if (!app.languages_.empty()) {
         app.reference_ = 0;
         // The catalogue's first entry names the reference when it is a language of its own.

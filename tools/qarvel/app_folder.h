@@ -26,7 +26,11 @@ struct LoadedXml {
     bool loaded() const { return load.loaded(); }
 };
 
-LoadedXml LoadXml(const std::filesystem::path& path);
+// Whether a loaded file keeps its parsed text, which only readers of the file's own spelling
+// need: the rest of its memory is the document's.
+enum class ParsedText { kKept, kDropped };
+
+LoadedXml LoadXml(const std::filesystem::path& path, ParsedText text = ParsedText::kKept);
 
 // One Type element of the catalogue.
 struct CatalogueEntry {
@@ -55,7 +59,8 @@ public:
     // names no language. A catalogue or language file that is there but does not load is kept
     // with its load result, for `check` to report.
     static AppFolder Open(const std::filesystem::path& folder,
-                          std::optional<std::int32_t> referenceId = std::nullopt);
+                          std::optional<std::int32_t> referenceId = std::nullopt,
+                          ParsedText texts = ParsedText::kKept);
 
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path languageFolder() const;  // Language/

@@ -1,5 +1,7 @@
 #include "language_entries.h"
 
+#include <algorithm>
+
 namespace qarvel::tool {
 
 namespace {
@@ -20,6 +22,19 @@ std::vector<Entry> LanguageFileEntries(const TiXmlDocument& document) {
     if (root == nullptr) {
         return entries;
     }
+    // Counted first, so the entries take no more room than they need.
+    std::size_t count = 0;
+    for (const TiXmlElement* module = root->FirstChildElement("Module"); module != nullptr;
+         module = module->NextSiblingElement("Module")) {
+        for (const TiXmlElement* sub = module->FirstChildElement("Sub"); sub != nullptr;
+             sub = sub->NextSiblingElement("Sub")) {
+            for (const TiXmlElement* ids = sub->FirstChildElement("IDS"); ids != nullptr;
+                 ids = ids->NextSiblingElement("IDS")) {
+                ++count;
+            }
+        }
+    }
+    entries.reserve(count);
     for (const TiXmlElement* module = root->FirstChildElement("Module"); module != nullptr;
          module = module->NextSiblingElement("Module")) {
         for (const TiXmlElement* sub = module->FirstChildElement("Sub"); sub != nullptr;
@@ -41,14 +56,37 @@ std::vector<Entry> LanguageFileEntries(const TiXmlDocument& document) {
     return entries;
 }
 
-std::map<EntryKey, const Entry*> FirstOfEachKey(const std::vector<Entry>& entries) {
-    std::map<EntryKey, const Entry*> first;
+namespace {
+
+bool KeyBefore(const Entry* entry, const EntryKey& key) {
+    return entry->moduleName != key.module ? entry->moduleName < key.module : entry->id < key.id;
+}
+
+bool SameKey(const Entry* a, const Entry* b) {
+    return a->moduleName == b->moduleName && a->id == b->id;
+}
+
+}  // namespace
+
+FirstEntries::FirstEntries(const std::vector<Entry>& entries) {
+    first_.reserve(entries.size());
     for (const Entry& entry : entries) {
         if (entry.hasId) {
-            first.try_emplace(KeyOf(entry), &entry);
+            first_.push_back(&entry);
         }
     }
-    return first;
+    // Stable, so the first in document order leads each run of a key.
+    std::stable_sort(first_.begin(), first_.end(),
+                     [](const Entry* a, const Entry* b) { return KeyBefore(a, KeyOf(*b)); });
+    first_.erase(std::unique(first_.begin(), first_.end(), SameKey), first_.end());
+    first_.shrink_to_fit();
+}
+
+const Entry* FirstEntries::find(const EntryKey& key) const {
+    const auto found = std::lower_bound(first_.begin(), first_.end(), key, KeyBefore);
+    return found != first_.end() && (*found)->moduleName == key.module && (*found)->id == key.id
+               ? *found
+               : nullptr;
 }
 
 }  // namespace qarvel::tool

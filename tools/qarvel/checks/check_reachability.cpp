@@ -15,7 +15,8 @@ namespace {
 
 // Keeps the wide text a WideText points into.
 struct Wide {
-    explicit Wide(const std::string& utf8) : text(wide_utf8::WideFromUtf8(utf8.c_str())) {}
+    explicit Wide(std::string_view utf8)
+        : text(wide_utf8::WideFromUtf8(utf8.data(), utf8.data() + utf8.size())) {}
     WideText view() const { return {text.c_str(), text.size()}; }
     std::wstring text;
 };
@@ -124,7 +125,7 @@ void CheckReachability(const LoadedXml& file, std::vector<Diagnostic>& found) {
 
     const std::vector<Entry> entries = LanguageFileEntries(*file.document);
     // The first IDS of each ID text in each Sub.
-    std::map<std::pair<const TiXmlElement*, std::string>, const TiXmlElement*> firstInSub;
+    std::map<std::pair<const TiXmlElement*, std::string_view>, const TiXmlElement*> firstInSub;
     std::map<const TiXmlElement*, const Entry*> compositeInModule;
     for (const Entry& entry : entries) {
         if (!entry.hasId) {
@@ -134,7 +135,7 @@ void CheckReachability(const LoadedXml& file, std::vector<Diagnostic>& found) {
         const auto [first, isFirst] = firstInSub.try_emplace({entry.sub, entry.id}, entry.element);
         if (!isFirst) {
             int value = 0;
-            const bool isNumber = ReadXmlInteger(entry.id.c_str(), value);
+            const bool isNumber = ReadXmlInteger(entry.element->Attribute("ID"), value);
             const bool reached =
                 FindIdsByKey(*entry.module, id.view()) == entry.element ||
                 FindIdsByCompositeKey(*root, id.view()) == entry.element ||

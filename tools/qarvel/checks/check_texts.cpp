@@ -131,7 +131,7 @@ void CheckUtf8(const LoadedXml& file, const TiXmlAttribute& attribute,
             "; save the file as UTF-8"));
 }
 
-bool IsPlainDecimal(const std::string& id) {
+bool IsPlainDecimal(std::string_view id) {
     const std::size_t digits = !id.empty() && id[0] == '-' ? 1 : 0;
     if (id.size() == digits) {
         return false;
@@ -149,8 +149,8 @@ bool IsPlainDecimal(const std::string& id) {
 void CheckTexts(const LoadedXml& file, std::vector<Diagnostic>& found) {
     for (const Entry& entry : LanguageFileEntries(*file.document)) {
         int value = 0;
-        if (entry.hasId && entry.subName == "Num" && ReadXmlInteger(entry.id.c_str(), value) &&
-            !IsPlainDecimal(entry.id)) {
+        if (entry.hasId && entry.subName == "Num" &&
+            ReadXmlInteger(entry.element->Attribute("ID"), value) && !IsPlainDecimal(entry.id)) {
             found.push_back(DiagnosticAt(
                 file, PlaceOfAttribute(*entry.element, "ID"), Severity::kWarning, "id-not-decimal",
                 "ID " + Quoted(entry.id) + " is read as the number " + std::to_string(value) +

@@ -41,15 +41,16 @@ std::optional<std::string> TextAt(LanguageEdit& edit, const std::string& module,
     return entry != nullptr ? std::optional<std::string>(EntryText(*entry)) : std::nullopt;
 }
 
-std::string MenuIdOf(const std::string& key) {
-    return key.substr(0, key.find('_'));
+std::string MenuIdOf(std::string_view key) {
+    return std::string(key.substr(0, key.find('_')));
 }
 
 // The reference's entries that a lookup reaches, in document order.
 std::vector<Entry> ReachableEntries(LanguageEdit& edit) {
     std::vector<Entry> reachable;
     for (const Entry& entry : LanguageFileEntries(edit.document())) {
-        if (entry.hasId && edit.reached(entry.moduleName, entry.id) == entry.element) {
+        if (entry.hasId &&
+            edit.reached(std::string(entry.moduleName), std::string(entry.id)) == entry.element) {
             reachable.push_back(entry);
         }
     }
@@ -58,18 +59,19 @@ std::vector<Entry> ReachableEntries(LanguageEdit& edit) {
 
 class Merge {
 public:
-    Merge(const std::vector<ExportFile>& exports, LanguageEdit& reference)
-        : reference_(reference), old_(ReachableEntries(reference)) {
+    Merge(const std::vector<ExportFile>& exports, LanguageEdit& reference) {
+        const std::vector<Entry> old = ReachableEntries(reference);
+        std::map<EntryKey, std::string> exported;
         for (const ExportFile& file : exports) {
             for (std::size_t i = 0; i < file.entries.size(); ++i) {
                 const ExportEntry& entry = file.entries[i];
-                if (exported_.emplace(EntryKey{file.module, entry.id}, entry.text).second) {
+                if (exported.emplace(EntryKey{file.module, entry.id}, entry.text).second) {
                     keys_.push_back({file.module, entry.id, entry.text, &file, i, Fate::kNew, {}});
                 }
             }
         }
-        classify();
-        findObsolete();
+        const std::set<EntryKey> movedAway = classify(reference, old, exported);
+        findObsolete(old, exported, movedAway);
     }
 
     const std::vector<ExportedKey>& keys() const { return keys_; }
@@ -124,9 +126,11 @@ public:
     }
 
 private:
-    void classify() {
+    // The fate of each key; returns the keys whose text moved away.
+    std::set<EntryKey> classify(LanguageEdit& reference, const std::vector<Entry>& old,
+                                const std::map<EntryKey, std::string>& exported) {
         for (ExportedKey& key : keys_) {
-            if (TextAt(reference_, key.module, key.id) == key.text) {
+            if (TextAt(reference, key.module, key.id) == key.text) {
                 key.fate = Fate::kKept;
             }
         }
@@ -135,10 +139,10 @@ private:
         // leaves its list once a text has moved from it.
         using Source = std::tuple<std::string, bool, std::string>;
         std::map<Source, std::deque<const Entry*>> sources;
-        for (const Entry& old : old_) {
-            const auto exported = exported_.find(KeyOf(old));
-            if (exported == exported_.end() || exported->second != old.text) {
-                sources[{old.moduleName, IsMenuKey(old.id), old.text}].push_back(&old);
+        for (const Entry& entry : old) {
+            const auto stays = exported.find(KeyOf(entry));
+            if (stays == exported.end() || stays->second != entry.text) {
+                sources[{entry.moduleName, IsMenuKey(entry.id), entry.text}].push_back(&entry);
             }
         }
         std::set<EntryKey> usedSources;
@@ -158,12 +162,12 @@ private:
                 continue;  // only the key's own entry has the text
             }
             key.fate = Fate::kMoved;
-            key.movedFrom = candidates[pick]->id;
+            key.movedFrom = std::string(candidates[pick]->id);
             usedSources.insert({key.module, key.movedFrom});
             candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
         }
         for (ExportedKey& key : keys_) {
-            if (key.fate != Fate::kNew || !TextAt(reference_, key.module, key.id)) {
+            if (key.fate != Fate::kNew || !TextAt(reference, key.module, key.id)) {
                 continue;
             }
             // A text that moved away leaves a new item behind, not a reworded one.
@@ -171,28 +175,33 @@ private:
                 key.fate = Fate::kChanged;
             }
         }
+        std::set<EntryKey> movedAway;
         for (const ExportedKey& key : keys_) {
             if (key.fate == Fate::kMoved) {
-                movedAway_.insert({key.module, key.movedFrom});
+                movedAway.insert({key.module, key.movedFrom});
             }
         }
+        return movedAway;
     }
 
-    void findObsolete() {
+    void findObsolete(const std::vector<Entry>& old,
+                      const std::map<EntryKey, std::string>& exported,
+                      const std::set<EntryKey>& movedAway) {
         std::set<EntryKey> exportedMenus;
         for (const ExportedKey& key : keys_) {
             if (IsMenuKey(key.id)) {
                 exportedMenus.insert({key.module, MenuIdOf(key.id)});
             }
         }
-        for (const Entry& old : old_) {
-            const EntryKey key = KeyOf(old);
-            if (exported_.count(key) != 0) {
+        for (const Entry& entry : old) {
+            const EntryKey key = KeyOf(entry);
+            if (exported.count(key) != 0) {
                 continue;
             }
             const bool underExportedMenu =
-                IsMenuKey(old.id) && exportedMenus.count({old.moduleName, MenuIdOf(old.id)}) != 0;
-            if (underExportedMenu || movedAway_.count(key) != 0) {
+                IsMenuKey(entry.id) &&
+                exportedMenus.count({entry.moduleName, MenuIdOf(entry.id)}) != 0;
+            if (underExportedMenu || movedAway.count(key) != 0) {
                 obsolete_.push_back(key);
             }
         }
@@ -210,11 +219,7 @@ private:
         return nullptr;
     }
 
-    LanguageEdit& reference_;
-    std::vector<Entry> old_;
-    std::map<EntryKey, std::string> exported_;
     std::vector<ExportedKey> keys_;
-    std::set<EntryKey> movedAway_;
     std::vector<EntryKey> obsolete_;
 };
 
@@ -225,11 +230,11 @@ int RunMerge(const MergeOptions& options, std::ostream& out) {
     for (const std::string& path : options.exportFiles) {
         exports.push_back(ReadExportFile(PathFromUtf8(path)));
     }
-    AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference);
+    AppFolder app =
+        AppFolder::Open(PathFromUtf8(options.appFolder), options.reference, ParsedText::kDropped);
     app.requireLoaded();
     Language& reference = *app.reference();
 
-    // Every language's values come from the old files, before any file changes.
     std::vector<Language*> languages{&reference};
     std::set<std::string> files{reference.fileName};
     for (Language& language : app.languages()) {
@@ -237,22 +242,25 @@ int RunMerge(const MergeOptions& options, std::ostream& out) {
             languages.push_back(&language);
         }
     }
+    // Each language's values come from its own old file, read whole before it changes; the
+    // tables of each edit go before the files are written.
     std::vector<std::unique_ptr<LanguageEdit>> edits;
     for (Language* language : languages) {
         edits.push_back(std::make_unique<LanguageEdit>(*language->file.document));
     }
     const Merge merge(exports, *edits.front());
-    std::vector<std::vector<std::string>> values;
+    std::vector<LoadedXml*> changed;
     for (std::size_t i = 0; i < languages.size(); ++i) {
-        values.push_back(merge.valuesFor(*edits[i], languages[i] == &reference));
+        const bool isReference = languages[i] == &reference;
+        const std::vector<std::string> values = merge.valuesFor(*edits[i], isReference);
+        if (merge.apply(*edits[i], values, isReference || options.prune)) {
+            changed.push_back(&languages[i]->file);
+        }
+        edits[i].reset();
     }
     FileReplacement replacement;
-    for (std::size_t i = 0; i < languages.size(); ++i) {
-        LoadedXml& file = languages[i]->file;
-        const bool removeObsolete = languages[i] == &reference || options.prune;
-        if (merge.apply(*edits[i], values[i], removeObsolete)) {
-            replacement.add(*file.document, LayoutOf(file.path), file.path);
-        }
+    for (LoadedXml* file : changed) {
+        replacement.add(*file->document, LayoutOf(file->path), file->path);
     }
     replacement.commit();
 

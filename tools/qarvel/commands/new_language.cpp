@@ -77,7 +77,8 @@ void AddCatalogueType(TiXmlDocument& catalogue, const NewOptions& options) {
 
 int RunNew(const NewOptions& options, std::ostream& out) {
     RequirePlainFileName(options.file);
-    AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference);
+    AppFolder app =
+        AppFolder::Open(PathFromUtf8(options.appFolder), options.reference, ParsedText::kDropped);
     app.requireLoaded();
     for (const CatalogueEntry& entry : app.entries()) {
         if (entry.id == options.id) {
@@ -98,8 +99,15 @@ int RunNew(const NewOptions& options, std::ostream& out) {
         exports.push_back(ReadExportFile(PathFromUtf8(path)));
     }
 
+    // The reference's document is the tool's own copy of the file, which stays as it is; the
+    // other languages' documents, which had only to load, go.
     const Language& reference = *app.reference();
-    TiXmlDocument document(*reference.file.document);
+    for (Language& language : app.languages()) {
+        if (&language != &reference) {
+            language.file.document->Clear();
+        }
+    }
+    TiXmlDocument& document = *reference.file.document;
     LanguageEdit edit(document);
     int fromExports = 0;
     for (const ExportFile& exported : exports) {
