@@ -146,8 +146,9 @@ bool IsPlainDecimal(std::string_view id) {
 
 }  // namespace
 
-void CheckTexts(const LoadedXml& file, std::vector<Diagnostic>& found) {
-    for (const Entry& entry : LanguageFileEntries(*file.document)) {
+void CheckTexts(const LoadedXml& file, const std::vector<Entry>& entries,
+                std::vector<Diagnostic>& found) {
+    for (const Entry& entry : entries) {
         int value = 0;
         if (entry.hasId && entry.subName == "Num" &&
             ReadXmlInteger(entry.element->Attribute("ID"), value) && !IsPlainDecimal(entry.id)) {

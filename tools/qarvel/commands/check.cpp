@@ -5,6 +5,7 @@
 
 #include "checks/check_rules.h"
 #include "commands/commands.h"
+#include "language_entries.h"
 #include "tool.h"
 #include "tool_paths.h"
 
@@ -95,25 +96,27 @@ int RunCheck(const CheckOptions& options, std::ostream& out) {
         return kCheckFoundErrors;
     }
     CheckCatalogue(app, found);
+    // The reference's texts serve every language's comparison; each language's entries are
+    // made once for all of its rules.
+    const Language* reference = app.reference();
+    const bool compare = reference != nullptr && reference->file.loaded();
+    const ReferenceTexts referenceTexts =
+        compare ? ReferenceTexts(*reference->file.document) : ReferenceTexts(TiXmlDocument());
+    const std::vector<ExportFile> menuExports = MenuExportsIn(app.languageFolder());
     for (const Language& language : app.languages()) {
         if (!language.file.loaded()) {
             found.push_back(LoadFailure(language.file));
             continue;
         }
+        const std::vector<Entry> entries = LanguageFileEntries(*language.file.document);
+        const FirstEntries first(entries);
         CheckStructure(language.file, found);
-        CheckReachability(language.file, found);
-        CheckTexts(language.file, found);
-    }
-    const Language* reference = app.reference();
-    const std::vector<ExportFile> menuExports = MenuExportsIn(app.languageFolder());
-    for (const Language& language : app.languages()) {
-        if (!language.file.loaded()) {
-            continue;
+        CheckReachability(language.file, entries, found);
+        CheckTexts(language.file, entries, found);
+        if (compare && &language != reference) {
+            CheckAgainstReference(referenceTexts, language, first, found);
         }
-        if (reference != nullptr && reference->file.loaded() && &language != reference) {
-            CheckAgainstReference(*reference, language, found);
-        }
-        CheckMenuLevels(language, menuExports, found);
+        CheckMenuLevels(language, first, menuExports, found);
     }
     SortAndMerge(found);
     Print(found, options.format, out);
