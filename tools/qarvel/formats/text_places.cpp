@@ -43,6 +43,12 @@ TextPlaces::TextPlaces(const std::string& text, const TiXmlDocument& document) :
     }
     rowStarts_.push_back(0);
     for (std::size_t offset = 0; offset < text.size();) {
+        // Printable ASCII, most of any file, is one step in either reading.
+        const auto byte = static_cast<unsigned char>(text[offset]);
+        if (byte >= ' ' && byte < 0x80) {
+            ++offset;
+            continue;
+        }
         const Step step = StepAt(offset, 0);
         offset += step.bytes;
         if (step.columns < 0) {
