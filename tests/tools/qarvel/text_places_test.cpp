@@ -151,7 +151,10 @@ TEST(TextPlacesTest, CheckFindsTheAmpersandWhereverItsAttributeStands) {
                 ampersands.push_back(diagnostic);
             }
         }
-        ASSERT_EQ(ampersands.size(), 1U) << found.dump(2);
+        EXPECT_EQ(ampersands.size(), 1U) << found.dump(2);
+        if (ampersands.size() != 1) {
+            continue;
+        }
         EXPECT_EQ(ampersands[0].at("line"), text->Row());
         EXPECT_EQ(ampersands[0].at("column"), text->Column());
     }
