@@ -17,6 +17,11 @@ set(CMAKE_FIND_ROOT_PATH /usr/${QARVEL_MINGW_TRIPLE})
 if(QARVEL_WINDOWS_DEPS)
     list(PREPEND CMAKE_FIND_ROOT_PATH ${QARVEL_WINDOWS_DEPS})
 endif()
+# The prefixes a host names (an installed Qarvel, say) hold Windows files too: as roots of their
+# own they are searched as given instead of under the MinGW-w64 root.
+if(CMAKE_PREFIX_PATH)
+    list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
+endif()
 # pkg-config must never answer with the build machine's own libraries.
 list(TRANSFORM CMAKE_FIND_ROOT_PATH APPEND /lib/pkgconfig OUTPUT_VARIABLE _qarvel_pkgconfig_dirs)
 list(JOIN _qarvel_pkgconfig_dirs : _qarvel_pkgconfig_dirs)

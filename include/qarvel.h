@@ -110,12 +110,12 @@ QARVEL_API int QV_SetLanguage(unsigned int languageId);
 QARVEL_API unsigned int QV_GetLanguage();
 
 // Diagnostics. Each catalogue or language file that does not load and each registry call that
-// is refused is written as one line to the debugger's output (OutputDebugStringW), and kept as
-// the last failure: its code below and the same line, e.g. "C:\App\Language\ORVAN\Deutsch.xml,
-// line 12, column 7: Error reading Attributes.". QV_LoadQarvel and QV_SetLanguage clear it when
-// they start, so after either it describes that call's failure, or none. Returns the code and,
-// when `text` is not null, points it at the line (empty for QV_ERROR_NONE), which stays intact
-// until the next failure or clearing.
+// is refused is kept as the last failure: its code below and one line, e.g.
+// "C:\App\Language\ORVAN\Deutsch.xml, line 12, column 7: Error reading Attributes.", which also
+// goes to the debugger's output (OutputDebugStringW) when asked for (QV_SetDebugOutput).
+// QV_LoadQarvel and QV_SetLanguage clear it when they start, so after either it describes that
+// call's failure, or none. Returns the code and, when `text` is not null, points it at the line
+// (empty for QV_ERROR_NONE), which stays intact until the next failure or clearing.
 #define QV_ERROR_NONE 0
 #define QV_ERROR_FILE_NOT_FOUND 1
 #define QV_ERROR_NOT_A_REGULAR_FILE 2
@@ -127,6 +127,9 @@ QARVEL_API unsigned int QV_GetLanguage();
 #define QV_ERROR_REGISTRY_READ_REFUSED 8
 #define QV_ERROR_REGISTRY_WRITE_REFUSED 9
 QARVEL_API int QV_GetLastError(const wchar_t** text);
+// Nothing goes to the debugger's output unless asked for: nonzero here, or, until the host calls
+// this, QARVEL_DEBUG_OUTPUT=1 in the environment when the library first has a line to write.
+QARVEL_API void QV_SetDebugOutput(int enable);
 
 // Lookups. The result is never null: the library's empty string on a miss, otherwise one of five
 // rotating result slots that stays intact until five further results have been produced.

@@ -4,7 +4,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$root/build}
 
-BUILD_DIR=$build_dir bash "$root/scripts/build.sh"
+# Only what the demo runs, not the tests and the benchmark.
+BUILD_DIR=$build_dir BUILD_TARGETS="demo_host qarvel_tool" bash "$root/scripts/build.sh"
 # The copy and the registry store live in the build folder, so runs share the persisted language.
 "$build_dir/examples/demo_host" "$root/examples/sample-app" "$build_dir/demo"
 # Where the translations stand, as a translator sees it.

@@ -8,8 +8,10 @@ set -euo pipefail
     echo "usage: $0 DEST" >&2
     exit 2
 }
-dest=$1
 root=$(cd "$(dirname "$0")/.." && pwd)
+# Absolute, so that apt's options and the printed folder mean the same from any directory.
+mkdir -p "$1"
+dest=$(cd "$1" && pwd)
 
 bash "$root/scripts/install-deps.sh" dpkg-dev
 version=$(dpkg-query -W -f='${Version}' libtinyxml-dev)

@@ -2,6 +2,8 @@
 
 #include <win32_api.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "core/language_state.h"
@@ -13,7 +15,20 @@ namespace qarvel {
 
 namespace {
 
+bool DebugOutputWanted() {
+    if (g_languageState.debugOutput == DebugOutput::kNotAskedYet) {
+        const char* setting = std::getenv("QARVEL_DEBUG_OUTPUT");
+        g_languageState.debugOutput = setting != nullptr && std::strcmp(setting, "1") == 0
+                                          ? DebugOutput::kOn
+                                          : DebugOutput::kOff;
+    }
+    return g_languageState.debugOutput == DebugOutput::kOn;
+}
+
 void WriteDebugOutput(std::wstring_view line) {
+    if (!DebugOutputWanted()) {
+        return;
+    }
     std::wstring output = L"Qarvel: ";
     output += line;
     output += L'\n';
@@ -80,6 +95,11 @@ bool LoadXmlFileReporting(TiXmlDocument& document, const wchar_t* path) {
 }
 
 }  // namespace qarvel
+
+void QV_SetDebugOutput(int enable) {
+    qarvel::g_languageState.debugOutput =
+        enable != 0 ? qarvel::DebugOutput::kOn : qarvel::DebugOutput::kOff;
+}
 
 int QV_GetLastError(const wchar_t** text) {
     if (text != nullptr) {

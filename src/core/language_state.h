@@ -19,6 +19,10 @@ constexpr std::uint32_t kNoLanguage = 0xFFFFFFFF;
 
 using TextBuffer = wchar_t[kTextBufferSize];
 
+// Whether diagnostics go to the debugger's output: as the host set it, or, until it does, as the
+// environment said when first asked.
+enum class DebugOutput : std::uint8_t { kNotAskedYet, kOff, kOn };
+
 // Trivially destructible and constant-initialised: loading or unloading the library runs no
 // code for it. Hence raw owning pointers: the loaded document and the lookup index over it are
 // owned here and made and freed only through the functions below.
@@ -26,6 +30,7 @@ struct LanguageState {
     std::uint32_t currentLanguageId = kNoLanguage;
     std::uint8_t slotCounter = 0;
     bool lookupIndexEnabled = false;
+    DebugOutput debugOutput = DebugOutput::kNotAskedYet;
     TextBuffer cataloguePath = {};
     TextBuffer languageFilePath = {};
     TextBuffer resultSlots[kResultSlotCount] = {};

@@ -8,6 +8,16 @@ namespace qarvel {
 
 namespace {
 
+// Only the text: an item that opens a submenu keeps its submenu and its identifier, so a later
+// search by command can never land on it instead of the command it was looking for.
+void SetSubMenuItemText(HMENU menu, int position, const wchar_t* text) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = const_cast<wchar_t*>(text);  // only read when setting
+    SetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info);
+}
+
 void SetSubMenuStrings(HMENU subMenu, const wchar_t* parentKey, const wchar_t* moduleName) {
     if (subMenu == nullptr) {
         return;
@@ -22,8 +32,7 @@ void SetSubMenuStrings(HMENU subMenu, const wchar_t* parentKey, const wchar_t* m
                 continue;
             }
             // Menu items take their text even when it is empty: no text is also a translation.
-            ModifyMenuW(subMenu, static_cast<UINT>(position), MF_BYPOSITION | MF_STRING,
-                        static_cast<UINT_PTR>(position), QV_GetString(key, moduleName));
+            SetSubMenuItemText(subMenu, position, QV_GetString(key, moduleName));
             SetSubMenuStrings(GetSubMenu(subMenu, position), key, moduleName);
             continue;
         }
@@ -31,7 +40,10 @@ void SetSubMenuStrings(HMENU subMenu, const wchar_t* parentKey, const wchar_t* m
         if (id == 0) {
             continue;  // separators keep their place and look
         }
-        ModifyMenuW(subMenu, id, MF_BYCOMMAND | MF_STRING, id, QV_GetString(id, moduleName));
+        // By position, not by command: the item at hand, even when an earlier one carries the
+        // same identifier, and no search through the tree for every item.
+        ModifyMenuW(subMenu, static_cast<UINT>(position), MF_BYPOSITION | MF_STRING, id,
+                    QV_GetString(id, moduleName));
     }
 }
 
@@ -43,14 +55,21 @@ int QV_SetMenuStrings(HMENU menu, unsigned int menuId, const wchar_t* moduleName
     if (menu == nullptr) {
         return 0;
     }
-    // Every top-level item is named by its key, whatever its kind.
+    // Every top-level item is named by its key, whatever its kind; one that opens no submenu
+    // carries its position as its identifier afterwards.
     const int count = GetMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
         qarvel::MenuKey key;
         qarvel::FormatTopLevelKey(key, menuId, position);
-        ModifyMenuW(menu, static_cast<UINT>(position), MF_BYPOSITION | MF_STRING,
-                    static_cast<UINT_PTR>(position), QV_GetString(key, moduleName));
-        qarvel::SetSubMenuStrings(GetSubMenu(menu, position), key, moduleName);
+        const wchar_t* text = QV_GetString(key, moduleName);
+        HMENU subMenu = GetSubMenu(menu, position);
+        if (subMenu != nullptr) {
+            qarvel::SetSubMenuItemText(menu, position, text);
+        } else {
+            ModifyMenuW(menu, static_cast<UINT>(position), MF_BYPOSITION | MF_STRING,
+                        static_cast<UINT_PTR>(position), text);
+        }
+        qarvel::SetSubMenuStrings(subMenu, key, moduleName);
     }
     return 1;
 }

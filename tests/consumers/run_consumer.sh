@@ -53,11 +53,8 @@ find_package)
     # theirs alone, so finding them is made impossible.
     no_private=(-DCMAKE_DISABLE_FIND_PACKAGE_utf8cpp=ON -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON
                 -DQARVEL_EXPECTED_VERSION_MAJOR="$expected_major")
-    if [ -n "$toolchain" ]; then
-        configure_and_build find_package -DQARVEL_WINDOWS_DEPS="$qarvel" "${no_private[@]}"
-    else
-        configure_and_build find_package -DCMAKE_PREFIX_PATH="$qarvel" "${no_private[@]}"
-    fi
+    # As README says, cross-built under the project's own toolchain file too.
+    configure_and_build find_package -DCMAKE_PREFIX_PATH="$qarvel" "${no_private[@]}"
     ;;
 pkg-config)
     export PKG_CONFIG_PATH=$qarvel/$libdir/pkgconfig
@@ -76,6 +73,11 @@ add_subdirectory)
     # Tests stay off in a host's build: needing GoogleTest would fail the configure.
     configure_and_build add_subdirectory -DQARVEL_SOURCE_DIR="$qarvel" \
         -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DQARVEL_EXPECTED_VERSION_MAJOR="$expected_major"
+    # The host's compiler flags are the host's: Qarvel makes no warning an error in its build.
+    if grep -r -l -e '-Werror' "$work/build/qarvel" --include=flags.make --include=build.ninja; then
+        echo "Qarvel's own targets are built with -Werror inside a host's build" >&2
+        exit 1
+    fi
     ;;
 *)
     echo "unknown mode $mode" >&2

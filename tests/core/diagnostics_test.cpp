@@ -12,7 +12,7 @@
 #endif
 
 #include "bromix.h"
-#include "captured_stderr.h"
+#include "captured_debug_output.h"
 #include "language_fixture.h"
 #include "qarvel.h"
 
@@ -234,14 +234,19 @@ TEST_F(DiagnosticsTest, RefusedValueWrite) {
 // ---- How long a failure is kept.
 
 TEST_F(DiagnosticsTest, KeptThroughOtherCallsClearedByTheNextLoad) {
+    app_.writeCatalogue(XmlDocument("Languages",
+                                    "<Type ID=\"0\" File=\"English.xml\"/>"
+                                    "<Type ID=\"1\" File=\"Deutsch.xml\"/>"
+                                    "<Type ID=\"2\" File=\"Failing.xml\" CrashFile=\"c.txt\"/>"));
     registry_.setLanguage(2);
     ASSERT_EQ(QV_LoadQarvel(), 0);
     const wchar_t* text = nullptr;
     EXPECT_EQ(QV_GetLastError(nullptr), QV_ERROR_FILE_NOT_FOUND);
     ASSERT_EQ(QV_GetLastError(&text), QV_ERROR_FILE_NOT_FOUND);
     const std::wstring expected = languageFile(L"Failing.xml") + L": not found";
+    // Every result slot written over: they are not where the text lives.
     for (int i = 0; i < 6; ++i) {
-        QV_GetString(1u, L"Main");  // the rotating result slots are not where the text lives
+        ASSERT_NE(QV_GetCrashRptFilePath(), nullptr);
     }
     EXPECT_EQ(text, expected);
 
@@ -258,35 +263,36 @@ TEST_F(DiagnosticsTest, KeptThroughOtherCallsClearedByTheNextLoad) {
     EXPECT_EQ(GetLastError().code, QV_ERROR_NONE);
 }
 
-// ---- The debugger's output, as the stand-in shows it.
+// ---- The debugger's output, when asked for.
 
-#if !defined(_WIN32)
 TEST_F(DiagnosticsTest, EachFailureIsOneLineOfDebugOutput) {
     registry_.setLanguage(2);
-    const ScopedEnvironment wanted("WIN32_STANDIN_DEBUG_OUTPUT", "1");
-    const CapturedStderr captured;
+    QV_SetDebugOutput(1);
+    const CapturedDebugOutput captured;
     EXPECT_EQ(QV_LoadQarvel(), 0);
+    QV_SetDebugOutput(0);
     EXPECT_EQ(captured.text(),
               "Qarvel: " + BX_Unicode2Utf8(languageFile(L"Failing.xml")) + ": not found\n");
 }
 
 TEST_F(DiagnosticsTest, AMissingSettingKeyIsShownButIsNoFailure) {
-    const ScopedEnvironment wanted("WIN32_STANDIN_DEBUG_OUTPUT", "1");
-    const CapturedStderr captured;
+    QV_SetDebugOutput(1);
+    const CapturedDebugOutput captured;
     EXPECT_EQ(QV_LoadQarvel(), 1);
+    QV_SetDebugOutput(0);
     EXPECT_EQ(GetLastError().code, QV_ERROR_NONE);
     EXPECT_EQ(captured.text(),
               "Qarvel: " + BX_Unicode2Utf8(kSettingKey) + ": not found, language 0 is used\n");
 }
 
-TEST_F(DiagnosticsTest, NothingIsShownUnlessAskedFor) {
+TEST_F(DiagnosticsTest, SwitchedOffNothingIsShownButTheFailureIsKept) {
     registry_.setLanguage(2);
-    const ScopedEnvironment notWanted("WIN32_STANDIN_DEBUG_OUTPUT", nullptr);
-    const CapturedStderr captured;
+    QV_SetDebugOutput(0);
+    const CapturedDebugOutput captured;
     EXPECT_EQ(QV_LoadQarvel(), 0);
+    EXPECT_EQ(GetLastError().code, QV_ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(captured.text(), "");
 }
-#endif
 
 }  // namespace
 }  // namespace qarvel_test

@@ -4,13 +4,17 @@
 
 #include <string>
 
+#include "captured_debug_output.h"
 #include "language_fixture.h"
 #include "qarvel.h"
+#include "scoped_environment.h"
 
 namespace qarvel_test {
 namespace {
 
 TEST(FirstCall, BeforeStartUp) {
+    const ScopedEnvironment notAskedFor("QARVEL_DEBUG_OUTPUT", nullptr);
+    const CapturedDebugOutput debugOutput;
     FreshRegistry registry;
     TempAppDir app;
     app.writeCatalogue(
@@ -41,6 +45,7 @@ TEST(FirstCall, BeforeStartUp) {
     EXPECT_STREQ(QV_GetString(1u, L"Main"), L"three");
     EXPECT_EQ(QV_GetAllLangType(names), 3);
     QV_UnloadQarvel();
+    EXPECT_EQ(debugOutput.text(), "") << "nothing for the debugger unless asked for";
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #if !defined(_WIN32)
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include <unistd.h>
@@ -37,26 +36,6 @@ std::string CapturedStderr::text() const {
     }
     std::fseek(file_, end, SEEK_SET);
     return result;
-}
-
-ScopedEnvironment::ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* saved = std::getenv(name)) {
-        hadValue_ = true;
-        savedValue_ = saved;
-    }
-    if (value != nullptr) {
-        ::setenv(name, value, 1);
-    } else {
-        ::unsetenv(name);
-    }
-}
-
-ScopedEnvironment::~ScopedEnvironment() {
-    if (hadValue_) {
-        ::setenv(name_.c_str(), savedValue_.c_str(), 1);
-    } else {
-        ::unsetenv(name_.c_str());
-    }
 }
 
 }  // namespace qarvel_test

@@ -1,6 +1,4 @@
-// Standard error caught in a file for a test's inspection, and the environment variable that
-// makes the stand-in write the debugger's output there. POSIX only: on Windows that output goes
-// to a debugger.
+// Standard error caught in a file for a test's inspection. POSIX only.
 #ifndef QARVEL_TESTS_CAPTURED_STDERR_H
 #define QARVEL_TESTS_CAPTURED_STDERR_H
 
@@ -24,21 +22,6 @@ public:
 private:
     std::FILE* file_ = nullptr;
     int savedStderr_ = -1;
-};
-
-// Sets an environment variable (a null value removes it) for its lifetime, then restores what was
-// there.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value);
-    ~ScopedEnvironment();
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    std::string name_;
-    bool hadValue_ = false;
-    std::string savedValue_;
 };
 
 }  // namespace qarvel_test

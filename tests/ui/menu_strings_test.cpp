@@ -125,6 +125,34 @@ TEST_F(MenuStringsTest, ApplyingAgainAfterASwitchReachesTheSameItems) {
                      L"0/2/0 List #200", L"1 Help popup", L"1/0 About #300"}));
 }
 
+// Items that open a submenu take only their text: were they given their position as identifier,
+// a command whose identifier equals a position would find such an item instead of itself.
+TEST_F(MenuStringsTest, ACommandWhoseIdentifierEqualsAPositionGetsItsOwnText) {
+    loadModules(
+        "<Module Module=\"Main\"><Sub Sub=\"Num\"><IDS ID=\"1\" String=\"Beenden\"/>"
+        "<IDS ID=\"100\" String=\"\u00D6ffnen\"/><IDS ID=\"200\" String=\"Leeren\"/>"
+        "<IDS ID=\"300\" String=\"Eintrag\"/></Sub><Sub Sub=\"Menu\">"
+        "<IDS ID=\"7_0\" String=\"Datei\"/><IDS ID=\"7_0_1\" String=\"Zuletzt\"/>"
+        "<IDS ID=\"7_0_1_1\" String=\"Mehr\"/></Sub></Module>");
+    const OwnedMenu menu = BuildMenuBar(
+        {Popup(L"File",
+               {Command(L"Open", 100),
+                Popup(L"Recent", {Command(L"Clear", 200), Popup(L"More", {Command(L"Item", 300)})}),
+                Command(L"Exit", 1)})});
+    const Lines german = {L"0 Datei popup",     L"0/0 \u00D6ffnen #100", L"0/1 Zuletzt popup",
+                          L"0/1/0 Leeren #200", L"0/1/1 Mehr popup",     L"0/1/1/0 Eintrag #300",
+                          L"0/2 Beenden #1"};
+    QV_SetMenuStrings(menu.get(), 7, L"Main");
+    EXPECT_EQ(DescribeMenu(menu.get()), german);
+    QV_SetMenuStrings(menu.get(), 7, L"Main");
+    EXPECT_EQ(DescribeMenu(menu.get()), german) << "applied twice";
+
+    // The host's own search by command still reaches its command.
+    wchar_t text[32] = {};
+    EXPECT_EQ(GetMenuStringW(menu.get(), 1, text, 32, MF_BYCOMMAND), 7);
+    EXPECT_STREQ(text, L"Beenden");
+}
+
 // GetMenuItemID gives -1 for these commands as for an item that opens a submenu.
 std::vector<MenuItem> CommandsWithAllBits() {
     return {Popup(L"File", {Command(L"All", 0xFFFFFFFF), Command(L"Open", 100),

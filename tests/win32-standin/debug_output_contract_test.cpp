@@ -3,16 +3,19 @@
 
 #include <string>
 
+#include "captured_debug_output.h"
 #include "captured_stderr.h"
+#include "scoped_environment.h"
 
 namespace {
 
-// With no debugger attached the text goes nowhere, and the call returns all the same.
-TEST(OutputDebugStringW, ReturnsForAnyText) {
+// Each call's text, whole and in order, with or without a debugger attached.
+TEST(OutputDebugStringW, HandsEachTextOnWhole) {
+    const qarvel_test::CapturedDebugOutput captured;
     OutputDebugStringW(L"");
     OutputDebugStringW(L"debug output contract test\n");
-    OutputDebugStringW(L"\u00C4\u65E5\U0001F600\n");
-    SUCCEED();
+    OutputDebugStringW(L"second");
+    EXPECT_EQ(captured.text(), "debug output contract test\nsecond");
 }
 
 #if !defined(_WIN32)

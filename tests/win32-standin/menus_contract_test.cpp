@@ -822,6 +822,53 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangedMenuCase{"NoItemHasIt", AppendEight, 4, nullptr}),
     [](const ::testing::TestParamInfo<ChangedMenuCase>& info) { return info.param.name; });
 
+// ---- Changing only an item's text.
+
+BOOL SetText(HMENU menu, UINT item, BOOL byPosition, LPCWSTR text,
+             UINT size = sizeof(MENUITEMINFOW)) {
+    MENUITEMINFOW info{};
+    info.cbSize = size;
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = const_cast<LPWSTR>(text);
+    return SetMenuItemInfoW(menu, item, byPosition, &info);
+}
+
+TEST(MenuContractTest, SettingOnlyTheTextKeepsKindIdentifierAndSubMenu) {
+    ScopedMenu menu(CreatePopupMenu());
+    const HMENU subMenu = CreatePopupMenu();
+    ASSERT_TRUE(AppendMenuW(subMenu, MF_STRING, 300, L"Item"));
+    ASSERT_TRUE(AppendMenuW(menu.get(), MF_STRING, 100, L"Open"));
+    ASSERT_TRUE(AppendMenuW(menu.get(), MF_POPUP, AsItem(subMenu), L"More"));
+    ASSERT_TRUE(AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr));
+    ASSERT_TRUE(AppendMenuW(menu.get(), MF_STRING, 1, L"Exit"));
+
+    EXPECT_TRUE(SetText(menu.get(), 0, TRUE, L"\u00D6ffnen"));
+    EXPECT_TRUE(SetText(menu.get(), 1, TRUE, L"Mehr"));
+    EXPECT_TRUE(SetText(menu.get(), 1, FALSE, L"Beenden")) << "by command";
+    EXPECT_TRUE(SetText(menu.get(), 300, FALSE, L"Eintrag")) << "by command, in the submenu";
+    EXPECT_EQ(Describe(menu.get()),
+              (std::vector<std::wstring>{L"#100 \"\u00D6ffnen\"", L"popup \"Mehr\"", L"separator",
+                                         L"#1 \"Beenden\""}));
+    EXPECT_EQ(GetSubMenu(menu.get(), 1), subMenu);
+    EXPECT_EQ(GetMenuItemID(menu.get(), 1), kNoItem);
+    EXPECT_EQ(TextAt(subMenu, 0, MF_BYPOSITION), L"Eintrag");
+
+    EXPECT_TRUE(SetText(menu.get(), 1, TRUE, L""));
+    EXPECT_EQ(Describe(menu.get())[1], L"popup \"\"") << "an empty text keeps the submenu";
+    EXPECT_EQ(GetSubMenu(menu.get(), 1), subMenu);
+}
+
+TEST(MenuContractTest, SettingTheTextOfNoItemOrWithAWrongSizeFails) {
+    ScopedMenu menu(CreatePopupMenu());
+    ASSERT_TRUE(AppendMenuW(menu.get(), MF_STRING, 100, L"Open"));
+    EXPECT_FALSE(SetText(menu.get(), 1, TRUE, L"x"));
+    EXPECT_FALSE(SetText(menu.get(), 200, FALSE, L"x"));
+    EXPECT_FALSE(SetText(menu.get(), 0, TRUE, L"x", sizeof(MENUITEMINFOW) + 4));
+    EXPECT_TRUE(SetText(menu.get(), 0, TRUE, L"Old size", sizeof(MENUITEMINFOW) - sizeof(HBITMAP)))
+        << "the structure as it was before hbmpItem";
+    EXPECT_EQ(TextAt(menu.get(), 0, MF_BYPOSITION), L"Old size");
+}
+
 // ---- Reading an item's text.
 
 struct StringCase {
@@ -994,6 +1041,11 @@ TEST_P(BadMenuTest, CannotBeChangedOrDestroyed) {
     EXPECT_FALSE(InsertMenuW(bad_, 0, MF_BYPOSITION | MF_STRING, 1, L"New"));
     EXPECT_FALSE(ModifyMenuW(bad_, 0, MF_BYPOSITION | MF_STRING, 1, L"New"));
     EXPECT_FALSE(ModifyMenuW(bad_, 1, MF_BYCOMMAND | MF_STRING, 1, L"New"));
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = const_cast<LPWSTR>(L"New");
+    EXPECT_FALSE(SetMenuItemInfoW(bad_, 0, TRUE, &info));
     EXPECT_FALSE(DestroyMenu(bad_));
     EXPECT_EQ(GetMenuItemCount(bad_), -1);
 }

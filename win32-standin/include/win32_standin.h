@@ -110,6 +110,26 @@ typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 #define MF_POPUP 0x00000010L
 #define MF_BYPOSITION 0x00000400L
 #define MF_SEPARATOR 0x00000800L
+#define MIIM_STRING 0x00000040
+
+struct HBITMAP__;
+typedef HBITMAP__* HBITMAP;
+
+typedef struct tagMENUITEMINFOW {
+    UINT cbSize;
+    UINT fMask;
+    UINT fType;
+    UINT fState;
+    UINT wID;
+    HMENU hSubMenu;
+    HBITMAP hbmpChecked;
+    HBITMAP hbmpUnchecked;
+    ULONG_PTR dwItemData;
+    LPWSTR dwTypeData;
+    UINT cch;
+    HBITMAP hbmpItem;
+} MENUITEMINFOW, *LPMENUITEMINFOW;
+typedef const MENUITEMINFOW* LPCMENUITEMINFOW;
 
 // Registry.
 WIN32_STANDIN_API LSTATUS WINAPI RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options,
@@ -160,6 +180,10 @@ WIN32_STANDIN_API HMENU WINAPI GetSubMenu(HMENU menu, int position);
 WIN32_STANDIN_API UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags);
 WIN32_STANDIN_API int WINAPI GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int maxCount,
                                             UINT flags);
+// Of the members only the text (MIIM_STRING) is set; the item keeps its kind, identifier and
+// submenu, and a separator stays one. cbSize must be the structure's, with or without hbmpItem.
+WIN32_STANDIN_API BOOL WINAPI SetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition,
+                                               LPCMENUITEMINFOW info);
 
 // Run-time library. A buffer too small for the result ends the process, as the secure CRT's
 // default invalid-parameter handler does.

@@ -349,3 +349,24 @@ int WINAPI GetMenuStringW(HMENU handle, UINT item, LPWSTR buffer, int maxCount, 
     }
     return win32_standin::CopyText(text, buffer, maxCount);
 }
+
+BOOL WINAPI SetMenuItemInfoW(HMENU handle, UINT item, BOOL byPosition, LPCMENUITEMINFOW info) {
+    if (info == nullptr || (info->cbSize != sizeof(MENUITEMINFOW) &&
+                            info->cbSize != sizeof(MENUITEMINFOW) - sizeof(info->hbmpItem))) {
+        return FALSE;
+    }
+    auto menus = Menus().lock();
+    const FoundItem found = win32_standin::FindItem(
+        menus, handle, item, byPosition ? MF_BYPOSITION : static_cast<UINT>(MF_BYCOMMAND));
+    if (!found) {
+        return FALSE;
+    }
+    MenuItem changed = found.item();
+    const bool separator = changed.separator && changed.subMenu == nullptr;
+    if ((info->fMask & MIIM_STRING) != 0 && !separator) {
+        changed.separator = false;
+        changed.text = info->dwTypeData != nullptr ? info->dwTypeData : L"";
+    }
+    found.menu->replace(found.index, std::move(changed));
+    return TRUE;
+}
