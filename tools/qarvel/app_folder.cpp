@@ -1,11 +1,8 @@
 #include "app_folder.h"
 
-#include <algorithm>
-#include <atomic>
-#include <future>
 #include <system_error>
-#include <thread>
 
+#include "side_by_side.h"
 #include "tool_error.h"
 #include "tool_paths.h"
 #include "xml_integer.h"
@@ -17,27 +14,6 @@ namespace {
 std::optional<std::string> AttributeText(const TiXmlElement& element, const char* name) {
     const char* text = element.Attribute(name);
     return text ? std::optional<std::string>(text) : std::nullopt;
-}
-
-// Each language file loads on its own, so they load side by side, a few at a time.
-void LoadLanguageFiles(std::vector<Language>& languages, const std::filesystem::path& folder,
-                       ParsedText texts) {
-    std::atomic<std::size_t> next{0};
-    const auto loadNext = [&] {
-        for (std::size_t i = next++; i < languages.size(); i = next++) {
-            languages[i].file = LoadXml(folder / PathFromUtf8(languages[i].fileName), texts);
-        }
-    };
-    const std::size_t workers =
-        std::min<std::size_t>(languages.size(), std::max(1U, std::thread::hardware_concurrency()));
-    std::vector<std::future<void>> running;
-    for (std::size_t i = 1; i < workers; ++i) {
-        running.push_back(std::async(std::launch::async, loadNext));
-    }
-    loadNext();
-    for (std::future<void>& done : running) {
-        done.get();
-    }
 }
 
 }  // namespace
@@ -98,7 +74,11 @@ AppFolder AppFolder::Open(const std::filesystem::path& folder,
         language.entry = &entry;
         app.languages_.push_back(std::move(language));
     }
-    LoadLanguageFiles(app.languages_, app.filesFolder(), texts);
+    // Each language file loads on its own.
+    SideBySide(app.languages_.size(), [&](std::size_t i) {
+        Language& language = app.languages_[i];
+        language.file = LoadXml(app.filesFolder() / PathFromUtf8(language.fileName), texts);
+    });
     if (!app.languages_.empty()) {
         app.reference_ = 0;
         // The catalogue's first entry names the reference when it is a language of its own.

@@ -167,8 +167,13 @@ void CheckReachability(const LoadedXml& file, const std::vector<Entry>& entries,
         if (!entry.hasId) {
             continue;
         }
-        const Wide id(entry.id);
         const auto [first, isFirst] = firstInSub.try_emplace({entry.sub, entry.id}, entry.element);
+        // Only a repeated ID or a composite key, whose wide form has a '_' as its UTF-8 one
+        // does, is asked of the walks.
+        if (isFirst && entry.id.find('_') == std::string::npos) {
+            continue;
+        }
+        const Wide id(entry.id);
         if (!isFirst) {
             int value = 0;
             const bool isNumber = ReadXmlInteger(entry.element->Attribute("ID"), value);

@@ -15,8 +15,8 @@ namespace qarvel::tool {
 namespace {
 
 // The attribute's value as it is spelled in the file, entities and all.
-std::optional<std::string> RawValue(const std::string& text, TextPlaces& places,
-                                    const TiXmlAttribute& attribute) {
+std::optional<std::string_view> RawValue(const std::string& text, TextPlaces& places,
+                                         const TiXmlAttribute& attribute) {
     std::optional<std::size_t> at = places.OffsetOf(attribute.Row(), attribute.Column());
     const std::string name = attribute.Name();
     if (!at || text.compare(*at, name.size(), name) != 0) {
@@ -41,7 +41,7 @@ std::optional<std::string> RawValue(const std::string& text, TextPlaces& places,
     if (end == std::string::npos) {
         return std::nullopt;
     }
-    return text.substr(i + 1, end - i - 1);
+    return std::string_view(text).substr(i + 1, end - i - 1);
 }
 
 bool IsDigit(char c, bool hex) {
@@ -52,7 +52,7 @@ enum class Reference { kNamed, kCharacter, kInvalidCharacter, kNone };
 
 // What the '&' at `at` begins. TinyXML knows the five named entities and character references
 // with decimal digits or a lower-case 'x' and hex digits.
-Reference ReferenceAt(const std::string& raw, std::size_t at, std::size_t& length) {
+Reference ReferenceAt(std::string_view raw, std::size_t at, std::size_t& length) {
     for (const char* named : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"}) {
         if (raw.compare(at, std::strlen(named), named) == 0) {
             length = std::strlen(named);
@@ -83,7 +83,7 @@ Reference ReferenceAt(const std::string& raw, std::size_t at, std::size_t& lengt
 
 void CheckAmpersands(const LoadedXml& file, TextPlaces& places, const TiXmlAttribute& attribute,
                      std::vector<Diagnostic>& found) {
-    const std::optional<std::string> raw = RawValue(file.text, places, attribute);
+    const std::optional<std::string_view> raw = RawValue(file.text, places, attribute);
     if (!raw) {
         return;
     }
@@ -91,7 +91,7 @@ void CheckAmpersands(const LoadedXml& file, TextPlaces& places, const TiXmlAttri
         std::size_t length = 1;
         const Reference reference = ReferenceAt(*raw, at, length);
         if (reference == Reference::kNone) {
-            const std::string context = raw->substr(at, 8);
+            const std::string_view context = raw->substr(at, 8);
             found.push_back(DiagnosticAt(
                 file, attribute, Severity::kWarning, "bare-ampersand",
                 std::string(attribute.Name()) + " has a '&' that begins no reference (at " +

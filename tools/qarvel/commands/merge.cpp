@@ -226,10 +226,7 @@ private:
 }  // namespace
 
 int RunMerge(const MergeOptions& options, std::ostream& out) {
-    std::vector<ExportFile> exports;
-    for (const std::string& path : options.exportFiles) {
-        exports.push_back(ReadExportFile(PathFromUtf8(path)));
-    }
+    const std::vector<ExportFile> exports = ReadExportFiles(options.exportFiles);
     AppFolder app =
         AppFolder::Open(PathFromUtf8(options.appFolder), options.reference, ParsedText::kDropped);
     app.requireLoaded();

@@ -94,10 +94,7 @@ int RunNew(const NewOptions& options, std::ostream& out) {
     if (std::filesystem::exists(std::filesystem::symlink_status(target, error))) {
         throw ToolError(Utf8Path(target) + ": already exists");
     }
-    std::vector<ExportFile> exports;
-    for (const std::string& path : options.exportFiles) {
-        exports.push_back(ReadExportFile(PathFromUtf8(path)));
-    }
+    const std::vector<ExportFile> exports = ReadExportFiles(options.exportFiles);
 
     // The reference's document is the tool's own copy of the file, which stays as it is; the
     // other languages' documents, which had only to load, go.
