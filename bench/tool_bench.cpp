@@ -9,11 +9,12 @@
 // which keeps a short run short.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -26,8 +27,6 @@
 #include <vector>
 
 #include "tool_inputs.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -45,16 +44,19 @@ ChildResult RunChild(const std::vector<std::string>& command, std::vector<int> a
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // fork, not posix_spawn: a child that shares the benchmark's memory until it runs the
+    // program would report the benchmark's own peak as its own.
     const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        throw std::runtime_error("cannot start " + command[0] + ": " + std::strerror(spawned));
+    const pid_t child = fork();
+    if (child < 0) {
+        throw std::runtime_error("cannot start " + command[0] + ": " + std::strerror(errno));
+    }
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
     }
     int status = 0;
     rusage usage{};
@@ -187,8 +189,13 @@ void RunJob(benchmark::State& state, const Job& job) {
         state.SkipWithError(error.what());
         return;
     }
+    // The files the command reads: merge and new read the new UI too.
+    const bool update = job.command == "merge" || job.command == "new";
+    const qarvel_bench::ToolInputs& in = *job.inputs;
     const double inputBytes = static_cast<double>(
-        job.side == Side::kQarvel ? job.inputs->languageFileBytes : job.inputs->poBytes);
+        job.side == Side::kQarvel
+            ? in.languageFileBytes + (update ? in.exportBytes : 0)
+            : (job.command == "new" ? 0 : in.poBytes) + (update ? in.templateBytes : 0));
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
     state.counters["peak_per_input_byte"] = static_cast<double>(peak) * 1024.0 / inputBytes;
 }
@@ -274,6 +281,8 @@ int main(int argc, char** argv) {
             fs::create_directories(root / "work");
             inputs.push_back(std::make_unique<qarvel_bench::ToolInputs>(
                 qarvel_bench::WriteToolInputs(root, size)));
+            // What writing them took goes back, so each child starts from a small process.
+            malloc_trim(0);
             for (const auto& [command, counterpart] : kCommands) {
                 for (const Side side : {Side::kQarvel, Side::kGettext}) {
                     jobs.push_back(std::make_unique<Job>(

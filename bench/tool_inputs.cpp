@@ -154,6 +154,7 @@ ToolInputs WriteToolInputs(const fs::path& folder, int idsCount) {
         const std::vector<IdsEntry> newUi = NewUiOf(module);
         const fs::path exported = folder / "exports" / ("Module" + std::to_string(m) + "__1.xml");
         WriteFile(exported, ToExportXml(module.name, newUi));
+        inputs.exportBytes += fs::file_size(exported);
         inputs.exports.push_back(exported);
         for (const IdsEntry& entry : newUi) {
             AppendPoMessage(pot, ContextOf(module, entry), entry.text, "");
@@ -161,6 +162,7 @@ ToolInputs WriteToolInputs(const fs::path& folder, int idsCount) {
     }
     inputs.templatePot = folder / "po" / "new.pot";
     WriteFile(inputs.templatePot, pot);
+    inputs.templateBytes = fs::file_size(inputs.templatePot);
     return inputs;
 }
 

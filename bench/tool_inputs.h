@@ -18,7 +18,9 @@ struct ToolInputs {
     std::vector<std::filesystem::path> translationPo;  // one per translation
     std::filesystem::path templatePot;                 // the new UI
     std::uintmax_t languageFileBytes = 0;              // the four language files together
+    std::uintmax_t exportBytes = 0;                    // the exports together
     std::uintmax_t poBytes = 0;                        // the three PO files together
+    std::uintmax_t templateBytes = 0;
 };
 
 // Writes the inputs of about `idsCount` texts into `folder`, which must exist.

@@ -38,16 +38,15 @@ void CheckCatalogue(const AppFolder& app, std::vector<Diagnostic>& found);
 // The layout of a loaded language file: root, Module, Sub and IDS where the lookups look.
 void CheckStructure(const LoadedXml& file, std::vector<Diagnostic>& found);
 
-// The rules below take the file's entries (LanguageFileEntries) and the first of each key, made
+// Texts the parser reads otherwise than they look: IDs that are no plain numbers, bare '&'.
+void CheckTexts(const LoadedXml& file, std::vector<Diagnostic>& found);
+
+// The rules below take the file's entries (LanguageFileEntries) or the first of each key, made
 // once per file for all of them.
 
 // Entries, Subs and Modules that no lookup ever reaches, and the modules' key ranges.
 void CheckReachability(const LoadedXml& file, const std::vector<Entry>& entries,
                        std::vector<Diagnostic>& found);
-
-// Texts the parser reads otherwise than they look: IDs that are no plain numbers, bare '&'.
-void CheckTexts(const LoadedXml& file, const std::vector<Entry>& entries,
-                std::vector<Diagnostic>& found);
 
 // The reference's text of each key, first in document order, as the comparisons need it while
 // the reference's document stands.

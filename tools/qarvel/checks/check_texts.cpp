@@ -7,7 +7,6 @@
 
 #include "checks/check_rules.h"
 #include "formats/text_places.h"
-#include "language_entries.h"
 #include "xml_integer.h"
 
 namespace qarvel::tool {
@@ -146,16 +145,28 @@ bool IsPlainDecimal(std::string_view id) {
 
 }  // namespace
 
-void CheckTexts(const LoadedXml& file, const std::vector<Entry>& entries,
-                std::vector<Diagnostic>& found) {
-    for (const Entry& entry : entries) {
-        int value = 0;
-        if (entry.hasId && entry.subName == "Num" &&
-            ReadXmlInteger(entry.element->Attribute("ID"), value) && !IsPlainDecimal(entry.id)) {
-            found.push_back(DiagnosticAt(
-                file, PlaceOfAttribute(*entry.element, "ID"), Severity::kWarning, "id-not-decimal",
-                "ID " + Quoted(entry.id) + " is read as the number " + std::to_string(value) +
-                    "; write it as " + Quoted(std::to_string(value))));
+void CheckTexts(const LoadedXml& file, std::vector<Diagnostic>& found) {
+    // The entries of every Sub "Num", as LanguageFileEntries lists them.
+    const TiXmlElement* root = file.document->RootElement();
+    for (const TiXmlElement* module = root ? root->FirstChildElement("Module") : nullptr;
+         module != nullptr; module = module->NextSiblingElement("Module")) {
+        for (const TiXmlElement* sub = module->FirstChildElement("Sub"); sub != nullptr;
+             sub = sub->NextSiblingElement("Sub")) {
+            const char* subName = sub->Attribute("Sub");
+            if (subName == nullptr || std::strcmp(subName, "Num") != 0) {
+                continue;
+            }
+            for (const TiXmlElement* ids = sub->FirstChildElement("IDS"); ids != nullptr;
+                 ids = ids->NextSiblingElement("IDS")) {
+                const char* id = ids->Attribute("ID");
+                int value = 0;
+                if (id != nullptr && ReadXmlInteger(id, value) && !IsPlainDecimal(id)) {
+                    found.push_back(DiagnosticAt(
+                        file, PlaceOfAttribute(*ids, "ID"), Severity::kWarning, "id-not-decimal",
+                        "ID " + Quoted(id) + " is read as the number " + std::to_string(value) +
+                            "; write it as " + Quoted(std::to_string(value))));
+                }
+            }
         }
     }
     // Every element's String and ID, wherever it stands, and the names the lookups compare; in

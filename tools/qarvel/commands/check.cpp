@@ -1,11 +1,14 @@
 // `qarvel check`: the catalogue and every language file it names, as the library will read them.
 #include <algorithm>
 #include <cstring>
+#include <future>
+#include <iterator>
 #include <tuple>
 
 #include "checks/check_rules.h"
 #include "commands/commands.h"
 #include "language_entries.h"
+#include "side_by_side.h"
 #include "tool.h"
 #include "tool_paths.h"
 
@@ -96,6 +99,18 @@ int RunCheck(const CheckOptions& options, std::ostream& out) {
         return kCheckFoundErrors;
     }
     CheckCatalogue(app, found);
+    // The rules that read a file alone run beside the others, each file's into a list of its
+    // own.
+    const std::vector<Language>& languages = app.languages();
+    std::vector<std::vector<Diagnostic>> ownFindings(languages.size());
+    std::future<void> filesAlone = std::async(std::launch::async, [&] {
+        SideBySide(languages.size(), [&](std::size_t i) {
+            if (languages[i].file.loaded()) {
+                CheckStructure(languages[i].file, ownFindings[i]);
+                CheckTexts(languages[i].file, ownFindings[i]);
+            }
+        });
+    });
     // The reference's texts serve every language's comparison; each language's entries are
     // made once for all of its rules.
     const Language* reference = app.reference();
@@ -103,20 +118,23 @@ int RunCheck(const CheckOptions& options, std::ostream& out) {
     const ReferenceTexts referenceTexts =
         compare ? ReferenceTexts(*reference->file.document) : ReferenceTexts(TiXmlDocument());
     const std::vector<ExportFile> menuExports = MenuExportsIn(app.languageFolder());
-    for (const Language& language : app.languages()) {
+    for (const Language& language : languages) {
         if (!language.file.loaded()) {
             found.push_back(LoadFailure(language.file));
             continue;
         }
         const std::vector<Entry> entries = LanguageFileEntries(*language.file.document);
-        const FirstEntries first(entries);
-        CheckStructure(language.file, found);
         CheckReachability(language.file, entries, found);
-        CheckTexts(language.file, entries, found);
+        const FirstEntries first(entries);
         if (compare && &language != reference) {
             CheckAgainstReference(referenceTexts, language, first, found);
         }
         CheckMenuLevels(language, first, menuExports, found);
+    }
+    filesAlone.get();
+    for (std::vector<Diagnostic>& own : ownFindings) {
+        found.insert(found.end(), std::make_move_iterator(own.begin()),
+                     std::make_move_iterator(own.end()));
     }
     SortAndMerge(found);
     Print(found, options.format, out);
