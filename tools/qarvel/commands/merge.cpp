@@ -2,6 +2,8 @@
 // the reference texts of the new UI; a text found under another key of the old reference has
 // moved there, and its translations move with it.
 #include <deque>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -226,9 +228,20 @@ private:
 }  // namespace
 
 int RunMerge(const MergeOptions& options, std::ostream& out) {
-    const std::vector<ExportFile> exports = ReadExportFiles(options.exportFiles);
-    AppFolder app =
-        AppFolder::Open(PathFromUtf8(options.appFolder), options.reference, ParsedText::kDropped);
+    // The exports are read beside the folder; what is wrong with them is told first, as when
+    // they are read before it.
+    std::future<std::vector<ExportFile>> reading =
+        std::async(std::launch::async, ReadExportFiles, std::cref(options.exportFiles));
+    std::optional<AppFolder> opened;
+    try {
+        opened.emplace(AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
+                                       ParsedText::kDropped));
+    } catch (...) {
+        reading.get();
+        throw;
+    }
+    const std::vector<ExportFile> exports = reading.get();
+    AppFolder& app = *opened;
     app.requireLoaded();
     Language& reference = *app.reference();
 

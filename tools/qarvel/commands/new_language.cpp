@@ -1,6 +1,8 @@
 // `qarvel new`: a language file that starts as a copy of the reference, with what only the
 // exports hold, and its Type in the catalogue.
 #include <algorithm>
+#include <functional>
+#include <future>
 #include <system_error>
 
 #include "app_folder.h"
@@ -77,6 +79,10 @@ void AddCatalogueType(TiXmlDocument& catalogue, const NewOptions& options) {
 
 int RunNew(const NewOptions& options, std::ostream& out) {
     RequirePlainFileName(options.file);
+    // The exports are read beside the folder; what is wrong with them is told only where reading
+    // them in turn would have told it.
+    std::future<std::vector<ExportFile>> reading =
+        std::async(std::launch::async, ReadExportFiles, std::cref(options.exportFiles));
     AppFolder app =
         AppFolder::Open(PathFromUtf8(options.appFolder), options.reference, ParsedText::kDropped);
     app.requireLoaded();
@@ -94,7 +100,7 @@ int RunNew(const NewOptions& options, std::ostream& out) {
     if (std::filesystem::exists(std::filesystem::symlink_status(target, error))) {
         throw ToolError(Utf8Path(target) + ": already exists");
     }
-    const std::vector<ExportFile> exports = ReadExportFiles(options.exportFiles);
+    const std::vector<ExportFile> exports = reading.get();
 
     // The reference's document is the tool's own copy of the file, which stays as it is; the
     // other languages' documents, which had only to load, go.
