@@ -90,7 +90,7 @@ int ExitStatusOf(const std::vector<Diagnostic>& found) {
 }  // namespace
 
 int RunCheck(const CheckOptions& options, std::ostream& out) {
-    const AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference);
+    AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference);
     std::vector<Diagnostic> found;
     if (!app.catalogue().loaded()) {
         // Without the catalogue the library loads no language at all.
@@ -100,14 +100,15 @@ int RunCheck(const CheckOptions& options, std::ostream& out) {
     }
     CheckCatalogue(app, found);
     // The rules that read a file alone run beside the others, each file's into a list of its
-    // own.
-    const std::vector<Language>& languages = app.languages();
+    // own. The parsed text, which only they read, goes when they are done with it.
+    std::vector<Language>& languages = app.languages();
     std::vector<std::vector<Diagnostic>> ownFindings(languages.size());
     std::future<void> filesAlone = std::async(std::launch::async, [&] {
         SideBySide(languages.size(), [&](std::size_t i) {
             if (languages[i].file.loaded()) {
                 CheckStructure(languages[i].file, ownFindings[i]);
                 CheckTexts(languages[i].file, ownFindings[i]);
+                std::string().swap(languages[i].file.text);
             }
         });
     });
