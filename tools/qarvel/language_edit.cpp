@@ -217,7 +217,7 @@ TiXmlElement& LanguageEdit::insertEntry(TiXmlElement& sub, const TiXmlElement* a
     std::vector<TiXmlElement*>* sameId =
         byId ? &tables.byId[static_cast<std::uint32_t>(value)] : nullptr;
     if (!sameKey.empty() || (sameId != nullptr && !sameId->empty())) {
-        tables_.erase(&module);
+        forget(module);
         return added;
     }
     sameKey.push_back(&added);
@@ -240,7 +240,7 @@ void LanguageEdit::removeEntry(TiXmlElement& entry) {
         const bool firstIds = sub.FirstChildElement("IDS") == &entry;
         if (firstIds && next != nullptr && std::strcmp(next->Value(), "IDS") != 0) {
             // The walk of this Sub will start at a later IDS and pass fewer elements.
-            tables_.erase(found);
+            forget(*module);
         } else if (const char* id = entry.Attribute("ID")) {
             Forget(tables.byKey, std::string(id), &entry);
             int value = 0;
@@ -253,6 +253,33 @@ void LanguageEdit::removeEntry(TiXmlElement& entry) {
         }
     }
     sub.RemoveChild(&entry);
+}
+
+void LanguageEdit::forget(const TiXmlElement& module) {
+    tables_.erase(&module);
+    ++answersChanged_;
+}
+
+ExportOrder::ExportOrder(LanguageEdit& edit, const ExportFile& exported)
+    : edit_(edit), exported_(exported), answersChanged_(edit.answersChanged()) {}
+
+const TiXmlElement* ExportOrder::before(std::size_t index, const TiXmlElement& sub) {
+    if (edit_.answersChanged() != answersChanged_ || index < scanned_) {
+        lastInSub_.clear();
+        scanned_ = 0;
+        answersChanged_ = edit_.answersChanged();
+    }
+    // Each entry is looked at once: what it found then, it finds still.
+    for (; scanned_ < index; ++scanned_) {
+        if (const TiXmlElement* found =
+                edit_.reached(exported_.module, exported_.entries[scanned_].id)) {
+            lastInSub_[found->Parent()] = scanned_ + 1;
+        }
+    }
+    const auto last = lastInSub_.find(&sub);
+    return last != lastInSub_.end()
+               ? edit_.reached(exported_.module, exported_.entries[last->second - 1].id)
+               : nullptr;
 }
 
 bool SetEntryText(TiXmlElement& ids, const std::string& text) {

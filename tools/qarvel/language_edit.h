@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "formats/export_file.h"
+
 namespace qarvel::tool {
 
 // Whether an export's ID is looked up by identifier (a control or command) rather than as a key.
@@ -48,6 +50,11 @@ public:
     // Removes an element that reached() answered with.
     void removeEntry(TiXmlElement& entry);
 
+    // Counts the edits after which an answer reached() gave before may be another: an entry
+    // added where an ID already had one, or one removed that others of its ID follow. Other
+    // edits only answer what had no answer, or nothing any more.
+    std::size_t answersChanged() const { return answersChanged_; }
+
 private:
     // Every element the walks pass in one module, per identifier and per ID text, in the order
     // they pass them: the first is the answer.
@@ -66,10 +73,33 @@ private:
     void indexModules();
     void countMenuKey(ModuleTables& tables, TiXmlElement& sub, int change);
 
+    void forget(const TiXmlElement& module);
+
     TiXmlDocument& document_;
+    std::size_t answersChanged_ = 0;
     bool modulesIndexed_ = false;
     std::unordered_map<std::string, TiXmlElement*> modules_;
     std::unordered_map<const TiXmlElement*, ModuleTables> tables_;
+};
+
+// Where the entries of one export go in a language file: after the element of the nearest entry
+// before them in the export that stands in the same Sub. The entries are asked for in the
+// export's order, each after the ones before it have been found or added.
+class ExportOrder {
+public:
+    ExportOrder(LanguageEdit& edit, const ExportFile& exported);
+
+    // Null when no entry before the one at `index` stands in the Sub.
+    const TiXmlElement* before(std::size_t index, const TiXmlElement& sub);
+
+private:
+    LanguageEdit& edit_;
+    const ExportFile& exported_;
+    // Per Sub, one past the index of the last entry found there, of those before `scanned_`;
+    // it holds while no answer of the edit changes.
+    std::unordered_map<const TiXmlNode*, std::size_t> lastInSub_;
+    std::size_t scanned_ = 0;
+    std::size_t answersChanged_ = 0;
 };
 
 // True when the text was another one.

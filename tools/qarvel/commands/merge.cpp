@@ -106,6 +106,7 @@ public:
     bool apply(LanguageEdit& edit, const std::vector<std::string>& values,
                bool removeObsolete) const {
         bool changed = false;
+        std::map<const ExportFile*, ExportOrder> orders;
         for (std::size_t i = 0; i < keys_.size(); ++i) {
             const ExportedKey& key = keys_[i];
             if (TiXmlElement* entry = edit.reached(key.module, key.id)) {
@@ -113,7 +114,8 @@ public:
                 continue;
             }
             TiXmlElement& sub = edit.subFor(edit.moduleFor(key.module), key.id);
-            edit.insertEntry(sub, precedingIn(edit, key, sub), key.id, values[i]);
+            ExportOrder& order = orders.try_emplace(key.file, edit, *key.file).first->second;
+            edit.insertEntry(sub, order.before(key.index, sub), key.id, values[i]);
             changed = true;
         }
         if (removeObsolete) {
@@ -207,18 +209,6 @@ private:
                 obsolete_.push_back(key);
             }
         }
-    }
-
-    // The entry of the nearest export key before this one that stands in the same Sub.
-    static const TiXmlElement* precedingIn(LanguageEdit& edit, const ExportedKey& key,
-                                           const TiXmlElement& sub) {
-        for (std::size_t j = key.index; j > 0; --j) {
-            const TiXmlElement* before = edit.reached(key.module, key.file->entries[j - 1].id);
-            if (before != nullptr && before->Parent() == &sub) {
-                return before;
-            }
-        }
-        return nullptr;
     }
 
     std::vector<ExportedKey> keys_;

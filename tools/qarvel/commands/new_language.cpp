@@ -31,6 +31,7 @@ void RequirePlainFileName(const std::string& file) {
 
 // Adds the entries of the export that the document does not answer yet; returns how many.
 int AddMissingEntries(LanguageEdit& edit, const ExportFile& exported) {
+    ExportOrder order(edit, exported);
     int added = 0;
     for (std::size_t i = 0; i < exported.entries.size(); ++i) {
         const ExportEntry& entry = exported.entries[i];
@@ -38,14 +39,7 @@ int AddMissingEntries(LanguageEdit& edit, const ExportFile& exported) {
             continue;
         }
         TiXmlElement& sub = edit.subFor(edit.moduleFor(exported.module), entry.id);
-        const TiXmlElement* after = nullptr;
-        for (std::size_t j = i; j > 0 && after == nullptr; --j) {
-            const TiXmlElement* before = edit.reached(exported.module, exported.entries[j - 1].id);
-            if (before != nullptr && before->Parent() == &sub) {
-                after = before;
-            }
-        }
-        edit.insertEntry(sub, after, entry.id, entry.text);
+        edit.insertEntry(sub, order.before(i, sub), entry.id, entry.text);
         ++added;
     }
     return added;
