@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 #include "lookup_walk.h"
 #include "menu_key_shape.h"
@@ -37,10 +36,7 @@ TiXmlElement& AddAfter(TiXmlElement& parent, TiXmlElement* after, const TiXmlEle
 // file matches what its wide form encodes to, so text that is no valid UTF-8 matches only
 // attributes spelled with replacement characters.
 std::string AsTheWalksCompare(const std::string& utf8) {
-    const std::wstring wide = wide_utf8::WideFromUtf8(utf8.c_str());
-    std::string encoded;
-    wide_utf8::AppendUtf8(wide.c_str(), wide.size(), std::back_inserter(encoded));
-    return encoded;
+    return wide_utf8::Utf8ThroughWide(utf8.data(), utf8.data() + utf8.size());
 }
 
 template <typename Table, typename Key>

@@ -1,6 +1,5 @@
 // Entries no lookup reaches, asked of the library's own first-match walks.
 #include <algorithm>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -19,15 +18,11 @@ namespace {
 // Keeps the wide text a WideText points into.
 struct Wide {
     explicit Wide(std::string_view utf8)
-        : text(wide_utf8::WideFromUtf8(utf8.data(), utf8.data() + utf8.size())) {}
+        : text(wide_utf8::WideFromUtf8(utf8.data(), utf8.data() + utf8.size())),
+          encoded(wide_utf8::Utf8ThroughWide(utf8.data(), utf8.data() + utf8.size())) {}
     WideText view() const { return {text.c_str(), text.size()}; }
-    // As the walks compare it with attribute texts.
-    std::string encoded() const {
-        std::string utf8;
-        wide_utf8::AppendUtf8(text.c_str(), text.size(), std::back_inserter(utf8));
-        return utf8;
-    }
     std::wstring text;
+    std::string encoded;  // as the walks compare it with attribute texts
 };
 
 // What the walks reach in this file, from tables made once per module.
@@ -48,7 +43,7 @@ public:
             return nullptr;
         }
         const TiXmlElement* module = FindModuleServing(root_, parts.number);
-        return module != nullptr ? in(*module).byCompositeKey(key.encoded()) : nullptr;
+        return module != nullptr ? in(*module).byCompositeKey(key.encoded) : nullptr;
     }
 
 private:
@@ -178,7 +173,7 @@ void CheckReachability(const LoadedXml& file, const std::vector<Entry>& entries,
             int value = 0;
             const bool isNumber = ReadXmlInteger(entry.element->Attribute("ID"), value);
             const bool reached =
-                reach.in(*entry.module).byKey(id.encoded()) == entry.element ||
+                reach.in(*entry.module).byKey(id.encoded) == entry.element ||
                 reach.byCompositeKey(id) == entry.element ||
                 (isNumber &&
                  reach.in(*entry.module).byId(static_cast<std::uint32_t>(value)) == entry.element);

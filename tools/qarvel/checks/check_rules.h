@@ -52,6 +52,7 @@ void CheckReachability(const LoadedXml& file, const std::vector<Entry>& entries,
 // the reference's document stands.
 class ReferenceTexts {
 public:
+    ReferenceTexts() = default;  // no reference: every key misses
     explicit ReferenceTexts(const TiXmlDocument& reference);
 
     // Null when the reference has no entry of that key.

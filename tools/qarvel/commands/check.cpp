@@ -117,7 +117,7 @@ int RunCheck(const CheckOptions& options, std::ostream& out) {
     const Language* reference = app.reference();
     const bool compare = reference != nullptr && reference->file.loaded();
     const ReferenceTexts referenceTexts =
-        compare ? ReferenceTexts(*reference->file.document) : ReferenceTexts(TiXmlDocument());
+        compare ? ReferenceTexts(*reference->file.document) : ReferenceTexts();
     const std::vector<ExportFile> menuExports = MenuExportsIn(app.languageFolder());
     for (const Language& language : languages) {
         if (!language.file.loaded()) {
