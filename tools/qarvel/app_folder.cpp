@@ -104,6 +104,15 @@ AppFolder AppFolder::Open(const std::filesystem::path& folder,
     return app;
 }
 
+AppFolder::~AppFolder() {
+    try {
+        SideBySide(languages_.size(),
+                   [this](std::size_t i) { languages_[i].file.document.reset(); });
+    } catch (...) {
+        // Without threads the documents go one after the other, with the rest.
+    }
+}
+
 std::filesystem::path AppFolder::languageFolder() const {
     return folder_ / "Language";
 }

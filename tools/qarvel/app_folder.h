@@ -62,6 +62,12 @@ public:
                           std::optional<std::int32_t> referenceId = std::nullopt,
                           ParsedText texts = ParsedText::kKept);
 
+    AppFolder() = default;
+    AppFolder(AppFolder&&) = default;
+    AppFolder& operator=(AppFolder&&) = default;
+    // The language files' documents go side by side, as they were loaded.
+    ~AppFolder();
+
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path languageFolder() const;  // Language/
     std::filesystem::path filesFolder() const;     // Language/ORVAN/
