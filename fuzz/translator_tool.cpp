@@ -1,12 +1,16 @@
 // The translators' tool on a damaged or hostile file of the sample application: the file is the
 // reference, a translation, the catalogue or a menu export, as the first byte says. check and
 // status must answer with a readable report or refuse; merge must leave every file loadable.
+// Beside the application folder lies a "victim" folder of loadable language files that a File
+// climbing out would reach: no command may change anything outside the application folder.
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +42,22 @@ void Write(const std::filesystem::path& path, const std::string& contents) {
     std::ofstream(path, std::ios::binary) << contents;
 }
 
+// Every name under the folder with the bytes of its files; links as links, not followed.
+std::map<std::string, std::string> TreeOf(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> tree;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
+        std::string& contents = tree[item.path().lexically_relative(folder).u8string()];
+        if (item.is_symlink()) {
+            contents = "link to " + std::filesystem::read_symlink(item.path()).u8string();
+        } else if (item.is_regular_file()) {
+            std::ifstream stream(item.path(), std::ios::binary);
+            contents.assign(std::istreambuf_iterator<char>(stream),
+                            std::istreambuf_iterator<char>());
+        }
+    }
+    return tree;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -45,11 +65,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string input = qarvel_fuzz::AsString(data + 1, size - 1);
-    const qarvel_test::TempDir folder("qarvel-fuzz-tool");
-    const std::filesystem::path language = folder.path() / "Language";
-    std::filesystem::copy(std::filesystem::u8path(QARVEL_SAMPLE_APP_DIR) / "Language", language,
+    const qarvel_test::TempDir root("qarvel-fuzz-tool");
+    const std::filesystem::path folder = root.path() / "app";
+    const std::filesystem::path language = folder / "Language";
+    const std::filesystem::path sample = std::filesystem::u8path(QARVEL_SAMPLE_APP_DIR);
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy(sample / "Language", language, std::filesystem::copy_options::recursive);
+    const std::filesystem::path victim = root.path() / "victim";
+    std::filesystem::create_directory(victim);
+    std::filesystem::copy(sample / "Language", victim / "Language",
                           std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(sample / "Language" / "ORVAN" / "Deutsch.xml",
+                               victim / "settings.xml");
+    const std::map<std::string, std::string> outside = TreeOf(victim);
+    // An export with a new text, so that merge writes every language file unless it is the input.
     const std::filesystem::path exported = language / "MainFrame_Menu__128.xml";
+    Write(exported,
+          "<Language><Module Module=\"MainFrame\"><IDS ID=\"199\" String=\"Fuzz\"/></Module>"
+          "</Language>");
     switch (data[0] % 4) {
         case 0:
             Write(language / "ORVAN" / "Deutsch.xml", input);
@@ -64,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Write(exported, input);
             break;
     }
-    const std::string app = folder.path().u8string();
+    const std::string app = folder.u8string();
 
     const Run check = RunTool({"check", app, "--format", "json"});
     if (check.status != 2) {
@@ -79,10 +112,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(!nlohmann::json::parse(status.out, nullptr, false).is_discarded(),
               "status's report is JSON");
     }
-    if (data[0] % 4 == 3 && RunTool({"merge", app, exported.u8string()}).status == 0) {
+    if (RunTool({"merge", app, exported.u8string()}).status == 0) {
         // What merge wrote, the library loads.
-        const qarvel::tool::AppFolder merged = qarvel::tool::AppFolder::Open(folder.path());
+        const qarvel::tool::AppFolder merged = qarvel::tool::AppFolder::Open(folder);
         merged.requireLoaded();
     }
+    RunTool({"new", app, "--id", "77", "--name", "Fuzz", "--file", "Fuzz.xml"});
+    Check(TreeOf(victim) == outside, "nothing outside the application folder changes");
+    std::size_t beside = 0;
+    for (const auto& item : std::filesystem::directory_iterator(root.path())) {
+        beside += item.path() != folder && item.path() != victim ? 1 : 0;
+    }
+    Check(beside == 0, "nothing is written beside the application folder");
     return 0;
 }

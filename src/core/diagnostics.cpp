@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/language_state.h"
+#include "native_path.h"
 #include "qarvel.h"
 #include "wide_utf8.h"
 #include "xml_file.h"
@@ -82,7 +83,7 @@ void ClearLastFailure() {
 }
 
 bool LoadXmlFileReporting(TiXmlDocument& document, const wchar_t* path) {
-    const XmlLoadResult result = LoadXmlFile(document, path);
+    const XmlLoadResult result = LoadXmlFile(document, NativePath(path));
     if (!result.loaded()) {
         // A path too long for its buffer was left empty there rather than cut.
         const std::wstring name =

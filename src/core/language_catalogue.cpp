@@ -7,9 +7,9 @@
 #include "bromix.h"
 #include "core/diagnostics.h"
 #include "core/language_state.h"
+#include "language_catalogue_reader.h"
 #include "wide_utf8.h"
 #include "xml_file.h"
-#include "xml_integer.h"
 
 namespace qarvel {
 
@@ -27,18 +27,12 @@ int GetLangTypeAttr(const std::wstring& name, std::wstring& value, bool* catalog
         return 0;
     }
     const std::string attributeName = BX_Unicode2Utf8(name);
-    const TiXmlElement* root = catalogue.RootElement();
-    // One id for the whole walk: an entry without a readable ID is compared with the ID of the
-    // nearest entry before it that had one.
-    int id = -1;
-    for (const TiXmlElement* entry = root ? root->FirstChildElement("Type") : nullptr;
-         entry != nullptr; entry = entry->NextSiblingElement("Type")) {
-        ReadXmlInteger(entry->Attribute("ID"), id);
-        if (static_cast<std::uint32_t>(id) == g_languageState.currentLanguageId) {
-            if (const char* text = entry->Attribute(attributeName.c_str())) {
-                value = wide_utf8::WideFromUtf8(text);
-            }
-            break;
+    const CatalogueEntries entries(catalogue);
+    const CatalogueEntry* entry =
+        entries.entryFor(static_cast<std::int32_t>(g_languageState.currentLanguageId));
+    if (entry != nullptr) {
+        if (const char* text = entry->element->Attribute(attributeName.c_str())) {
+            value = wide_utf8::WideFromUtf8(text);
         }
     }
     return value.empty() ? 0 : 1;

@@ -8,6 +8,7 @@
 #include "core/language_catalogue.h"
 #include "core/language_setting.h"
 #include "core/language_state.h"
+#include "language_catalogue_reader.h"
 #include "qarvel.h"
 #include "wide_utf8.h"
 #include "xml_file.h"
@@ -19,11 +20,11 @@ int QV_GetAllLangType(ovix::DList<std::wstring>& languageNames) {
     if (!qarvel::LoadXmlFileReporting(catalogue, g_languageState.cataloguePath)) {
         return -1;
     }
-    const TiXmlElement* root = catalogue.RootElement();
-    for (const TiXmlElement* entry = root ? root->FirstChildElement("Type") : nullptr;
-         entry != nullptr; entry = entry->NextSiblingElement("Type")) {
-        if (const char* name = entry->Attribute("Name")) {
-            languageNames.insert(languageNames.end(), wide_utf8::WideFromUtf8(name));
+    // Every entry's Name, those never used for their ID too.
+    const qarvel::CatalogueEntries entries(catalogue);
+    for (const qarvel::CatalogueEntry& entry : entries.all()) {
+        if (entry.name != nullptr) {
+            languageNames.insert(languageNames.end(), wide_utf8::WideFromUtf8(entry.name));
         }
     }
     // The persisted language, not the one in force; 0xFFFFFFFF comes out as -1.

@@ -6,15 +6,25 @@
 #include <iterator>
 
 #include "wide_utf8.h"
+#endif
 
 namespace qarvel {
 
-std::string NativePath(const wchar_t* path) {
+#if defined(_WIN32)
+
+NativeString NativePath(const wchar_t* path) {
+    return path;
+}
+
+#else
+
+NativeString NativePath(const wchar_t* path) {
     std::string nativePath;
     wide_utf8::AppendUtf8(path, std::wcslen(path), std::back_inserter(nativePath));
     std::replace(nativePath.begin(), nativePath.end(), '\\', '/');
     return nativePath;
 }
 
-}  // namespace qarvel
 #endif
+
+}  // namespace qarvel

@@ -1,42 +1,28 @@
-// Temporary files written beside the file they are to replace. Their names are short and our
-// own, ".qarvel-" with eight lower-case letters or digits and ".tmp", so that a target of any
-// legal name can be written beside one. A writer holds its file while writing; files that a
-// killed writer left behind are removed by a later writer into the same folder.
+// Temporary files written beside the file they are to replace. Their names are short and follow
+// a pattern of their writer's own (stale_temporaries.h), so that a target of any legal name can
+// be written beside one. A writer holds its file while writing; files that a killed writer left
+// behind are removed by a later writer into the same folder.
 #ifndef QARVEL_RULES_TEMPORARY_FILE_H
 #define QARVEL_RULES_TEMPORARY_FILE_H
 
-#include <cstdio>
-#include <memory>
-#include <string>
-
-#if defined(_WIN32)
-#include <win32_api.h>
-#endif
+#include "native_path.h"
+#include "stale_temporaries.h"
+#include "unique_handle.h"
 
 namespace qarvel {
 
-#if defined(_WIN32)
-using NativeString = std::wstring;
-#else
-using NativeString = std::string;
-#endif
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
+// The library's exports: ".qarvel-" with eight lower-case letters or digits and ".tmp".
+inline constexpr TemporaryNames kExportTemporaries{".qarvel-", 8, ".tmp",
+                                                   "0123456789abcdefghijklmnopqrstuvwxyz"};
 
 // The folder part of a path with its trailing separator; empty for a bare name.
 NativeString FolderOf(const NativeString& path);
 
-// Removes the temporary files of ours in `folder` that are older than ten minutes and that no
-// writer holds. Whatever else the folder holds is left alone, and so is anything that fails.
-void RemoveStaleTemporaries(const NativeString& folder);
-
-// A new, empty temporary file, removed again on destruction unless it was moved into place.
+// A new, empty temporary file, removed again on destruction unless it was moved into place or
+// kept.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const NativeString& folder);
+    TemporaryFile(const NativeString& folder, const TemporaryNames& names);
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -50,15 +36,17 @@ public:
     const NativeString& path() const { return path_; }
     // Renames the file over `target`, replacing a file of that name.
     bool place(const NativeString& target);
+    // Leaves the file where it is on destruction: another record names it now.
+    void keep() { kept_ = true; }
 
 private:
     NativeString path_;
     bool placed_ = false;
+    bool kept_ = false;
 #if defined(_WIN32)
-    bool created_ = false;
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    UniqueWin32Handle handle_;
 #else
-    int held_ = -1;
+    UniqueDescriptor held_;
 #endif
 };
 

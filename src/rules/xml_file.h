@@ -1,8 +1,10 @@
-// Reading and writing an XML file whose path is a wide string in the library's backslash form.
+// Reading and writing an XML file by its file-system path (native_path.h).
 #ifndef QARVEL_RULES_XML_FILE_H
 #define QARVEL_RULES_XML_FILE_H
 
 #include <string>
+
+#include "native_path.h"
 
 class TiXmlDocument;
 
@@ -33,15 +35,16 @@ struct XmlLoadResult {
 // file, not well-formed or beyond the limits of xml_prescan.h leaves the document empty, never
 // holding the part parsed before an error. With `parsedText`, a file that loads leaves there the
 // text as TinyXML parsed it (line breaks as LF), for a reader of the file's own spelling.
-XmlLoadResult LoadXmlFile(TiXmlDocument& document, const wchar_t* path,
+XmlLoadResult LoadXmlFile(TiXmlDocument& document, const NativeString& path,
                           std::string* parsedText = nullptr);
 
 // Why a file did not load, in a few words; for malformed text, TinyXML's description.
 std::string XmlLoadFailureReason(const XmlLoadResult& result);
 
-// Writes the document to a temporary file beside the path and renames it over the path, so an
-// existing file is replaced whole or not at all. False when nothing was written.
-bool SaveXmlFileReplacing(const TiXmlDocument& document, const wchar_t* path);
+// Writes the document to a temporary file beside the path, flushed and read back, and renames it
+// over the path, so an existing file is replaced whole or not at all. The new file has the mode
+// of any new file. False when nothing was written.
+bool SaveXmlFileReplacing(const TiXmlDocument& document, const NativeString& path);
 
 }  // namespace qarvel
 

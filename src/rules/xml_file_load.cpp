@@ -16,10 +16,9 @@
 #include <io.h>
 #else
 #include <unistd.h>
-
-#include "native_path.h"
 #endif
 
+#include "unique_handle.h"
 #include "xml_file.h"
 #include "xml_prescan.h"
 
@@ -32,19 +31,19 @@ namespace {
 constexpr std::size_t kZeroPadding = 8;
 
 // Whatever the path names, if anything, is not a regular file.
-XmlLoadStatus WhyNotOpened(const wchar_t* path) {
+XmlLoadStatus WhyNotOpened(const NativeString& path) {
     if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) {
         return XmlLoadStatus::kNotFound;
     }
     // Windows refuses to open a folder with EACCES, so the path is looked at once more.
 #if defined(_WIN32)
     struct _stat64 status {};
-    if (_wstat64(path, &status) == 0 && (status.st_mode & _S_IFMT) != _S_IFREG) {
+    if (_wstat64(path.c_str(), &status) == 0 && (status.st_mode & _S_IFMT) != _S_IFREG) {
         return XmlLoadStatus::kNotRegularFile;
     }
 #else
     struct stat status {};
-    if (::stat(NativePath(path).c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
         return XmlLoadStatus::kNotRegularFile;
     }
 #endif
@@ -53,33 +52,21 @@ XmlLoadStatus WhyNotOpened(const wchar_t* path) {
 
 class ReadOnlyFile {
 public:
-    explicit ReadOnlyFile(const wchar_t* path) {
+    explicit ReadOnlyFile(const NativeString& path) {
 #if defined(_WIN32)
-        descriptor_ = _wopen(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+        descriptor_.reset(_wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
 #else
         // A FIFO would block the opening thread for ever; O_NONBLOCK opens it at once, and it
         // is refused below as anything but a regular file is.
-        descriptor_ =
-            ::open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        descriptor_.reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
 #endif
-        if (descriptor_ < 0) {
+        if (!descriptor_) {
             openFailure_ = WhyNotOpened(path);
         }
     }
-    ~ReadOnlyFile() {
-        if (descriptor_ >= 0) {
-#if defined(_WIN32)
-            _close(descriptor_);
-#else
-            ::close(descriptor_);
-#endif
-        }
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
     bool isOpen() const {
-        return descriptor_ >= 0;
+        return static_cast<bool>(descriptor_);
     }
     XmlLoadStatus openFailure() const {
         return openFailure_;
@@ -87,17 +74,17 @@ public:
 
     // The size of a regular file; nothing for a directory, device, FIFO or socket.
     std::optional<std::size_t> RegularFileSize() const {
-        if (descriptor_ < 0) {
+        if (!descriptor_) {
             return std::nullopt;
         }
 #if defined(_WIN32)
         struct _stat64 status {};
-        if (_fstat64(descriptor_, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+        if (_fstat64(descriptor_.get(), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
             return std::nullopt;
         }
 #else
         struct stat status {};
-        if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (::fstat(descriptor_.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
             return std::nullopt;
         }
 #endif
@@ -114,9 +101,9 @@ public:
             const auto chunk =
                 static_cast<unsigned>(std::min<std::size_t>(size, std::size_t{1} << 30));
 #if defined(_WIN32)
-            const int count = _read(descriptor_, buffer, chunk);
+            const int count = _read(descriptor_.get(), buffer, chunk);
 #else
-            const ssize_t count = ::read(descriptor_, buffer, chunk);
+            const ssize_t count = ::read(descriptor_.get(), buffer, chunk);
 #endif
             if (count <= 0) {
                 return false;
@@ -128,14 +115,14 @@ public:
     }
 
 private:
-    int descriptor_ = -1;
+    UniqueDescriptor descriptor_;
     XmlLoadStatus openFailure_ = XmlLoadStatus::kLoaded;
 };
 
 // The text as TinyXML's own file loading hands it to its parser: CR LF and lone CR become LF,
 // and the text ends at the first NUL. Then the zero padding.
 // Fills `text`, or returns why it could not.
-XmlLoadStatus ReadXmlText(const wchar_t* path, std::string& text) {
+XmlLoadStatus ReadXmlText(const NativeString& path, std::string& text) {
     const ReadOnlyFile file(path);
     if (!file.isOpen()) {
         return file.openFailure();
@@ -194,7 +181,8 @@ std::string XmlLoadFailureReason(const XmlLoadResult& result) {
     return std::string();
 }
 
-XmlLoadResult LoadXmlFile(TiXmlDocument& document, const wchar_t* path, std::string* parsedText) {
+XmlLoadResult LoadXmlFile(TiXmlDocument& document, const NativeString& path,
+                          std::string* parsedText) {
     document.Clear();
     XmlLoadResult result;
     std::string text;

@@ -1,52 +1,27 @@
 #include <tinyxml.h>
 
-#include <cstdio>
-#include <string>
-#include <utility>
-
-#include "native_path.h"
-#include "temporary_file.h"
+#include "file_replacement.h"
 #include "xml_file.h"
-
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace qarvel {
 
 namespace {
 
-bool WriteAndFlush(const TiXmlDocument& document, UniqueFile file) {
-    if (!document.SaveFile(file.get()) || std::fflush(file.get()) != 0) {
-        return false;
-    }
-#if defined(_WIN32)
-    const bool durable = _commit(_fileno(file.get())) == 0;
-#else
-    const bool durable = ::fsync(fileno(file.get())) == 0;
-#endif
-    return std::fclose(file.release()) == 0 && durable;
-}
-
-NativeString NativeForm(const wchar_t* path) {
-#if defined(_WIN32)
-    return path;
-#else
-    return NativePath(path);
-#endif
-}
+// Far longer than an export takes to be written and renamed; its writer holds it while writing
+// as well.
+constexpr int kExportGraceSeconds = 10 * 60;
 
 }  // namespace
 
-bool SaveXmlFileReplacing(const TiXmlDocument& document, const wchar_t* path) {
-    const NativeString target = NativeForm(path);
-    const NativeString folder = FolderOf(target);
-    RemoveStaleTemporaries(folder);
-    TemporaryFile temporary(folder);
-    UniqueFile file = temporary.openStream();
-    return file && WriteAndFlush(document, std::move(file)) && temporary.place(target);
+bool SaveXmlFileReplacing(const TiXmlDocument& document, const NativeString& path) {
+    RemoveStaleTemporaries(FolderOf(path), kExportTemporaries, kExportGraceSeconds);
+    const auto write = [&document](std::FILE* file) { return document.SaveFile(file); };
+    // Text as TinyXML's own SaveFile writes it; what matters is that the library loads it.
+    const auto check = [](const NativeString& written) {
+        TiXmlDocument readBack;
+        return LoadXmlFile(readBack, written).loaded();
+    };
+    return ReplaceFile(path, write, check, ReplacementOptions{});
 }
 
 }  // namespace qarvel

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "bromix.h"
+#include "native_path.h"
 #include "xml_file.h"
 
 namespace qarvel {
@@ -79,7 +80,7 @@ bool ExportDocument::save(const wchar_t* kind, unsigned int id) const {
     }
     wchar_t path[kPathBufferSize] = {};
     swprintf_s(path, kPathBufferSize, L"%ls_%d.xml", prefix.c_str(), static_cast<int>(id));
-    return SaveXmlFileReplacing(document_, path);
+    return SaveXmlFileReplacing(document_, NativePath(path));
 }
 
 }  // namespace qarvel

@@ -1,34 +1,63 @@
 #include "app_folder.h"
 
+#include <utf8.h>
+
+#include <string_view>
 #include <system_error>
 
+#include "file_link.h"
+#include "language_file_path.h"
 #include "side_by_side.h"
 #include "tool_error.h"
 #include "tool_paths.h"
-#include "xml_integer.h"
 
 namespace qarvel::tool {
 
 namespace {
 
-std::optional<std::string> AttributeText(const TiXmlElement& element, const char* name) {
-    const char* text = element.Attribute(name);
-    return text ? std::optional<std::string>(text) : std::nullopt;
+// The value as it can be shown: bytes that are not UTF-8 and control characters as \xNN.
+std::string Printable(std::string_view text) {
+    const bool utf8 = utf8::is_valid(text.begin(), text.end());
+    std::string shown;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || (!utf8 && byte >= 0x80)) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 }  // namespace
+
+std::string UnsafeFileNameMessage(const UnsafeFileName& unsafe) {
+    return "File \"" + Printable(unsafe.entry->file) +
+           "\" is no plain file name in Language/ORVAN (" + unsafe.reason +
+           "): qarvel reads and writes nothing through it";
+}
 
 LoadedXml LoadXml(const std::filesystem::path& path, ParsedText text) {
     LoadedXml file;
     file.path = path;
     file.document = std::make_unique<TiXmlDocument>();
-    file.load = LoadXmlFile(*file.document, LibraryPath(path).c_str(),
+    file.load = LoadXmlFile(*file.document, path.native(),
                             text == ParsedText::kKept ? &file.text : nullptr);
     return file;
 }
 
+void RequireRootElement(const LoadedXml& file) {
+    if (file.document->RootElement() == nullptr) {
+        throw ToolError(Utf8Path(file.path) +
+                        ": has no root element to add entries under (qarvel check tells more)");
+    }
+}
+
 AppFolder AppFolder::Open(const std::filesystem::path& folder,
-                          std::optional<std::int32_t> referenceId, ParsedText texts) {
+                          std::optional<std::int32_t> referenceId, UnsafeFileNames unsafe,
+                          ParsedText texts) {
     AppFolder app;
     app.folder_ = folder;
     std::error_code error;
@@ -42,36 +71,32 @@ AppFolder AppFolder::Open(const std::filesystem::path& folder,
         throw ToolError(Utf8Path(app.catalogue_.path) + ": " +
                         XmlLoadFailureReason(app.catalogue_.load));
     }
-    const TiXmlElement* root = app.catalogue_.document->RootElement();
-    std::int32_t id = -1;
-    for (const TiXmlElement* element = root ? root->FirstChildElement("Type") : nullptr;
-         element != nullptr; element = element->NextSiblingElement("Type")) {
-        CatalogueEntry entry;
-        entry.element = element;
-        entry.hasOwnId = ReadXmlInteger(element->Attribute("ID"), id);
-        entry.id = id;
-        entry.name = AttributeText(*element, "Name");
-        entry.file = AttributeText(*element, "File");
-        entry.crashFile = AttributeText(*element, "CrashFile");
-        app.entries_.push_back(std::move(entry));
-    }
-    // As the library looks a language up: the first entry of an identifier decides.
-    for (const CatalogueEntry& entry : app.entries_) {
-        bool seen = false;
-        for (const CatalogueEntry& earlier : app.entries_) {
-            if (&earlier == &entry) {
-                break;
-            }
-            seen = seen || earlier.id == entry.id;
-        }
-        if (seen || !entry.file || entry.file->empty()) {
+    app.entries_ = std::make_unique<CatalogueEntries>(*app.catalogue_.document);
+    const std::vector<CatalogueEntry>& entries = app.entries_->all();
+    // Every name is judged before any file is opened.
+    std::vector<const CatalogueEntry*> named;
+    for (const CatalogueEntry& entry : entries) {
+        if (!app.entries_->serves(entry) || entry.file == nullptr || *entry.file == '\0') {
             continue;
         }
+        if (const char* reason = LanguageFileNameRefusal(entry.file)) {
+            app.unsafeFileNames_.push_back({&entry, reason});
+        } else {
+            named.push_back(&entry);
+        }
+    }
+    if (unsafe == UnsafeFileNames::kRefuse && !app.unsafeFileNames_.empty()) {
+        const UnsafeFileName& first = app.unsafeFileNames_.front();
+        const TiXmlElement& type = *first.entry->element;
+        throw ToolError(Utf8Path(app.catalogue_.path) + ":" + std::to_string(type.Row()) + ":" +
+                        std::to_string(type.Column()) + ": " + UnsafeFileNameMessage(first));
+    }
+    for (const CatalogueEntry* entry : named) {
         Language language;
-        language.id = entry.id;
-        language.name = entry.name.value_or("");
-        language.fileName = *entry.file;
-        language.entry = &entry;
+        language.id = entry->id;
+        language.name = entry->name != nullptr ? entry->name : "";
+        language.fileName = entry->file;
+        language.entry = entry;
         app.languages_.push_back(std::move(language));
     }
     // Each language file loads on its own.
@@ -83,7 +108,7 @@ AppFolder AppFolder::Open(const std::filesystem::path& folder,
         app.reference_ = 0;
         // The catalogue's first entry names the reference when it is a language of its own.
         for (std::size_t i = 0; i < app.languages_.size(); ++i) {
-            if (!app.entries_.empty() && app.languages_[i].id == app.entries_.front().id) {
+            if (!entries.empty() && app.languages_[i].id == entries.front().id) {
                 app.reference_ = i;
                 break;
             }
@@ -143,6 +168,18 @@ void AppFolder::requireLoaded() const {
     }
     if (reference() == nullptr) {
         throw ToolError(Utf8Path(catalogue_.path) + ": names no language file");
+    }
+}
+
+void AppFolder::requireNoLinksTo(const std::vector<std::filesystem::path>& targets) const {
+    std::vector<std::filesystem::path> onTheWay{languageFolder(), filesFolder()};
+    onTheWay.insert(onTheWay.end(), targets.begin(), targets.end());
+    for (const std::filesystem::path& path : onTheWay) {
+        if (IsFileLink(path)) {
+            throw ToolError(Utf8Path(path) +
+                            ": is a symbolic link or reparse point; qarvel writes nothing "
+                            "through one, so nothing was written");
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "language_catalogue_reader.h"
 #include "xml_file.h"
 
 namespace qarvel::tool {
@@ -32,17 +33,8 @@ enum class ParsedText { kKept, kDropped };
 
 LoadedXml LoadXml(const std::filesystem::path& path, ParsedText text = ParsedText::kKept);
 
-// One Type element of the catalogue.
-struct CatalogueEntry {
-    const TiXmlElement* element = nullptr;
-    // The identifier the library compares this entry with: its own ID, or, without a readable
-    // one, that of the nearest entry before it that had one (-1 before any).
-    std::int32_t id = -1;
-    bool hasOwnId = false;
-    std::optional<std::string> name;
-    std::optional<std::string> file;
-    std::optional<std::string> crashFile;
-};
+// Throws ToolError unless the loaded file has a root element, under which a command adds entries.
+void RequireRootElement(const LoadedXml& file);
 
 // A language the library can load: the first catalogue entry of its identifier, with a File.
 struct Language {
@@ -53,13 +45,29 @@ struct Language {
     LoadedXml file;
 };
 
+// A catalogue entry the library would use whose File is no plain file name in Language/ORVAN
+// (language_file_path.h). The tool never opens what it names.
+struct UnsafeFileName {
+    const CatalogueEntry* entry = nullptr;
+    const char* reason = "";
+};
+
+// What Open does about unsafe file names: every command refuses the folder, except `check`,
+// which reports them.
+enum class UnsafeFileNames { kRefuse, kKeepForReport };
+
+// Why the entry's File is refused: the message that follows the catalogue's `path:line:col: `.
+std::string UnsafeFileNameMessage(const UnsafeFileName& unsafe);
+
 class AppFolder {
 public:
-    // Throws ToolError when the folder has no catalogue file at all, or when `referenceId`
-    // names no language. A catalogue or language file that is there but does not load is kept
-    // with its load result, for `check` to report.
+    // Throws ToolError when the folder has no catalogue file at all, when `referenceId` names
+    // no language, or, unless kept for a report, when an entry's File is unsafe; then no
+    // language file has been read. A catalogue or language file that is there but does not load
+    // is kept with its load result, for `check` to report.
     static AppFolder Open(const std::filesystem::path& folder,
                           std::optional<std::int32_t> referenceId = std::nullopt,
+                          UnsafeFileNames unsafe = UnsafeFileNames::kRefuse,
                           ParsedText texts = ParsedText::kKept);
 
     AppFolder() = default;
@@ -73,7 +81,9 @@ public:
     std::filesystem::path filesFolder() const;     // Language/ORVAN/
     LoadedXml& catalogue() { return catalogue_; }
     const LoadedXml& catalogue() const { return catalogue_; }
-    const std::vector<CatalogueEntry>& entries() const { return entries_; }
+    const std::vector<CatalogueEntry>& entries() const { return entries_->all(); }
+    const CatalogueEntries& catalogueEntries() const { return *entries_; }
+    const std::vector<UnsafeFileName>& unsafeFileNames() const { return unsafeFileNames_; }
     std::vector<Language>& languages() { return languages_; }
     const std::vector<Language>& languages() const { return languages_; }
 
@@ -85,10 +95,17 @@ public:
     // reference language: what every command but `check` needs.
     void requireLoaded() const;
 
+    // Throws ToolError when a write to these files, all in Language/ or Language/ORVAN/, would
+    // go through a symbolic link (on Windows a reparse point): the Language folder, its ORVAN
+    // folder or a target itself. Every command calls it before it writes anything. The folder
+    // the user named and what lies above it are the user's choice.
+    void requireNoLinksTo(const std::vector<std::filesystem::path>& targets) const;
+
 private:
     std::filesystem::path folder_;
     LoadedXml catalogue_;
-    std::vector<CatalogueEntry> entries_;
+    std::unique_ptr<CatalogueEntries> entries_;
+    std::vector<UnsafeFileName> unsafeFileNames_;
     std::vector<Language> languages_;
     std::optional<std::size_t> reference_;
 };

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "command_lock.h"
 #include "commands/commands.h"
+#include "commit_journal.h"
 #include "tool_error.h"
+#include "tool_paths.h"
 #include "xml_integer.h"
 
 namespace qarvel::tool {
@@ -36,7 +39,8 @@ OutputFormat FormatNamed(const std::string& name) {
 
 }  // namespace
 
-int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+            const RunHooks& hooks) {
     CLI::App app{"Creates, updates and checks the language files of an application folder.",
                  "qarvel"};
     app.require_subcommand(1);
@@ -94,6 +98,12 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
     }
 
     try {
+        // One command at a time, and each first completes what a killed one began.
+        const std::filesystem::path languageFolder = PathFromUtf8(appFolder) / "Language";
+        const CommandLock lock(languageFolder, hooks.lockWait, create->parsed() || merge->parsed());
+        if (lock.held()) {
+            CompleteInterruptedChange(languageFolder);
+        }
         if (check->parsed()) {
             return RunCheck({appFolder, FormatNamed(format), OptionalLanguageId(reference)}, out);
         }
@@ -107,10 +117,12 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
                 newOptions.crashFile = crashFile;
             }
             newOptions.reference = OptionalLanguageId(reference);
+            newOptions.steps = hooks.steps;
             return RunNew(newOptions, out);
         }
         mergeOptions.appFolder = appFolder;
         mergeOptions.reference = OptionalLanguageId(reference);
+        mergeOptions.steps = hooks.steps;
         return RunMerge(mergeOptions, out);
     } catch (const ToolError& error) {
         err << "qarvel: " << error.what() << '\n';

@@ -3,9 +3,14 @@
 #ifndef QARVEL_TOOL_TOOL_H
 #define QARVEL_TOOL_TOOL_H
 
+#include <chrono>
 #include <ostream>
 #include <string>
 #include <vector>
+
+namespace qarvel {
+class ReplacementSteps;
+}
 
 namespace qarvel::tool {
 
@@ -16,8 +21,16 @@ enum ExitStatus : int {
     kBadUsage = 2,
 };
 
+// What a test changes about a run: who hears of each step of the files' replacement, and how
+// long a command waits for another one in the same folder.
+struct RunHooks {
+    ReplacementSteps* steps = nullptr;
+    std::chrono::milliseconds lockWait{10'000};
+};
+
 // `arguments` are UTF-8 and exclude the program name. Results go to `out`, messages to `err`.
-int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+            const RunHooks& hooks = RunHooks{});
 
 }  // namespace qarvel::tool
 

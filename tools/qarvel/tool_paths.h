@@ -1,4 +1,4 @@
-// Paths as the tool takes and shows them (UTF-8) and as the library's loader takes them (wide).
+// Paths as the tool takes and shows them: UTF-8.
 #ifndef QARVEL_TOOL_TOOL_PATHS_H
 #define QARVEL_TOOL_TOOL_PATHS_H
 
@@ -9,7 +9,6 @@ namespace qarvel::tool {
 
 std::filesystem::path PathFromUtf8(const std::string& text);
 std::string Utf8Path(const std::filesystem::path& path);
-std::wstring LibraryPath(const std::filesystem::path& path);
 
 }  // namespace qarvel::tool
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "store_temporaries.h"
+#include "unique_handle.h"
 
 namespace win32_standin {
 
@@ -146,22 +147,21 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
 LSTATUS WriteFileWhole(const fs::path& target, const std::string& contents) {
     RemoveStaleTemporaries(target.parent_path());
     std::string pattern = TemporaryTemplate(target.parent_path());
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
+    const qarvel::UniqueDescriptor fd(::mkstemp(pattern.data()));
+    if (!fd) {
         return FromErrno(errno);
     }
     // Locked until renamed or removed, so that no cleanup takes a change on its way in.
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    while (::flock(fd.get(), LOCK_EX) != 0 && errno == EINTR) {
     }
     // Readable by every user, like the machine-wide hive; who may write is the directories' say.
-    ::fchmod(fd, 0644);
-    const bool written = WriteAll(fd, contents.data(), contents.size()) && ::fsync(fd) == 0 &&
-                         ::rename(pattern.c_str(), target.c_str()) == 0;
+    ::fchmod(fd.get(), 0644);
+    const bool written = WriteAll(fd.get(), contents.data(), contents.size()) &&
+                         ::fsync(fd.get()) == 0 && ::rename(pattern.c_str(), target.c_str()) == 0;
     const int error = errno;
     if (!written) {
         ::unlink(pattern.c_str());
     }
-    ::close(fd);
     return written ? ERROR_SUCCESS : FromErrno(error);
 }
 
@@ -184,19 +184,17 @@ bool ReadDword(const std::string& in, std::size_t& offset, DWORD& value) {
 }
 
 bool ReadFileWhole(const fs::path& path, std::string& contents) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    const qarvel::UniqueFile file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
         return false;
     }
     contents.clear();
     char chunk[4096];
     std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
         contents.append(chunk, got);
     }
-    const bool ok = std::ferror(file) == 0;
-    std::fclose(file);
-    return ok;
+    return std::ferror(file.get()) == 0;
 }
 
 // Splits a backslash-separated key path; empty parts (a trailing backslash) are skipped.

@@ -252,6 +252,9 @@ TEST_F(MergeTest, UnreadableInputWritesNothing) {
     };
     const Failure failures[] = {
         {"language file malformed", "<Language><Module></Language>", nullptr},
+        // TinyXML loads it, as text before the root after which it stops.
+        {"language file without a root element",
+         "<?xml version=\"1.0\"?>\nab>\n<Language><Module Module=\"Main\"/></Language>\n", nullptr},
         {"export malformed", nullptr, "<Language><Module Module=\"Main\">"},
         {"export without a module", nullptr, "<Language><IDS ID=\"101\" String=\"x\"/></Language>"},
         {"export missing", nullptr, ""},

@@ -22,7 +22,7 @@ std::string ExportXml(const std::string& module, const std::vector<std::string>&
 // Every IDS of a language file as "Module/Sub id=text", in document order, as the tool reads it.
 std::vector<std::string> EntriesOf(const std::filesystem::path& file);
 
-// Every file under the folder, by relative path, with its bytes.
+// Every file under the folder but the tool's lock file, by relative path, with its bytes.
 std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder);
 
 }  // namespace qarvel_test

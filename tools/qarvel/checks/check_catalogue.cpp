@@ -1,44 +1,22 @@
 // The catalogue Language/Language.xml as the library looks languages up in it: the first entry
 // of an identifier decides.
+#include <string_view>
+#include <unordered_map>
+
 #include "checks/check_rules.h"
 
 namespace qarvel::tool {
 
-namespace {
-
-// Whether an entry before the one at `index` has its ID, so that the library never uses it.
-bool IdTakenBefore(const std::vector<CatalogueEntry>& entries, std::size_t index) {
-    for (std::size_t j = 0; j < index; ++j) {
-        if (entries[j].id == entries[index].id) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 void CheckCatalogue(const AppFolder& app, std::vector<Diagnostic>& found) {
     const LoadedXml& catalogue = app.catalogue();
-    const std::vector<CatalogueEntry>& entries = app.entries();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const CatalogueEntry& entry = entries[i];
+    const CatalogueEntries& entries = app.catalogueEntries();
+    // The first entry the library uses for each file; an unused entry shows no file.
+    std::unordered_map<std::string_view, const CatalogueEntry*> firstOfFile;
+    for (const CatalogueEntry& entry : entries.all()) {
         const TiXmlElement& element = *entry.element;
-        const CatalogueEntry* sameId = nullptr;
-        const CatalogueEntry* sameFile = nullptr;
-        for (std::size_t j = 0; j < i; ++j) {
-            if (sameId == nullptr && entries[j].id == entry.id) {
-                sameId = &entries[j];
-            }
-        }
-        // Only entries the library uses show a file; an unused one is reported as such.
-        for (std::size_t j = 0; j < i && sameId == nullptr && sameFile == nullptr; ++j) {
-            if (entry.file && !entry.file->empty() && entries[j].file &&
-                *entries[j].file == *entry.file && !IdTakenBefore(entries, j)) {
-                sameFile = &entries[j];
-            }
-        }
-        if (sameId != nullptr) {
+        const bool hasFile = entry.file != nullptr && *entry.file != '\0';
+        const CatalogueEntry* sameId = entries.entryFor(entry.id);
+        if (sameId != &entry) {
             const std::string line = std::to_string(sameId->element->Row());
             const std::string id = std::to_string(entry.id);
             found.push_back(DiagnosticAt(
@@ -49,23 +27,30 @@ void CheckCatalogue(const AppFolder& app, std::vector<Diagnostic>& found) {
                                      " from the one before it, already given at line " + line +
                                      ": this entry is never used"));
         }
-        if (!entry.file || entry.file->empty()) {
+        if (!hasFile) {
             found.push_back(DiagnosticAt(catalogue, element, Severity::kError, "missing-file",
                                          "entry names no File: the library loads no language "
                                          "file for it"));
         }
-        if (!entry.name) {
+        if (entry.name == nullptr) {
             found.push_back(DiagnosticAt(catalogue, element, Severity::kWarning, "missing-name",
                                          "entry has no Name: language lists show it empty"));
         }
-        if (sameFile != nullptr) {
-            found.push_back(DiagnosticAt(catalogue, element, Severity::kWarning, "shared-file",
-                                         "File " + Quoted(*entry.file) +
-                                             " is named by the entry at line " +
-                                             std::to_string(sameFile->element->Row()) +
-                                             " too: both languages show the "
-                                             "same texts"));
+        if (sameId == &entry && hasFile) {
+            const auto [first, isFirst] = firstOfFile.emplace(entry.file, &entry);
+            if (!isFirst) {
+                found.push_back(DiagnosticAt(catalogue, element, Severity::kWarning, "shared-file",
+                                             "File " + Quoted(entry.file) +
+                                                 " is named by the entry at line " +
+                                                 std::to_string(first->second->element->Row()) +
+                                                 " too: both languages show the "
+                                                 "same texts"));
+            }
         }
+    }
+    for (const UnsafeFileName& unsafe : app.unsafeFileNames()) {
+        found.push_back(DiagnosticAt(catalogue, *unsafe.entry->element, Severity::kError,
+                                     "unsafe-file-name", UnsafeFileNameMessage(unsafe)));
     }
 }
 

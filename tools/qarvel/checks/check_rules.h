@@ -32,7 +32,8 @@ std::string Quoted(std::string_view text);
 // A file that did not load: not well-formed, beyond the loader's limits, missing or unreadable.
 Diagnostic LoadFailure(const LoadedXml& file);
 
-// The catalogue's entries: duplicate IDs, entries without File or Name, files named twice.
+// The catalogue's entries: duplicate IDs, entries without File or Name, files named twice, File
+// values that are no plain file name.
 void CheckCatalogue(const AppFolder& app, std::vector<Diagnostic>& found);
 
 // The layout of a loaded language file: root, Module, Sub and IDS where the lookups look.

@@ -39,6 +39,9 @@ void ForEachElement(const TiXmlElement& top, Visit visit) {
 void CheckStructure(const LoadedXml& file, std::vector<Diagnostic>& found) {
     const TiXmlElement* root = file.document->RootElement();
     if (root == nullptr) {
+        // TinyXML loads text without any element as an empty document.
+        found.push_back({file.path, 0, 0, Severity::kError,
+                         "no root element: no text of this file is ever found", "no-modules"});
         return;
     }
     if (!Named(root, "Language")) {

@@ -90,7 +90,9 @@ int ExitStatusOf(const std::vector<Diagnostic>& found) {
 }  // namespace
 
 int RunCheck(const CheckOptions& options, std::ostream& out) {
-    AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference);
+    // A File that is no plain name is a finding here; its file is never read.
+    AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
+                                    UnsafeFileNames::kKeepForReport);
     std::vector<Diagnostic> found;
     if (!app.catalogue().loaded()) {
         // Without the catalogue the library loads no language at all.

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace qarvel {
+class ReplacementSteps;
+}
+
 namespace qarvel::tool {
 
 enum class OutputFormat { kText, kJson };
@@ -35,6 +39,7 @@ struct NewOptions {
     std::optional<std::string> crashFile;
     std::vector<std::string> exportFiles;
     std::optional<std::int32_t> reference;
+    ReplacementSteps* steps = nullptr;
 };
 int RunNew(const NewOptions& options, std::ostream& out);
 
@@ -43,6 +48,7 @@ struct MergeOptions {
     bool prune = false;
     std::vector<std::string> exportFiles;
     std::optional<std::int32_t> reference;
+    ReplacementSteps* steps = nullptr;
 };
 int RunMerge(const MergeOptions& options, std::ostream& out);
 

@@ -17,6 +17,7 @@
 #include "language_edit.h"
 #include "language_entries.h"
 #include "menu_key_shape.h"
+#include "replaced_together.h"
 #include "tool.h"
 #include "tool_paths.h"
 
@@ -225,7 +226,7 @@ int RunMerge(const MergeOptions& options, std::ostream& out) {
     std::optional<AppFolder> opened;
     try {
         opened.emplace(AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
-                                       ParsedText::kDropped));
+                                       UnsafeFileNames::kRefuse, ParsedText::kDropped));
     } catch (...) {
         reading.get();
         throw;
@@ -249,6 +250,9 @@ int RunMerge(const MergeOptions& options, std::ostream& out) {
         edits.push_back(std::make_unique<LanguageEdit>(*language->file.document));
     }
     const Merge merge(exports, *edits.front());
+    for (Language* language : languages) {
+        RequireRootElement(language->file);
+    }
     std::vector<LoadedXml*> changed;
     for (std::size_t i = 0; i < languages.size(); ++i) {
         const bool isReference = languages[i] == &reference;
@@ -258,7 +262,12 @@ int RunMerge(const MergeOptions& options, std::ostream& out) {
         }
         edits[i].reset();
     }
-    FileReplacement replacement;
+    std::vector<std::filesystem::path> targets;
+    for (const LoadedXml* file : changed) {
+        targets.push_back(file->path);
+    }
+    app.requireNoLinksTo(targets);
+    FileReplacement replacement(app.languageFolder(), options.steps);
     for (LoadedXml* file : changed) {
         replacement.add(*file->document, LayoutOf(file->path), file->path);
     }

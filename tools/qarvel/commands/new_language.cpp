@@ -11,6 +11,8 @@
 #include "formats/xml_writer.h"
 #include "language_edit.h"
 #include "language_entries.h"
+#include "language_file_path.h"
+#include "replaced_together.h"
 #include "tool.h"
 #include "tool_error.h"
 #include "tool_paths.h"
@@ -19,13 +21,11 @@ namespace qarvel::tool {
 
 namespace {
 
-// The catalogue's File is joined to Language\ORVAN\ on Windows too, so nothing Windows reads as
-// a folder, drive or wildcard.
+// The catalogue's File is joined to Language\ORVAN\ by the library and the tool alike.
 void RequirePlainFileName(const std::string& file) {
-    const bool plain = !file.empty() && file != "." && file != ".." &&
-                       file.find_first_of("/\\:*?\"<>|") == std::string::npos;
-    if (!plain) {
-        throw ToolError("--file must be a file name without folders: \"" + file + "\"");
+    if (const char* reason = LanguageFileNameRefusal(file)) {
+        throw ToolError("--file \"" + file + "\" is no plain file name in Language/ORVAN (" +
+                        reason + ")");
     }
 }
 
@@ -45,7 +45,8 @@ int AddMissingEntries(LanguageEdit& edit, const ExportFile& exported) {
     return added;
 }
 
-void AddCatalogueType(TiXmlDocument& catalogue, const NewOptions& options) {
+void AddCatalogueType(TiXmlDocument& catalogue, const std::vector<CatalogueEntry>& entries,
+                      const NewOptions& options) {
     TiXmlElement* root = catalogue.RootElement();
     if (root == nullptr) {
         throw ToolError("the catalogue has no root element");
@@ -57,13 +58,8 @@ void AddCatalogueType(TiXmlDocument& catalogue, const NewOptions& options) {
     if (options.crashFile) {
         type.SetAttribute("CrashFile", options.crashFile->c_str());
     }
-    TiXmlElement* last = nullptr;
-    for (TiXmlElement* entry = root->FirstChildElement("Type"); entry != nullptr;
-         entry = entry->NextSiblingElement("Type")) {
-        last = entry;
-    }
-    if (last != nullptr) {
-        root->InsertAfterChild(last, type);
+    if (!entries.empty()) {
+        root->InsertAfterChild(entries.back().element, type);
     } else {
         root->InsertEndChild(type);
     }
@@ -77,15 +73,15 @@ int RunNew(const NewOptions& options, std::ostream& out) {
     // them in turn would have told it.
     std::future<std::vector<ExportFile>> reading =
         std::async(std::launch::async, ReadExportFiles, std::cref(options.exportFiles));
-    AppFolder app =
-        AppFolder::Open(PathFromUtf8(options.appFolder), options.reference, ParsedText::kDropped);
+    AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
+                                    UnsafeFileNames::kRefuse, ParsedText::kDropped);
     app.requireLoaded();
     for (const CatalogueEntry& entry : app.entries()) {
         if (entry.id == options.id) {
             throw ToolError(Utf8Path(app.catalogue().path) + ": already has a language with ID " +
                             std::to_string(options.id));
         }
-        if (entry.file && *entry.file == options.file) {
+        if (entry.file != nullptr && entry.file == options.file) {
             throw ToolError(Utf8Path(app.catalogue().path) + ": already names " + options.file);
         }
     }
@@ -99,6 +95,7 @@ int RunNew(const NewOptions& options, std::ostream& out) {
     // The reference's document is the tool's own copy of the file, which stays as it is; the
     // other languages' documents, which had only to load, go.
     const Language& reference = *app.reference();
+    RequireRootElement(reference.file);
     for (Language& language : app.languages()) {
         if (&language != &reference) {
             language.file.document->Clear();
@@ -110,9 +107,10 @@ int RunNew(const NewOptions& options, std::ostream& out) {
     for (const ExportFile& exported : exports) {
         fromExports += AddMissingEntries(edit, exported);
     }
-    AddCatalogueType(*app.catalogue().document, options);
+    AddCatalogueType(*app.catalogue().document, app.entries(), options);
 
-    FileReplacement replacement;
+    app.requireNoLinksTo({target, app.catalogue().path});
+    FileReplacement replacement(app.languageFolder(), options.steps);
     replacement.add(document, LayoutOf(reference.file.path), target);
     replacement.add(*app.catalogue().document, LayoutOf(app.catalogue().path),
                     app.catalogue().path);

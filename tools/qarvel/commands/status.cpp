@@ -96,8 +96,8 @@ nlohmann::ordered_json CountsJson(const Counts& counts) {
 }  // namespace
 
 int RunStatus(const StatusOptions& options, std::ostream& out) {
-    const AppFolder app =
-        AppFolder::Open(PathFromUtf8(options.appFolder), options.reference, ParsedText::kDropped);
+    const AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
+                                          UnsafeFileNames::kRefuse, ParsedText::kDropped);
     app.requireLoaded();
     const Language& reference = *app.reference();
     const std::vector<Entry> referenceEntries = LanguageFileEntries(*reference.file.document);

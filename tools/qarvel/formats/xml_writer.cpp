@@ -1,32 +1,13 @@
 #include "formats/xml_writer.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
 
-#include "app_folder.h"
-#include "tool_error.h"
-#include "tool_paths.h"
-
 namespace qarvel::tool {
 
 namespace {
-
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-
-NativeString NativeForm(const std::filesystem::path& path) {
-#if defined(_WIN32)
-    return path.wstring();
-#else
-    return path.string();
-#endif
-}
-
-std::filesystem::path PathOf(const NativeString& native) {
-    return std::filesystem::path(native);
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -141,44 +122,6 @@ std::string SpellLikeFile(std::string printed, const XmlLayout& layout) {
         }
     }
     return spelled;
-}
-
-void FileReplacement::add(const TiXmlDocument& document, const XmlLayout& layout,
-                          const std::filesystem::path& target) {
-    const std::string printed = PrintXml(document, layout);
-    const std::string text = SpellLikeFile(printed, layout);
-    const NativeString folder = FolderOf(NativeForm(target));
-    RemoveStaleTemporaries(folder);
-    auto temporary = std::make_unique<TemporaryFile>(folder);
-    const std::string failed = Utf8Path(target) + ": could not be written";
-    {
-        UniqueFile file = temporary->openStream(TemporaryFile::Mode::kBinary);
-        if (!file) {
-            throw ToolError(failed);
-        }
-        const bool written =
-            (!layout.byteOrderMark || std::fputs(kByteOrderMark, file.get()) >= 0) &&
-            std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
-            std::fclose(file.release()) == 0;
-        if (!written) {
-            throw ToolError(failed);
-        }
-    }
-    // What the library will load from it, compared with what was meant.
-    const LoadedXml readBack = LoadXml(PathOf(temporary->path()));
-    if (!readBack.loaded() || PrintXml(*readBack.document, layout) != printed) {
-        throw ToolError(Utf8Path(target) + ": the new text would not read back as written");
-    }
-    pending_.push_back({std::move(temporary), target});
-}
-
-void FileReplacement::commit() {
-    for (Pending& pending : pending_) {
-        if (!pending.temporary->place(NativeForm(pending.target))) {
-            throw ToolError(Utf8Path(pending.target) + ": could not be replaced");
-        }
-    }
-    pending_.clear();
 }
 
 }  // namespace qarvel::tool

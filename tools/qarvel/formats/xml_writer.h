@@ -1,17 +1,12 @@
 // Rewriting language files and the catalogue so that a translator's diff shows only what
-// changed: the file's own indentation, line breaks and byte-order mark are kept, and a file is
-// replaced only by a temporary file that the library's loader has read back whole.
+// changed: the file's own indentation, line breaks and byte-order mark are kept.
 #ifndef QARVEL_TOOL_XML_WRITER_H
 #define QARVEL_TOOL_XML_WRITER_H
 
 #include <tinyxml.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <vector>
-
-#include "temporary_file.h"
 
 namespace qarvel::tool {
 
@@ -26,6 +21,9 @@ struct XmlLayout {
     bool decimalCharacterReferences = false;
 };
 
+// UTF-8's byte-order mark, with which a file may begin.
+inline constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
 // The layout of an existing file; the defaults for a file that cannot be read.
 XmlLayout LayoutOf(const std::filesystem::path& file);
 
@@ -34,24 +32,6 @@ std::string PrintXml(const TiXmlDocument& document, const XmlLayout& layout);
 
 // Printed text in the file's own spellings, so that lines nobody changed stay byte for byte.
 std::string SpellLikeFile(std::string printed, const XmlLayout& layout);
-
-// Files replaced together or not at all. Each is written beside its target and read back when
-// it is added; commit() then renames them all over their targets.
-class FileReplacement {
-public:
-    // Throws ToolError when the file cannot be written or does not read back as written.
-    void add(const TiXmlDocument& document, const XmlLayout& layout,
-             const std::filesystem::path& target);
-    // Throws ToolError when a rename fails; the files renamed before it stay replaced.
-    void commit();
-
-private:
-    struct Pending {
-        std::unique_ptr<TemporaryFile> temporary;
-        std::filesystem::path target;
-    };
-    std::vector<Pending> pending_;
-};
 
 }  // namespace qarvel::tool
 

@@ -1,0 +1,40 @@
+// Language files and the catalogue replaced together or not at all, across a crash or a power
+// loss too: each is written beside its target, flushed and read back by the library's loader
+// when it is added; commit() records them all in the journal (commit_journal.h) and renames
+// them over their targets. A rewritten file keeps the permissions of the file it replaces.
+#ifndef QARVEL_TOOL_REPLACED_TOGETHER_H
+#define QARVEL_TOOL_REPLACED_TOGETHER_H
+
+#include <tinyxml.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "file_replacement.h"
+#include "formats/xml_writer.h"
+
+namespace qarvel::tool {
+
+class FileReplacement {
+public:
+    // Every target lies inside `languageFolder`. `steps`, when given, hears of every step.
+    explicit FileReplacement(std::filesystem::path languageFolder,
+                             ReplacementSteps* steps = nullptr);
+
+    // Throws ToolError when the file cannot be written or does not read back as written.
+    void add(const TiXmlDocument& document, const XmlLayout& layout,
+             const std::filesystem::path& target);
+    // Throws ToolError when the journal cannot be written, and then nothing changed; or when a
+    // rename fails, and then the next command completes the change.
+    void commit();
+
+private:
+    std::filesystem::path languageFolder_;
+    ReplacementSteps* steps_;
+    std::vector<std::unique_ptr<StagedFile>> staged_;
+};
+
+}  // namespace qarvel::tool
+
+#endif  // QARVEL_TOOL_REPLACED_TOGETHER_H
