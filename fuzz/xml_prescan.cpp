@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
+#include "xml_file.h"
 #include "xml_prescan.h"
 
 namespace {
@@ -39,9 +41,9 @@ void Measure(const TiXmlNode& node, int depth, int* deepest, int* widest) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string text(reinterpret_cast<const char*>(data), size);
-    text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
-    text.append(8, '\0');
+    // The buffer the loader builds from a file's bytes, line breaks, NUL and zeros after it.
+    const std::string text =
+        qarvel::XmlTextOf(std::string_view(reinterpret_cast<const char*>(data), size));
     const qarvel::XmlPrescan scan = qarvel::PrescanXml(text.c_str());
     if (scan.ExceedsLimits()) {
         return 0;

@@ -46,6 +46,7 @@ int ErrorCode(XmlLoadStatus status) {
             return QV_ERROR_NOT_A_REGULAR_FILE;
         case XmlLoadStatus::kUnreadable:
             return QV_ERROR_FILE_UNREADABLE;
+        case XmlLoadStatus::kUtf16:
         case XmlLoadStatus::kMalformed:
             return QV_ERROR_MALFORMED_XML;
         case XmlLoadStatus::kTooDeep:

@@ -8,6 +8,7 @@
 #include "core/diagnostics.h"
 #include "core/language_state.h"
 #include "language_catalogue_reader.h"
+#include "qarvel.h"
 #include "wide_utf8.h"
 #include "xml_file.h"
 
@@ -15,11 +16,22 @@ namespace qarvel {
 
 void SetCataloguePath() {
     WritePathBuffer(g_languageState.cataloguePath, BX_GetAppPath() + L"Language\\Language.xml");
+    g_languageState.cataloguePathSet = true;
+}
+
+bool LoadCatalogueReporting(TiXmlDocument& catalogue) {
+    if (!g_languageState.cataloguePathSet) {
+        ReportFailure(QV_ERROR_FILE_NOT_FOUND,
+                      L"Language\\Language.xml: where it is is not known yet (QV_LoadQarvel or "
+                      L"QV_GetCrashRptFilePath finds it)");
+        return false;
+    }
+    return LoadXmlFileReporting(catalogue, g_languageState.cataloguePath);
 }
 
 int GetLangTypeAttr(const std::wstring& name, std::wstring& value, bool* catalogueLoaded) {
     TiXmlDocument catalogue;
-    const bool loaded = LoadXmlFileReporting(catalogue, g_languageState.cataloguePath);
+    const bool loaded = LoadCatalogueReporting(catalogue);
     if (catalogueLoaded != nullptr) {
         *catalogueLoaded = loaded;
     }

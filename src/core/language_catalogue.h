@@ -4,10 +4,16 @@
 
 #include <string>
 
+class TiXmlDocument;
+
 namespace qarvel {
 
 // Points the language state's catalogue path at the application's catalogue.
 void SetCataloguePath();
+
+// Loads the catalogue from disk afresh; one that does not load, or whose path is not set yet,
+// is reported.
+bool LoadCatalogueReporting(TiXmlDocument& catalogue);
 
 // Reads the attribute `name` of the first catalogue entry whose ID is the current language into
 // `value` (left unchanged when the catalogue, the entry or the attribute is missing). The

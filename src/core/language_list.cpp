@@ -17,7 +17,7 @@ using qarvel::g_languageState;
 
 int QV_GetAllLangType(ovix::DList<std::wstring>& languageNames) {
     TiXmlDocument catalogue;
-    if (!qarvel::LoadXmlFileReporting(catalogue, g_languageState.cataloguePath)) {
+    if (!qarvel::LoadCatalogueReporting(catalogue)) {
         return -1;
     }
     // Every entry's Name, those never used for their ID too.

@@ -32,6 +32,7 @@ struct LanguageState {
     bool lookupIndexEnabled = false;
     DebugOutput debugOutput = DebugOutput::kNotAskedYet;
     TextBuffer cataloguePath = {};
+    bool cataloguePathSet = false;  // an unset path and one too long for its buffer are both empty
     TextBuffer languageFilePath = {};
     TextBuffer resultSlots[kResultSlotCount] = {};
     int lastErrorCode = 0;  // a QV_ERROR_ code

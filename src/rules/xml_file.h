@@ -3,6 +3,7 @@
 #define QARVEL_RULES_XML_FILE_H
 
 #include <string>
+#include <string_view>
 
 #include "native_path.h"
 
@@ -15,6 +16,7 @@ enum class XmlLoadStatus {
     kNotFound,
     kNotRegularFile,
     kUnreadable,
+    kUtf16,  // a UTF-16 byte-order mark: the parser reads UTF-8 and single bytes only
     kMalformed,
     kTooDeep,
     kTooManyAttributes,
@@ -31,12 +33,18 @@ struct XmlLoadResult {
 };
 
 // Loads a regular file into the document. TinyXML detects the encoding from a byte-order mark
-// or a declaration; a file with neither is read as UTF-8. A file that is missing, not a regular
+// or a declaration; a file with neither is read as UTF-8 when it is valid UTF-8, otherwise byte
+// by byte as TinyXML reads it by itself (xml_prescan.h). A file that is missing, not a regular
 // file, not well-formed or beyond the limits of xml_prescan.h leaves the document empty, never
 // holding the part parsed before an error. With `parsedText`, a file that loads leaves there the
 // text as TinyXML parsed it (line breaks as LF), for a reader of the file's own spelling.
 XmlLoadResult LoadXmlFile(TiXmlDocument& document, const NativeString& path,
                           std::string* parsedText = nullptr);
+
+// The text TinyXML's parser is handed for a file's bytes, as TinyXML's own file loading makes
+// it: CR LF and lone CR become LF, the text ends at the first NUL, and zeros follow it, enough
+// for every step TinyXML may take past its end.
+std::string XmlTextOf(std::string_view fileBytes);
 
 // Why a file did not load, in a few words; for malformed text, TinyXML's description.
 std::string XmlLoadFailureReason(const XmlLoadResult& result);

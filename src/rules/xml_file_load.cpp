@@ -119,8 +119,37 @@ private:
     XmlLoadStatus openFailure_ = XmlLoadStatus::kLoaded;
 };
 
-// The text as TinyXML's own file loading hands it to its parser: CR LF and lone CR become LF,
-// and the text ends at the first NUL. Then the zero padding.
+bool StartsWithUtf16Mark(const std::string& bytes, std::size_t size) {
+    return size >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
+                         (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+}
+
+// `text` holds the file's bytes followed by kZeroPadding zeros.
+// Nothing after the first NUL is file data any more: TinyXML steps past the NUL on a truncated
+// sequence and would read it.
+void MakeXmlText(std::string& text) {
+    const std::size_t length = std::char_traits<char>::length(text.c_str());
+    const auto* firstCarriageReturn =
+        static_cast<const char*>(std::memchr(text.data(), '\r', length));
+    std::size_t out = length;
+    if (firstCarriageReturn != nullptr) {
+        out = static_cast<std::size_t>(firstCarriageReturn - text.data());
+        for (std::size_t in = out; in < length; ++in) {
+            if (text[in] == '\r') {
+                text[out++] = '\n';
+                if (in + 1 < length && text[in + 1] == '\n') {
+                    ++in;
+                }
+            } else {
+                text[out++] = text[in];
+            }
+        }
+    }
+    text.resize(out + kZeroPadding);
+    std::fill(text.begin() + static_cast<std::ptrdiff_t>(out), text.end(), '\0');
+}
+
+// The text as TinyXML's own file loading hands it to its parser (MakeXmlText).
 // Fills `text`, or returns why it could not.
 XmlLoadStatus ReadXmlText(const NativeString& path, std::string& text) {
     const ReadOnlyFile file(path);
@@ -136,30 +165,22 @@ XmlLoadStatus ReadXmlText(const NativeString& path, std::string& text) {
     if (!file.ReadExactly(text.data(), *size)) {
         return XmlLoadStatus::kUnreadable;
     }
-    const std::size_t length = std::char_traits<char>::length(text.c_str());
-    const auto* firstCarriageReturn =
-        static_cast<const char*>(std::memchr(text.data(), '\r', length));
-    if (firstCarriageReturn == nullptr) {
-        text.resize(length + kZeroPadding);
-        return XmlLoadStatus::kLoaded;
+    // TinyXML would take it for an empty document.
+    if (StartsWithUtf16Mark(text, *size)) {
+        return XmlLoadStatus::kUtf16;
     }
-    std::size_t out = static_cast<std::size_t>(firstCarriageReturn - text.data());
-    for (std::size_t in = out; in < length; ++in) {
-        if (text[in] == '\r') {
-            text[out++] = '\n';
-            if (in + 1 < length && text[in + 1] == '\n') {
-                ++in;
-            }
-        } else {
-            text[out++] = text[in];
-        }
-    }
-    std::fill(text.begin() + static_cast<std::ptrdiff_t>(out), text.end(), '\0');
-    text.resize(out + kZeroPadding);
+    MakeXmlText(text);
     return XmlLoadStatus::kLoaded;
 }
 
 }  // namespace
+
+std::string XmlTextOf(std::string_view fileBytes) {
+    std::string text(fileBytes.size() + kZeroPadding, '\0');
+    std::copy(fileBytes.begin(), fileBytes.end(), text.begin());
+    MakeXmlText(text);
+    return text;
+}
 
 std::string XmlLoadFailureReason(const XmlLoadResult& result) {
     switch (result.status) {
@@ -171,6 +192,8 @@ std::string XmlLoadFailureReason(const XmlLoadResult& result) {
             return "not a regular file";
         case XmlLoadStatus::kUnreadable:
             return "could not be read";
+        case XmlLoadStatus::kUtf16:
+            return "UTF-16: save the file as UTF-8";
         case XmlLoadStatus::kMalformed:
             return result.description;
         case XmlLoadStatus::kTooDeep:

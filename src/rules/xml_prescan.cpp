@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <utf8.h>
+
 #include "tinyxml_steps.h"
 
 // The scan follows TinyXML 2.6's parser step for step: the same white space, names, entities,
@@ -458,6 +460,10 @@ void ScanRest(const char* rest, bool utf8, XmlPrescan* result) {
 
 }  // namespace
 
+bool UndeclaredTextIsUtf8(const char* text) {
+    return utf8::is_valid(text, text + std::strlen(text));
+}
+
 XmlPrescan PrescanXml(const char* text) {
     XmlPrescan result;
     if (StartsWithByteOrderMark(text)) {
@@ -470,11 +476,16 @@ XmlPrescan PrescanXml(const char* text) {
     bool sawDeclaration = false;
     const char* rest = bytewise.ScanDocument(text, true, &sawDeclaration);
     if (!sawDeclaration) {
-        result.encoding = TIXML_ENCODING_UTF8;
-        if (readingsAgree) {
-            Take(bytewise, &result);
-        } else {
+        // A file saved in a legacy code page is no UTF-8 file: TinyXML reads it byte by byte,
+        // as it does by itself, and its ASCII stays intact.
+        const bool utf8 = readingsAgree || UndeclaredTextIsUtf8(text);
+        if (utf8) {
+            result.encoding = TIXML_ENCODING_UTF8;
+        }
+        if (utf8 && !readingsAgree) {
             ScanRest(text, true, &result);
+        } else {
+            Take(bytewise, &result);
         }
         return result;
     }

@@ -34,10 +34,17 @@ TEST(FirstCall, BeforeStartUp) {
     names.pushBack(L"kept");
     EXPECT_EQ(QV_GetAllLangType(names), -1);
     EXPECT_EQ(names.size(), 1);
+    const wchar_t* why = nullptr;
+    EXPECT_EQ(QV_GetLastError(&why), QV_ERROR_FILE_NOT_FOUND);
+    EXPECT_STREQ(why,
+                 L"Language\\Language.xml: where it is is not known yet (QV_LoadQarvel or "
+                 L"QV_GetCrashRptFilePath finds it)");
 
     // Loading fails for want of a catalogue path; the persisted language becomes current.
     EXPECT_EQ(QV_SetLanguage(7), 0);
     EXPECT_EQ(QV_GetLanguage(), 3u);
+    EXPECT_EQ(QV_GetLastError(&why), QV_ERROR_FILE_NOT_FOUND);
+    EXPECT_NE(std::wstring(why).find(L"not known yet"), std::wstring::npos) << why;
     EXPECT_EQ(QV_GetString(1u, L"Main"), miss);
     EXPECT_EQ(QV_GetAllLangType(names), -1);
 

@@ -155,6 +155,31 @@ TEST_F(HostileFileTest, CharacterReferencesReadAsUnicodeWithOrWithoutDeclaration
     }
 }
 
+// Saved by an editor in a legacy code page and not declared: read byte by byte, so the ASCII is
+// intact and each byte that is no UTF-8 shows as U+FFFD, instead of the whole file failing.
+TEST_F(HostileFileTest, UndeclaredLegacyTextLoadsWithItsAsciiIntact) {
+    app_.writeCatalogue(
+        "<Languages><Type ID=\"0\" File=\"Strings.xml\" Name=\"Espa\xF1ol\"/></Languages>");
+    ASSERT_TRUE(LoadsAsLanguageFile(
+        "<Language><Module Module=\"Main\"><Sub Sub=\"Num\">"
+        "<IDS ID=\"1\" String=\"gro\xDF &amp; Caf\xE9\"/></Sub></Module></Language>"));
+    EXPECT_EQ(LoadedText(), L"gro\uFFFD & Caf\uFFFD");
+    ovix::DList<std::wstring> names;
+    EXPECT_EQ(QV_GetAllLangType(names), 0);
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_EQ(*names.begin(), L"Espa\uFFFDol");
+}
+
+// Notepad's "Unicode": TinyXML would call it an empty document.
+TEST_F(HostileFileTest, Utf16IsNamedAsSuch) {
+    EXPECT_FALSE(LoadsAsLanguageFile(std::string("\xFF\xFE<\0L\0/\0>\0", 10)));
+    const wchar_t* text = nullptr;
+    EXPECT_EQ(QV_GetLastError(&text), QV_ERROR_MALFORMED_XML);
+    EXPECT_NE(std::wstring(text).find(L"Strings.xml: UTF-16: save the file as UTF-8"),
+              std::wstring::npos)
+        << text;
+}
+
 #if !defined(_WIN32)
 // Opening a FIFO for reading blocks until a writer comes; the library must not wait for one.
 TEST_F(HostileFileTest, FifoInPlaceOfAFileLoadsNothingAndDoesNotBlock) {

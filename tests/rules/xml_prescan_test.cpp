@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         NestingCase{"DecimalReferenceRunsToItsSemicolon", "<a>&#<b>#65;<c/></a>", 2},
         NestingCase{"MalformedReferenceStops", "<a>&#x<b>g;<c/></a>", 1},
         NestingCase{"ReferenceSkipsAClosingQuote", "<a x='&#x' ><b>x;'><c/></a>", 2},
-        NestingCase{"Utf8LeadByteSwallowsALessThan", "<a>\xe9<b><c/></a>", 2},
+        NestingCase{"Utf8LeadByteSwallowsALessThan", "\xef\xbb\xbf<a>\xe9<b><c/></a>", 2},
+        NestingCase{"UndeclaredTextThatIsNoUtf8ReadsBytes", "<a>\xe9<b><c/></b></a>", 3},
         NestingCase{"Utf8MarksAreWhiteSpace", "\xef\xbb\xbf<a \xef\xbb\xbf><b/></a>", 2},
         NestingCase{"LegacyDeclarationReadsBytes",
                     "<?xml version='1.0' encoding='ISO-8859-1'?><a>\xe9<b><c/></b></a>", 3},
@@ -143,13 +144,15 @@ struct EncodingCase {
 
 class EncodingChoiceTest : public ::testing::TestWithParam<EncodingCase> {};
 
-TEST_P(EncodingChoiceTest, UndeclaredTextIsUtf8) {
+TEST_P(EncodingChoiceTest, UndeclaredTextIsUtf8WhenItIsUtf8) {
     EXPECT_EQ(PrescanXml(Padded(GetParam().text).c_str()).encoding, GetParam().encoding);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, EncodingChoiceTest,
     ::testing::Values(EncodingCase{"NeitherMarkNorDeclaration", "<a/>", TIXML_ENCODING_UTF8},
+                      EncodingCase{"UndeclaredUtf8", "<a s='Caf\xC3\xA9'/>", TIXML_ENCODING_UTF8},
+                      EncodingCase{"UndeclaredLatin1", "<a s='gro\xDF'/>", TIXML_DEFAULT_ENCODING},
                       EncodingCase{"ByteOrderMark", "\xef\xbb\xbf<a/>", TIXML_DEFAULT_ENCODING},
                       EncodingCase{"Declaration", "<?xml version='1.0' encoding='UTF-8'?><a/>",
                                    TIXML_DEFAULT_ENCODING},

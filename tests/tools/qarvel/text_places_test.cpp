@@ -58,6 +58,8 @@ std::vector<PlaceCase> Cases() {
         {"a file declared as Latin-1, one column per byte",
          LanguageFile("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", "",
                       "<X Y=\"\xE4\xE4\xE4\xF6\"/>")},
+        {"an undeclared file that is no UTF-8, one column per byte",
+         LanguageFile("", "", "<X Y=\"\xE4\xE4\xE4\xF6\"/>")},
         {"a byte-order mark and a declaration of another encoding",
          LanguageFile("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", "",
                       "<X Y=\"\xE2\x82\xAC\"/>")},

@@ -46,6 +46,10 @@ Diagnostic LoadFailure(const LoadedXml& file) {
         diagnostic.line = file.load.row;
         diagnostic.column = file.load.column;
         diagnostic.check = "not-well-formed";
+    } else if (file.load.status == XmlLoadStatus::kUtf16) {
+        diagnostic.line = 1;
+        diagnostic.column = 1;
+        diagnostic.check = "not-well-formed";
     }
     std::string reason = XmlLoadFailureReason(file.load);
     if (!reason.empty() && reason.back() == '.') {

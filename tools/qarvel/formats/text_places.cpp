@@ -1,6 +1,7 @@
 #include "formats/text_places.h"
 
 #include "tinyxml_steps.h"
+#include "xml_prescan.h"
 
 namespace qarvel::tool {
 
@@ -22,10 +23,14 @@ const TiXmlDeclaration* FirstDeclaration(const TiXmlDocument& document) {
 
 TextPlaces::TextPlaces(const std::string& text, const TiXmlDocument& document) : text_(text) {
     // As the loader hands the text to TinyXML: a byte-order mark makes it UTF-8 throughout, a
-    // text without a declaration is read as UTF-8, and otherwise the first declaration settles
-    // it. TinyXML counts on in the settled reading from the declaration's end.
+    // text without a declaration is read as UTF-8 when it is valid UTF-8, and otherwise the
+    // first declaration settles it. TinyXML counts on in the settled reading from the
+    // declaration's end.
     const TiXmlDeclaration* declaration = FirstDeclaration(document);
     const bool byteOrderMark = text.rfind("\xEF\xBB\xBF", 0) == 0;
+    if (declaration == nullptr && !byteOrderMark) {
+        utf8Before_ = utf8After_ = UndeclaredTextIsUtf8(text.c_str());
+    }
     if (declaration != nullptr && !byteOrderMark) {
         utf8Before_ = false;
         utf8After_ = TinyXmlReadsUtf8After(declaration->Encoding());

@@ -2,7 +2,7 @@
 // them: a tab to the next multiple of four, one column per step over a UTF-8 sequence (by
 // TinyXML's own table, which may step over a line break), none for a byte-order mark, and one
 // column per byte where TinyXML reads byte by byte (before a declaration that names another
-// encoding than UTF-8, and after it).
+// encoding than UTF-8, and after it, and in undeclared text that is no UTF-8).
 #ifndef QARVEL_TOOL_TEXT_PLACES_H
 #define QARVEL_TOOL_TEXT_PLACES_H
 
