@@ -8,7 +8,7 @@
 include(CMakePackageConfigHelpers)
 
 set(QARVEL_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Qarvel)
-set(QARVEL_INSTALLED_TARGETS qarvel bromix win32_api)
+set(QARVEL_INSTALLED_TARGETS qarvel qarvel_bromix qarvel_win32_api)
 set(QARVEL_INSTALLED_HEADERS
     ${PROJECT_SOURCE_DIR}/include/qarvel.h
     ${PROJECT_BINARY_DIR}/include/qarvel_version.h
@@ -16,7 +16,7 @@ set(QARVEL_INSTALLED_HEADERS
     ${PROJECT_SOURCE_DIR}/win32-standin/include/win32_api.h)
 set(QARVEL_PC_EXTRA_LIBS "")
 if(NOT WIN32)
-    list(APPEND QARVEL_INSTALLED_TARGETS win32standin)
+    list(APPEND QARVEL_INSTALLED_TARGETS qarvel_win32standin)
     list(APPEND QARVEL_INSTALLED_HEADERS
          ${PROJECT_SOURCE_DIR}/win32-standin/include/win32_handles.h
          ${PROJECT_SOURCE_DIR}/win32-standin/include/win32_standin.h)

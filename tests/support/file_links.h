@@ -27,7 +27,9 @@ public:
 private:
     std::filesystem::path link_;
     bool made_ = false;
-    bool byWine_ = false;
+#if defined(_WIN32)
+    bool byWine_ = false;  // made by the system's ln, so removed by its rm
+#endif
 };
 
 }  // namespace qarvel_test

@@ -109,11 +109,14 @@ PlantedTemporaries::PlantedTemporaries(const fs::path& folder, const fs::path& e
                 SetAge(path, minutes(5));
                 break;
             case PlantedEntry::kStaleDirectory:
+            case PlantedEntry::kRecentDirectory:
                 fs::create_directory(path);
                 WriteFile(path / PathFromUtf8(entry.name));
                 SetAge(path / PathFromUtf8(entry.name), minutes(60));
-                SetAge(path, minutes(60));
-                beyond_.push_back(path / PathFromUtf8(entry.name));
+                SetAge(path, minutes(entry.kind == PlantedEntry::kStaleDirectory ? 60 : 5));
+                if (!entry.removed) {
+                    beyond_.push_back(path / PathFromUtf8(entry.name));
+                }
                 break;
             case PlantedEntry::kSymlink:
                 WriteFile(elsewhere / PathFromUtf8(entry.name));

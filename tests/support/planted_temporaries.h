@@ -12,11 +12,12 @@ namespace qarvel_test {
 
 struct PlantedEntry {
     enum Kind {
-        kStaleFile,       // last written an hour ago
-        kRecentFile,      // last written five minutes ago
-        kHeldStaleFile,   // stale, and held open by a live writer
-        kStaleDirectory,  // stale, holding a stale file of the same name
-        kSymlink,         // leads to a stale file of the same name outside the folder
+        kStaleFile,        // last written an hour ago
+        kRecentFile,       // last written five minutes ago
+        kHeldStaleFile,    // stale, and held open by a live writer
+        kStaleDirectory,   // stale, holding a stale file of the same name
+        kRecentDirectory,  // last written five minutes ago, holding a stale file of the same name
+        kSymlink,          // leads to a stale file of the same name outside the folder
     };
     std::string name;  // UTF-8
     Kind kind;

@@ -389,9 +389,10 @@ TEST_F(RegistryContractTest, AStoreThatCannotBeWrittenRefusesWithAccessDenied) {
     EXPECT_EQ(outcome, 0);
 }
 
-// A writer killed between writing a value and renaming it into place leaves its temporary file;
-// the next write into the same key removes it, and nothing else.
-TEST_F(RegistryContractTest, AWriteRemovesStaleTemporaryFilesThatNoWriterHolds) {
+// A writer killed between writing a value and renaming it into place leaves its temporary file,
+// one killed while making or deleting a subkey its temporary key folder; the next write into the
+// same key removes them once they are old, and nothing else.
+TEST_F(RegistryContractTest, AWriteRemovesStaleTemporaryFilesAndKeyFolders) {
     namespace fs = std::filesystem;
     using qarvel_test::PlantedEntry;
     qarvel_test::TempDir store("qarvel-stale-registry");
@@ -414,7 +415,8 @@ TEST_F(RegistryContractTest, AWriteRemovesStaleTemporaryFilesThatNoWriterHolds) 
          {".tmp-zzzzzz", PlantedEntry::kStaleFile, true},
          {".tmp-000000", PlantedEntry::kRecentFile, false},
          {".tmp-Held00", PlantedEntry::kHeldStaleFile, false},
-         {".tmp-Dir000", PlantedEntry::kStaleDirectory, false},
+         {".tmp-Dir000", PlantedEntry::kStaleDirectory, true},
+         {".tmp-Dir001", PlantedEntry::kRecentDirectory, false},
          {".tmp-Link00", PlantedEntry::kSymlink, false},
          {".tmp-Ab12C", PlantedEntry::kStaleFile, false},
          {".tmp-Ab12Cd3", PlantedEntry::kStaleFile, false},

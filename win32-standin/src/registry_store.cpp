@@ -228,6 +228,7 @@ fs::path ValueFile(const StoreKey& key, std::wstring_view name) {
 LSTATUS MakeKeyDirectory(const fs::path& parent, std::wstring_view name, const fs::path& target,
                          bool& created) {
     created = false;
+    RemoveStaleTemporaries(parent);
     std::string pattern = TemporaryTemplate(parent);
     if (::mkdtemp(pattern.data()) == nullptr) {
         return FromErrno(errno);

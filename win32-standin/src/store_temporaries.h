@@ -11,9 +11,9 @@ namespace win32_standin {
 // A template for mkstemp or mkdtemp in `directory`.
 std::string TemporaryTemplate(const std::filesystem::path& directory);
 
-// Removes the temporary files (never directories) in `directory` that are older than ten
-// minutes and that no writer holds locked: what a killed writer left behind. Whatever else the
-// directory holds is left alone, and so is anything that fails.
+// Removes the temporary files in `directory` that are older than ten minutes and that no writer
+// holds locked, and the temporary key folders older than that: what a killed writer left behind.
+// Whatever else the directory holds is left alone, and so is anything that fails.
 void RemoveStaleTemporaries(const std::filesystem::path& directory);
 
 }  // namespace win32_standin
