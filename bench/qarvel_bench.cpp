@@ -5,7 +5,6 @@
 // on. After the run tables give the ratios; the exit code is non-zero only when a benchmark could
 // not measure.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <exception>
@@ -21,8 +20,6 @@
 #include "registration.h"
 #include "ui_rows.h"
 
-using namespace qarvel_bench;
-
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
@@ -30,27 +27,27 @@ int main(int argc, char** argv) {
     }
     int exitCode = 0;
     try {
-        const BenchDirectory directory;
-        const std::vector<LanguageCase> cases = GenerateCases(directory);
-        WarmUp(cases);
-        LoadedDocuments documents;
-        RegisterAll(cases, documents);
-        const auto caseOf = [&cases](int idsCount) -> const LanguageCase& {
-            for (const LanguageCase& languageCase : cases) {
+        const qarvel_bench::BenchDirectory directory;
+        const std::vector<qarvel_bench::LanguageCase> cases =
+            qarvel_bench::GenerateCases(directory);
+        qarvel_bench::WarmUp(cases);
+        qarvel_bench::LoadedDocuments documents;
+        qarvel_bench::RegisterAll(cases, documents);
+        const auto caseOf = [&cases](int idsCount) -> const qarvel_bench::LanguageCase& {
+            for (const qarvel_bench::LanguageCase& languageCase : cases) {
                 if (languageCase.idsCount == idsCount) {
                     return languageCase;
                 }
             }
             throw std::logic_error("no generated file of " + std::to_string(idsCount) + " texts");
         };
-        UiBench ui(caseOf(10000), caseOf(50000));
-        RegisterUi(ui, documents, directory);
+        qarvel_bench::UiBench ui(caseOf(10000), caseOf(50000));
+        qarvel_bench::RegisterUi(ui, documents, directory);
 
-        CollectingReporter reporter(isatty(fileno(stdout)) ? CollectingReporter::OO_ColorTabular
-                                                           : CollectingReporter::OO_Tabular);
+        qarvel_bench::CollectingReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        PrintTable(reporter, cases);
-        PrintUiTable(reporter, ui);
+        qarvel_bench::PrintTable(reporter, cases);
+        qarvel_bench::PrintUiTable(reporter, ui);
         for (const std::string& error : reporter.errors()) {
             std::fprintf(stderr, "could not measure %s\n", error.c_str());
             exitCode = 1;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "generated_language_files.h"
 #include "registration.h"
+#include "ui_shapes.h"
 
 namespace qarvel_bench {
 
@@ -48,149 +51,85 @@ double ModeTarget(LookupMode mode) {
     }
 }
 
-struct Tally {
-    int compared = 0;
-    int withinTarget = 0;
-};
-
-void PrintRatio(Tally& tally, const std::string& operation, const LanguageCase& languageCase,
-                const char* position, const Measured* library, const Measured* bare,
-                double target) {
-    if (library == nullptr || bare == nullptr) {
-        return;
-    }
-    const double ratio = library->time() / bare->time();
-    ++tally.compared;
-    tally.withinTarget += ratio <= target;
-    const double allocations = library->counter("allocs");
-    std::printf("%-15s %6d  %-7s %10s %10s %10s  %5.2fx  %5.2fx  %-6s %*.*f\n", operation.c_str(),
-                languageCase.idsCount, position, FormatTime(library->time()).c_str(),
-                FormatTime(bare->time()).c_str(),
-                FormatTime(library->time() - bare->time(), true).c_str(), ratio, target,
-                ratio <= target ? "ok" : "MISSED", 7, allocations < 100 ? 1 : 0, allocations);
+std::string Number(const char* format, double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
 }
 
-void PrintIndexTable(const CollectingReporter& reporter, const std::vector<LanguageCase>& cases) {
-    Tally tally;
-    bool headerPrinted = false;
-    for (const LookupKind kind : kKinds) {
-        for (const LanguageCase& languageCase : cases) {
-            for (const LookupTarget& target : TargetsOf(languageCase, kind)) {
-                const Measured* indexed =
-                    reporter.find(LookupName(kind, kIndexed, languageCase, target));
-                if (indexed == nullptr) {
-                    continue;
-                }
-                if (!headerPrinted) {
-                    std::printf(
-                        "\nLookups with the index (CPU time per lookup; walk: the same lookup "
-                        "without it)\n");
-                    std::printf("%-15s %6s  %-7s %10s %10s %8s  %10s  %-6s %7s\n", "operation",
-                                "IDS", "where", "indexed", "walk", "speedup", "target", "",
-                                "allocs");
-                    headerPrinted = true;
-                }
-                const Measured* walk =
-                    reporter.find(LookupName(kind, kLibrary, languageCase, target));
-                char speedup[16] = "";
-                if (walk != nullptr) {
-                    std::snprintf(speedup, sizeof speedup, "%.1fx", walk->time() / indexed->time());
-                }
-                const bool within = indexed->time() <= kIndexedLookupTarget;
-                ++tally.compared;
-                tally.withinTarget += within;
-                std::printf("%-15s %6d  %-7s %10s %10s %8s  %10s  %-6s %7.1f\n", KindName(kind),
-                            languageCase.idsCount, target.position.c_str(),
-                            FormatTime(indexed->time()).c_str(),
-                            walk ? FormatTime(walk->time()).c_str() : "", speedup,
-                            ("<= " + FormatTime(kIndexedLookupTarget)).c_str(),
-                            within ? "ok" : "MISSED", indexed->counter("allocs"));
-            }
-        }
-    }
-    if (headerPrinted) {
-        std::printf("%d of %d indexed lookups within target\n", tally.withinTarget, tally.compared);
-    }
-
-    tally = Tally();
-    headerPrinted = false;
-    for (const LanguageCase& languageCase : cases) {
-        const Measured* indexed = reporter.find(LoadName(kIndexed, languageCase));
-        const Measured* walk = reporter.find(LoadName(kLibrary, languageCase));
-        if (indexed == nullptr || walk == nullptr) {
-            continue;
-        }
-        if (!headerPrinted) {
-            std::printf(
-                "\nHeap per file byte after load with every module indexed / without (time: the "
-                "load, and the load with indexing every module)\n");
-            std::printf("%6s %10s %10s  %8s %8s  %6s  %6s  %-6s\n", "IDS", "load", "+ index",
-                        "indexed", "without", "ratio", "target", "");
-            headerPrinted = true;
-        }
-        const double ratio = indexed->counter("heap/file_byte") / walk->counter("heap/file_byte");
-        const bool within = ratio <= kIndexedHeapTarget;
-        ++tally.compared;
-        tally.withinTarget += within;
-        std::printf("%6d %10s %10s  %8.2f %8.2f  %5.2fx  %5.2fx  %-6s\n", languageCase.idsCount,
-                    FormatTime(walk->time()).c_str(), FormatTime(indexed->time()).c_str(),
-                    indexed->counter("heap/file_byte"), walk->counter("heap/file_byte"), ratio,
-                    kIndexedHeapTarget, within ? "ok" : "MISSED");
-    }
-    if (headerPrinted) {
-        std::printf("%d of %d heap ratios within target\n", tally.withinTarget, tally.compared);
-    }
+// Whole numbers from 100 on, one decimal below.
+std::string Allocations(double allocations) {
+    return Number(allocations < 100 ? "%.1f" : "%.0f", allocations);
 }
 
-}  // namespace
+// Which of the file's modules the lookups walk, "11 of 20".
+std::string ModuleWalked() {
+    return std::to_string(kLookupModule + 1) + " of " + std::to_string(kModuleCount);
+}
 
-void PrintTable(const CollectingReporter& reporter, const std::vector<LanguageCase>& cases) {
-    std::printf(
-        "\nLibrary time / bare TinyXML time (CPU time per operation; the module walked is "
-        "number %d of %d)\n",
-        kLookupModule + 1, kModuleCount);
-    std::printf("%-15s %6s  %-7s %10s %10s %10s  %6s  %6s  %-6s %7s\n", "operation", "IDS", "where",
-                "library", "bare", "extra", "ratio", "target", "", "allocs");
-    Tally tally;
+void PrintLookupTable(const CollectingReporter& reporter, const std::vector<LanguageCase>& cases) {
+    RatioTable table;
+    table.title =
+        "Library time / bare TinyXML time (CPU time per operation; the module walked is number " +
+        ModuleWalked() + ")";
+    table.labelHeadings = {"operation", "IDS", "where"};
+    table.oursHeading = "library";
+    table.theirsHeading = "bare";
+    table.noteHeadings = {"allocs"};
+    table.showDifference = true;
+    const auto add = [&](const std::string& operation, const LanguageCase& languageCase,
+                         const std::string& position, const Measured* library, const Measured* bare,
+                         double target) {
+        if (library != nullptr && bare != nullptr) {
+            table.rows.push_back({{operation, std::to_string(languageCase.idsCount), position},
+                                  library->time(),
+                                  bare->time(),
+                                  target,
+                                  0,
+                                  {Allocations(library->counter("allocs"))}});
+        }
+    };
     for (const LanguageCase& languageCase : cases) {
-        PrintRatio(tally, "Load", languageCase, "", reporter.find(LoadName(kLibrary, languageCase)),
-                   reporter.find(LoadName(kBare, languageCase)), kLoadTarget);
+        add("Load", languageCase, "", reporter.find(LoadName(kLibrary, languageCase)),
+            reporter.find(LoadName(kBare, languageCase)), kLoadTarget);
     }
     for (const LookupKind kind : kKinds) {
         for (const LanguageCase& languageCase : cases) {
             for (const LookupTarget& target : TargetsOf(languageCase, kind)) {
-                PrintRatio(tally, KindName(kind), languageCase, target.position.c_str(),
-                           reporter.find(LookupName(kind, kLibrary, languageCase, target)),
-                           reporter.find(LookupName(kind, kBare, languageCase, target)),
-                           LookupRatioTarget(kind, languageCase, target.position));
+                add(KindName(kind), languageCase, target.position,
+                    reporter.find(LookupName(kind, kLibrary, languageCase, target)),
+                    reporter.find(LookupName(kind, kBare, languageCase, target)),
+                    LookupRatioTarget(kind, languageCase, target.position));
             }
         }
     }
-    std::printf("%d of %d ratios within target\n", tally.withinTarget, tally.compared);
+    PrintRatioTable(table);
+}
 
-    bool heapHeaderPrinted = false;
+void PrintHeapTable(const CollectingReporter& reporter, const std::vector<LanguageCase>& cases) {
+    std::vector<std::vector<std::string>> rows;
     for (const LanguageCase& languageCase : cases) {
         const Measured* library = reporter.find(LoadName(kLibrary, languageCase));
         const Measured* bare = reporter.find(LoadName(kBare, languageCase));
         if (library == nullptr || bare == nullptr) {
             continue;
         }
-        if (!heapHeaderPrinted) {
-            std::printf("\nHeap after load per file byte (peak while loading)\n");
-            std::printf("%6s %12s  %-16s %-16s\n", "IDS", "file bytes", "library", "bare");
-            heapHeaderPrinted = true;
-        }
-        char libraryText[32];
-        char bareText[32];
-        std::snprintf(libraryText, sizeof libraryText, "%.2f (%.2f)",
-                      library->counter("heap/file_byte"), library->counter("peak/file_byte"));
-        std::snprintf(bareText, sizeof bareText, "%.2f (%.2f)", bare->counter("heap/file_byte"),
-                      bare->counter("peak/file_byte"));
-        std::printf("%6d %12ju  %-16s %-16s\n", languageCase.idsCount, languageCase.fileBytes,
-                    libraryText, bareText);
+        const auto heap = [](const Measured& measured) {
+            return Number("%.2f", measured.counter("heap/file_byte")) +
+                   Number(" (%.2f)", measured.counter("peak/file_byte"));
+        };
+        rows.push_back({std::to_string(languageCase.idsCount),
+                        std::to_string(languageCase.fileBytes), heap(*library), heap(*bare)});
     }
+    if (!rows.empty()) {
+        PrintColumns("Heap after load per file byte (peak while loading)",
+                     {{"IDS"}, {"file bytes"}, {"library", true}, {"bare", true}}, rows);
+    }
+}
 
-    // The allocations of a lookup must not depend on how far it walks.
+// The allocations of a lookup must not depend on how far it walks.
+void PrintAllocationsAlong(const CollectingReporter& reporter,
+                           const std::vector<LanguageCase>& cases) {
     std::vector<std::string> varying;
     int checked = 0;
     for (const LookupKind kind : kKinds) {
@@ -204,10 +143,7 @@ void PrintTable(const CollectingReporter& reporter, const std::vector<LanguageCa
                 const double allocations = measured ? measured->counter("allocs") : -1;
                 least = std::min(least, allocations);
                 most = std::max(most, allocations);
-                char text[32];
-                std::snprintf(text, sizeof text, "%s%.1f", counts.empty() ? "" : " / ",
-                              allocations);
-                counts += text;
+                counts += (counts.empty() ? "" : " / ") + Number("%.1f", allocations);
             }
             if (least < 0) {
                 continue;  // not all positions were run
@@ -226,87 +162,135 @@ void PrintTable(const CollectingReporter& reporter, const std::vector<LanguageCa
             std::printf("  %s\n", line.c_str());
         }
     }
-    PrintIndexTable(reporter, cases);
+}
+
+void PrintIndexTables(const CollectingReporter& reporter, const std::vector<LanguageCase>& cases) {
+    RatioTable lookups;
+    lookups.title =
+        "Lookups with the index (CPU time per lookup; walk: the same lookup without it)";
+    lookups.labelHeadings = {"operation", "IDS", "where"};
+    lookups.oursHeading = "indexed";
+    lookups.theirsHeading = "walk";
+    lookups.noteHeadings = {"allocs"};
+    lookups.tallyNoun = "indexed lookups";
+    for (const LookupKind kind : kKinds) {
+        for (const LanguageCase& languageCase : cases) {
+            for (const LookupTarget& target : TargetsOf(languageCase, kind)) {
+                const Measured* indexed =
+                    reporter.find(LookupName(kind, kIndexed, languageCase, target));
+                if (indexed == nullptr) {
+                    continue;
+                }
+                const Measured* walk =
+                    reporter.find(LookupName(kind, kLibrary, languageCase, target));
+                RatioRow row{
+                    {KindName(kind), std::to_string(languageCase.idsCount), target.position},
+                    indexed->time(),
+                    std::nullopt,
+                    0,
+                    kIndexedLookupTarget,
+                    {Allocations(indexed->counter("allocs"))}};
+                if (walk != nullptr) {
+                    row.theirs = walk->time();
+                }
+                lookups.rows.push_back(row);
+            }
+        }
+    }
+    PrintRatioTable(lookups);
+
+    RatioTable heap;
+    heap.title =
+        "Heap per file byte after load with every module indexed / without (load, + index: the "
+        "time of the load, and of the load with indexing every module)";
+    heap.labelHeadings = {"IDS"};
+    heap.oursHeading = "indexed";
+    heap.theirsHeading = "without";
+    heap.noteHeadings = {"load", "+ index"};
+    heap.quantity = RatioTable::Quantity::kPlain;
+    heap.tallyNoun = "heap ratios";
+    for (const LanguageCase& languageCase : cases) {
+        const Measured* indexed = reporter.find(LoadName(kIndexed, languageCase));
+        const Measured* walk = reporter.find(LoadName(kLibrary, languageCase));
+        if (indexed != nullptr && walk != nullptr) {
+            heap.rows.push_back({{std::to_string(languageCase.idsCount)},
+                                 indexed->counter("heap/file_byte"),
+                                 walk->counter("heap/file_byte"),
+                                 kIndexedHeapTarget,
+                                 0,
+                                 {FormatTime(walk->time()), FormatTime(indexed->time())}});
+        }
+    }
+    PrintRatioTable(heap);
+}
+
+}  // namespace
+
+void PrintTable(const CollectingReporter& reporter, const std::vector<LanguageCase>& cases) {
+    PrintLookupTable(reporter, cases);
+    PrintHeapTable(reporter, cases);
+    PrintAllocationsAlong(reporter, cases);
+    PrintIndexTables(reporter, cases);
 }
 
 void PrintUiTable(const CollectingReporter& reporter, const UiBench& ui) {
-    Tally tally;
-    bool headerPrinted = false;
-    for (const UiSequence* sequence : {&ui.dialog, &ui.menu}) {
-        const Measured* library =
-            reporter.find(UiName(kUiLookups, *sequence, ModeName(LookupMode::kLibrary)));
+    const UiSequence* const applies[] = {&ui.dialog, &ui.menu};
+    const auto lookupsOf = [&](const UiSequence& sequence, LookupMode mode) {
+        return reporter.find(UiName(kUiLookups, sequence, ModeName(mode)));
+    };
+
+    RatioTable others;
+    others.title = "The lookups of one apply, library time / the other way's time (" +
+                   std::to_string(ui.dialog.languageCase->idsCount) + " texts, module " +
+                   ModuleWalked() + ")";
+    others.labelHeadings = {"apply", "lookups", "other"};
+    others.oursHeading = "library";
+    others.theirsHeading = "other";
+    others.noteHeadings = {"allocs"};
+    others.tallyNote = "(gettext and the maps keep an index: no target)";
+    for (const UiSequence* sequence : applies) {
+        const Measured* library = lookupsOf(*sequence, LookupMode::kLibrary);
         for (const LookupMode mode : kOtherModes) {
-            const Measured* other = reporter.find(UiName(kUiLookups, *sequence, ModeName(mode)));
-            if (library == nullptr || other == nullptr) {
-                continue;
+            const Measured* other = lookupsOf(*sequence, mode);
+            if (library != nullptr && other != nullptr) {
+                others.rows.push_back(
+                    {{sequence->name, std::to_string(sequence->targets.size()), ModeName(mode)},
+                     library->time(),
+                     other->time(),
+                     ModeTarget(mode),
+                     0,
+                     {Allocations(library->counter("allocs"))}});
             }
-            if (!headerPrinted) {
-                std::printf(
-                    "\nThe lookups of one apply, library time / the other way's time (%d texts, "
-                    "module %d of %d)\n",
-                    sequence->languageCase->idsCount, kLookupModule + 1, kModuleCount);
-                std::printf("%-13s %7s  %-13s %10s %10s  %7s  %6s  %-6s %7s\n", "apply", "lookups",
-                            "other", "library", "other", "ratio", "target", "", "allocs");
-                headerPrinted = true;
-            }
-            const double ratio = library->time() / other->time();
-            const double target = ModeTarget(mode);
-            char targetText[16] = "-";
-            const char* verdict = "";
-            if (target > 0) {
-                std::snprintf(targetText, sizeof targetText, "%.2fx", target);
-                ++tally.compared;
-                tally.withinTarget += ratio <= target;
-                verdict = ratio <= target ? "ok" : "MISSED";
-            }
-            std::printf("%-13s %7zu  %-13s %10s %10s  %6.2fx  %6s  %-6s %7.1f\n",
-                        sequence->name.c_str(), sequence->targets.size(), ModeName(mode),
-                        FormatTime(library->time()).c_str(), FormatTime(other->time()).c_str(),
-                        ratio, targetText, verdict, library->counter("allocs"));
         }
     }
-    if (headerPrinted) {
-        std::printf(
-            "%d of %d ratios within target (gettext and the maps keep an index: no "
-            "target)\n",
-            tally.withinTarget, tally.compared);
-    }
+    PrintRatioTable(others);
 
-    tally = Tally();
-    headerPrinted = false;
-    for (const UiSequence* sequence : {&ui.dialog, &ui.menu}) {
-        const Measured* indexed =
-            reporter.find(UiName(kUiLookups, *sequence, ModeName(LookupMode::kLibraryIndexed)));
-        const Measured* gettext =
-            reporter.find(UiName(kUiLookups, *sequence, ModeName(LookupMode::kGettext)));
-        if (indexed == nullptr || gettext == nullptr) {
+    RatioTable indexed;
+    indexed.title =
+        "The lookups of one apply with the index, its time / gettext's time (walk: the library "
+        "without the index)";
+    indexed.labelHeadings = {"apply", "lookups"};
+    indexed.oursHeading = "indexed";
+    indexed.theirsHeading = "gettext";
+    indexed.noteHeadings = {"walk", "allocs"};
+    for (const UiSequence* sequence : applies) {
+        const Measured* withIndex = lookupsOf(*sequence, LookupMode::kLibraryIndexed);
+        const Measured* gettext = lookupsOf(*sequence, LookupMode::kGettext);
+        if (withIndex == nullptr || gettext == nullptr) {
             continue;
         }
-        if (!headerPrinted) {
-            std::printf(
-                "\nThe lookups of one apply with the index, its time / gettext's time (walk: the "
-                "library without the index)\n");
-            std::printf("%-13s %7s  %10s %10s  %7s  %6s  %-6s %10s %7s\n", "apply", "lookups",
-                        "indexed", "gettext", "ratio", "target", "", "walk", "allocs");
-            headerPrinted = true;
-        }
-        const Measured* walk =
-            reporter.find(UiName(kUiLookups, *sequence, ModeName(LookupMode::kLibrary)));
-        const double ratio = indexed->time() / gettext->time();
-        const bool within = ratio <= kIndexedGettextTarget;
-        ++tally.compared;
-        tally.withinTarget += within;
-        std::printf("%-13s %7zu  %10s %10s  %6.2fx  %5.2fx  %-6s %10s %7.1f\n",
-                    sequence->name.c_str(), sequence->targets.size(),
-                    FormatTime(indexed->time()).c_str(), FormatTime(gettext->time()).c_str(), ratio,
-                    kIndexedGettextTarget, within ? "ok" : "MISSED",
-                    walk ? FormatTime(walk->time()).c_str() : "", indexed->counter("allocs"));
+        const Measured* walk = lookupsOf(*sequence, LookupMode::kLibrary);
+        indexed.rows.push_back(
+            {{sequence->name, std::to_string(sequence->targets.size())},
+             withIndex->time(),
+             gettext->time(),
+             kIndexedGettextTarget,
+             0,
+             {walk ? FormatTime(walk->time()) : "", Allocations(withIndex->counter("allocs"))}});
     }
-    if (headerPrinted) {
-        std::printf("%d of %d ratios within target\n", tally.withinTarget, tally.compared);
-    }
+    PrintRatioTable(indexed);
 
-    headerPrinted = false;
+    std::vector<std::vector<std::string>> rows;
     const std::pair<const char*, const UiSequence*> operations[] = {
         {kApply, &ui.dialog},        {kApply, &ui.menu},  {kApply, &ui.flatMenu},
         {kExport, &ui.dialog},       {kExport, &ui.menu}, {kStandinWalk, &ui.menu},
@@ -316,24 +300,24 @@ void PrintUiTable(const CollectingReporter& reporter, const UiBench& ui) {
         if (measured == nullptr) {
             continue;
         }
-        if (!headerPrinted) {
-            std::printf(
-                "\nDialogs and menus through the Win32 subset (%s: the apply's Win32 "
-                "calls without lookups)\n",
-                kStandinWalk);
-            std::printf("%-16s %-13s %6s %7s %10s %12s %9s\n", "operation", "of", "IDS", "items",
-                        "time", "its lookups", "allocs");
-            headerPrinted = true;
-        }
         const Measured* lookups =
-            what == kApply
-                ? reporter.find(UiName(kUiLookups, *sequence, ModeName(LookupMode::kLibrary)))
-                : nullptr;
-        std::printf("%-16s %-13s %6d %7zu %10s %12s %9.1f\n", what, sequence->name.c_str(),
-                    sequence->languageCase->idsCount, sequence->targets.size(),
-                    FormatTime(measured->time()).c_str(),
-                    lookups ? FormatTime(lookups->time()).c_str() : "",
-                    measured->counter("allocs"));
+            what == kApply ? lookupsOf(*sequence, LookupMode::kLibrary) : nullptr;
+        rows.push_back({what, sequence->name, std::to_string(sequence->languageCase->idsCount),
+                        std::to_string(sequence->targets.size()), FormatTime(measured->time()),
+                        lookups ? FormatTime(lookups->time()) : "",
+                        Number("%.1f", measured->counter("allocs"))});
+    }
+    if (!rows.empty()) {
+        PrintColumns(std::string("Dialogs and menus through the Win32 subset (") + kStandinWalk +
+                         ": the apply's Win32 calls without lookups)",
+                     {{"operation", true},
+                      {"of", true},
+                      {"IDS"},
+                      {"items"},
+                      {"time"},
+                      {"its lookups"},
+                      {"allocs"}},
+                     rows);
     }
 }
 

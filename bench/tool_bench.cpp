@@ -19,13 +19,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench_report.h"
 #include "tool_inputs.h"
 
 namespace fs = std::filesystem;
@@ -200,37 +200,6 @@ void RunJob(benchmark::State& state, const Job& job) {
     state.counters["peak_per_input_byte"] = static_cast<double>(peak) * 1024.0 / inputBytes;
 }
 
-// Keeps each benchmark's wall time for the table.
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) {
-                continue;
-            }
-            if (run.error_occurred) {
-                errors_.push_back(run.run_name.function_name + ": " + run.error_message);
-                continue;
-            }
-            seconds_[run.run_name.function_name] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // Negative when the benchmark did not run.
-    double seconds(const std::string& name) const {
-        const auto found = seconds_.find(name);
-        return found != seconds_.end() ? found->second : -1;
-    }
-
-    const std::vector<std::string>& errors() const { return errors_; }
-
-private:
-    std::map<std::string, double> seconds_;
-    std::vector<std::string> errors_;
-};
-
 std::vector<int> SizesFrom(int& argc, char** argv) {
     std::vector<int> sizes{1000};
     const std::string flag = "--sizes=";
@@ -256,6 +225,37 @@ std::vector<int> SizesFrom(int& argc, char** argv) {
 const std::pair<const char*, const char*> kCommands[] = {
     {"check", "msgfmt"}, {"status", "msgfmt"}, {"merge", "msgmerge"}, {"new", "msginit"}};
 constexpr double kTargetRatio = 0.5;
+
+// Wall time of qarvel's command over its gettext counterpart's, and qarvel's peak memory.
+qarvel_bench::RatioTable RatioTableOf(const qarvel_bench::CollectingReporter& reporter,
+                                      const std::vector<int>& sizes) {
+    qarvel_bench::RatioTable table;
+    table.title = "Wall time against gettext's (peak: qarvel's, per byte of the files it reads)";
+    table.labelHeadings = {"command", "against", "texts"};
+    table.oursHeading = "qarvel";
+    table.theirsHeading = "gettext";
+    table.noteHeadings = {"peak"};
+    for (const int size : sizes) {
+        for (const auto& [command, counterpart] : kCommands) {
+            const qarvel_bench::Measured* ours =
+                reporter.find(NameOf(command, Side::kQarvel, size));
+            const qarvel_bench::Measured* theirs =
+                reporter.find(NameOf(command, Side::kGettext, size));
+            if (ours == nullptr || theirs == nullptr) {
+                continue;
+            }
+            char peak[32];
+            std::snprintf(peak, sizeof peak, "%.1f", ours->counter("peak_per_input_byte"));
+            table.rows.push_back({{command, counterpart, std::to_string(size)},
+                                  ours->realTime(),
+                                  theirs->realTime(),
+                                  kTargetRatio,
+                                  0,
+                                  {peak}});
+        }
+    }
+    return table;
+}
 
 }  // namespace
 
@@ -296,24 +296,9 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        CollectingReporter reporter;
+        qarvel_bench::CollectingReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-
-        // One line per row, e.g. "check/msgfmt 50k: 0.812 s against 2.650 s, 0.31x".
-        std::printf("\nwall time against gettext's, target %.1fx:\n", kTargetRatio);
-        for (const int size : sizes) {
-            for (const auto& [command, counterpart] : kCommands) {
-                const double ours = reporter.seconds(NameOf(command, Side::kQarvel, size));
-                const double theirs = reporter.seconds(NameOf(command, Side::kGettext, size));
-                if (ours < 0 || theirs < 0) {
-                    continue;
-                }
-                const double ratio = ours / theirs;
-                std::printf("%s/%s %gk: %.3f s against %.3f s, %.2fx %s\n", command, counterpart,
-                            size / 1000.0, ours, theirs, ratio,
-                            ratio <= kTargetRatio ? "ok" : "MISSED");
-            }
-        }
+        qarvel_bench::PrintRatioTable(RatioTableOf(reporter, sizes));
         for (const std::string& error : reporter.errors()) {
             std::fprintf(stderr, "could not measure %s\n", error.c_str());
             exitCode = 1;
