@@ -5,7 +5,11 @@
 #                                              starts its wineserver until --stop
 #   wine-run.sh PREFIX --stop                  ends the prefix's wineserver
 set -euo pipefail
-prefix=$1
+# Wine takes only an absolute prefix; a relative one is the caller's current directory's.
+case $1 in
+/*) prefix=$1 ;;
+*) prefix=$PWD/$1 ;;
+esac
 shift
 wine_dir=${QARVEL_WINE_DIR:-/usr/lib/wine}
 export WINEPREFIX=$prefix
