@@ -35,8 +35,9 @@ case "${1:-}" in
     fi
     # The server and Wine's own services, started here with no output to hold, stay up for all
     # programs: a program that started them would otherwise be waited for until they end. A run
-    # cut short leaves them for five minutes at most.
-    "$wine_dir/wineserver" -p300 </dev/null >/dev/null 2>&1
+    # cut short leaves them for five minutes at most. A server that is up already (an earlier
+    # --start) refuses a second one and stays as it is.
+    "$wine_dir/wineserver" -p300 </dev/null >/dev/null 2>&1 || true
     "$wine_dir/wine64" wineboot >/dev/null 2>&1 </dev/null
     ;;
 --stop)
