@@ -16,6 +16,21 @@ std::string AttributeOr(const TiXmlElement& element, const char* name, bool* pre
 
 }  // namespace
 
+// Every IDS in a Sub in a Module, in document order.
+template <typename Visit>
+void ForEachIds(const TiXmlElement& root, Visit&& visit) {
+    for (const TiXmlElement* module = root.FirstChildElement("Module"); module != nullptr;
+         module = module->NextSiblingElement("Module")) {
+        for (const TiXmlElement* sub = module->FirstChildElement("Sub"); sub != nullptr;
+             sub = sub->NextSiblingElement("Sub")) {
+            for (const TiXmlElement* ids = sub->FirstChildElement("IDS"); ids != nullptr;
+                 ids = ids->NextSiblingElement("IDS")) {
+                visit(*module, *sub, *ids);
+            }
+        }
+    }
+}
+
 std::vector<Entry> LanguageFileEntries(const TiXmlDocument& document) {
     std::vector<Entry> entries;
     const TiXmlElement* root = document.RootElement();
@@ -24,35 +39,21 @@ std::vector<Entry> LanguageFileEntries(const TiXmlDocument& document) {
     }
     // Counted first, so the entries take no more room than they need.
     std::size_t count = 0;
-    for (const TiXmlElement* module = root->FirstChildElement("Module"); module != nullptr;
-         module = module->NextSiblingElement("Module")) {
-        for (const TiXmlElement* sub = module->FirstChildElement("Sub"); sub != nullptr;
-             sub = sub->NextSiblingElement("Sub")) {
-            for (const TiXmlElement* ids = sub->FirstChildElement("IDS"); ids != nullptr;
-                 ids = ids->NextSiblingElement("IDS")) {
-                ++count;
-            }
-        }
-    }
+    ForEachIds(*root,
+               [&](const TiXmlElement&, const TiXmlElement&, const TiXmlElement&) { ++count; });
     entries.reserve(count);
-    for (const TiXmlElement* module = root->FirstChildElement("Module"); module != nullptr;
-         module = module->NextSiblingElement("Module")) {
-        for (const TiXmlElement* sub = module->FirstChildElement("Sub"); sub != nullptr;
-             sub = sub->NextSiblingElement("Sub")) {
-            for (const TiXmlElement* ids = sub->FirstChildElement("IDS"); ids != nullptr;
-                 ids = ids->NextSiblingElement("IDS")) {
-                Entry entry;
-                entry.element = ids;
-                entry.module = module;
-                entry.sub = sub;
-                entry.moduleName = AttributeOr(*module, "Module");
-                entry.subName = AttributeOr(*sub, "Sub");
-                entry.id = AttributeOr(*ids, "ID", &entry.hasId);
-                entry.text = AttributeOr(*ids, "String", &entry.hasText);
-                entries.push_back(std::move(entry));
-            }
-        }
-    }
+    ForEachIds(*root,
+               [&](const TiXmlElement& module, const TiXmlElement& sub, const TiXmlElement& ids) {
+                   Entry entry;
+                   entry.element = &ids;
+                   entry.module = &module;
+                   entry.sub = &sub;
+                   entry.moduleName = AttributeOr(module, "Module");
+                   entry.subName = AttributeOr(sub, "Sub");
+                   entry.id = AttributeOr(ids, "ID", &entry.hasId);
+                   entry.text = AttributeOr(ids, "String", &entry.hasText);
+                   entries.push_back(std::move(entry));
+               });
     return entries;
 }
 
