@@ -160,4 +160,19 @@ std::string ToXml(const LanguageModel& model) {
     return xml;
 }
 
+std::string ToExportXml(const std::string& module, const std::vector<IdsEntry>& entries) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Language>\n";
+    xml += "    <Module Module=\"";
+    AppendEscaped(xml, module);
+    xml += "\">\n";
+    for (const IdsEntry& entry : entries) {
+        xml += "        <IDS ID=\"";
+        AppendEscaped(xml, entry.id);
+        xml += "\" String=\"";
+        AppendEscaped(xml, entry.text);
+        xml += "\" />\n";
+    }
+    return xml + "    </Module>\n</Language>\n";
+}
+
 }  // namespace qarvel_bench

@@ -42,6 +42,9 @@ void AppendEntries(SubModel& sub, const std::vector<std::string>& ids, std::uint
 
 std::string ToXml(const LanguageModel& model);
 
+// An export file of the module's captions, as the library writes one: a flat list of IDS.
+std::string ToExportXml(const std::string& module, const std::vector<IdsEntry>& entries);
+
 }  // namespace qarvel_bench
 
 #endif  // QARVEL_BENCH_GENERATED_LANGUAGE_FILES_H

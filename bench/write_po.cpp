@@ -5,22 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include "po_source.h"
 #include "ui_shapes.h"
-
-namespace {
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "\"";
-    for (const char byte : text) {
-        if (byte == '"' || byte == '\\') {
-            quoted += '\\';
-        }
-        quoted += byte;
-    }
-    return quoted + "\"";
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -29,15 +15,15 @@ int main(int argc, char** argv) {
     }
     const qarvel_bench::LanguageModel model = qarvel_bench::BenchLanguageModel(std::atoi(argv[1]));
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
+    std::string po = qarvel_bench::PoHeader("en");
     for (const qarvel_bench::ModuleModel& module : model.modules) {
         for (const qarvel_bench::SubModel& sub : module.subs) {
             for (const qarvel_bench::IdsEntry& entry : sub.entries) {
-                out << "\nmsgctxt " << Quoted(module.name) << "\nmsgid " << Quoted(entry.id)
-                    << "\nmsgstr " << Quoted(entry.text) << "\n";
+                qarvel_bench::AppendPoMessage(po, module.name, entry.id, entry.text);
             }
         }
     }
+    out << po;
     out.close();
     if (!out) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);

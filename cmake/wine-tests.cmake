@@ -12,6 +12,14 @@ set_tests_properties(WinePrefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
 # Nothing may keep the prefix's wineserver running after the suite.
 add_test(NAME WineServerStop COMMAND ${QARVEL_WINE_RUN} ${QARVEL_WINEPREFIX} --stop)
 set_tests_properties(WineServerStop PROPERTIES FIXTURES_CLEANUP wine)
+# A start while the prefix's server is up, as a benchmark run by hand beside the suite makes one,
+# with the prefix named relative to the current folder as a hand typed command names it.
+file(RELATIVE_PATH QARVEL_WINEPREFIX_RELATIVE ${CMAKE_BINARY_DIR} ${QARVEL_WINEPREFIX})
+add_test(NAME WinePrefixStartedAgain
+         COMMAND ${QARVEL_WINE_RUN} ${QARVEL_WINEPREFIX_RELATIVE} --start
+         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(WinePrefixStartedAgain PROPERTIES FIXTURES_REQUIRED wine
+                                                       RESOURCE_LOCK registry TIMEOUT 300)
 
 # The prefix's registry is one for all executables, so they take turns.
 function(qarvel_wine_test name)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows dependencies into WINDOWS_BUILD_DIR/deps (default: build-windows/deps), each
-# once: TinyXML from Debian's source package with Debian's patches, and GoogleTest from Debian's
-# sources in /usr/src/googletest. utfcpp is header-only and taken from Debian's package as it is;
+# once: TinyXML and Google Benchmark from Debian's source packages with Debian's patches, and
+# GoogleTest from Debian's sources in /usr/src/googletest. utfcpp is header-only and taken from Debian's package as it is;
 # so are CLI11 and nlohmann-json, whose headers and package files are placed in the prefix, since
 # the build machine's include folder must never be a Windows compiler's.
 # A dependency is built again only when its Debian version or the cross compiler changes.
@@ -14,7 +14,7 @@ toolchain=$root/cmake/mingw-w64-x86_64.cmake
 cxx=x86_64-w64-mingw32-g++-posix
 
 bash "$root/scripts/install-deps.sh" g++-mingw-w64-x86-64-posix wine64 dpkg-dev googletest \
-    libcli11-dev nlohmann-json3-dev
+    libcli11-dev nlohmann-json3-dev libbenchmark-dev
 mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
 
 compiler_version=$("$cxx" -dumpfullversion)
@@ -68,6 +68,31 @@ build_googletest() {
     echo "$key" >"$stamp"
 }
 
+build_benchmark() {
+    local version
+    version=$(installed_version libbenchmark-dev)
+    local key="benchmark $version / $compiler_version"
+    local stamp=$deps/benchmark.stamp
+    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ] &&
+        [ -f "$prefix/lib/cmake/benchmark/benchmarkConfig.cmake" ]; then
+        return
+    fi
+    echo "Building Google Benchmark $version for Windows"
+    local source
+    source=$(bash "$root/scripts/fetch-debian-source.sh" libbenchmark-dev "$deps/benchmark-src")
+    local build=$deps/benchmark-build
+    rm -rf "$build"
+    # As Debian's own build configures it: the version from the package, not from git.
+    cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
+        -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_INSTALL=ON \
+        -DGIT_VERSION="${version%%-*}" >/dev/null
+    cmake --build "$build" --parallel "$(nproc)" >/dev/null
+    cmake --install "$build" >/dev/null
+    echo "$key" >"$stamp"
+}
+
 # A header-only package's headers and CMake package files, as Debian installs them.
 place_header_package() {
     local package=$1 headers=$2 config=$3
@@ -85,5 +110,6 @@ place_header_package() {
 
 build_tinyxml
 build_googletest
+build_benchmark
 place_header_package libcli11-dev CLI CLI11
 place_header_package nlohmann-json3-dev nlohmann nlohmann_json

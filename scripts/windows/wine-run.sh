@@ -5,7 +5,11 @@
 #                                              starts its wineserver until --stop
 #   wine-run.sh PREFIX --stop                  ends the prefix's wineserver
 set -euo pipefail
-prefix=$1
+# Wine takes only an absolute prefix; a relative one is the caller's current directory's.
+case $1 in
+/*) prefix=$1 ;;
+*) prefix=$PWD/$1 ;;
+esac
 shift
 wine_dir=${QARVEL_WINE_DIR:-/usr/lib/wine}
 export WINEPREFIX=$prefix
@@ -31,8 +35,9 @@ case "${1:-}" in
     fi
     # The server and Wine's own services, started here with no output to hold, stay up for all
     # programs: a program that started them would otherwise be waited for until they end. A run
-    # cut short leaves them for five minutes at most.
-    "$wine_dir/wineserver" -p300 </dev/null >/dev/null 2>&1
+    # cut short leaves them for five minutes at most. A server that is up already (an earlier
+    # --start) refuses a second one and stays as it is.
+    "$wine_dir/wineserver" -p300 </dev/null >/dev/null 2>&1 || true
     "$wine_dir/wine64" wineboot >/dev/null 2>&1 </dev/null
     ;;
 --stop)

@@ -2,9 +2,7 @@
 
 #include <tinyxml.h>
 
-#include <cstring>
-#include <unordered_set>
-
+#include "lookup_walk.h"
 #include "xml_integer.h"
 
 namespace qarvel {
@@ -16,53 +14,25 @@ const char* StringText(const TiXmlElement& element) {
     return text ? text : "";
 }
 
-// The elements a lookup passes in a Sub: from its first IDS on over following siblings of any
-// name, as the walks go.
-template <typename Visit>
-void ForEachText(const TiXmlElement& sub, Visit&& visit) {
-    for (const TiXmlElement* element = sub.FirstChildElement("IDS"); element != nullptr;
-         element = element->NextSiblingElement()) {
-        visit(*element);
-    }
-}
-
-// Whether a composite key could reach this ID in a Sub of this name: the key is the whole ID,
-// and the part before its last '_', with something after it, names the Sub. That part is the
-// same in the key's wide form, as '_' is ASCII.
-bool IsCompositeKeyOf(std::string_view id, std::string_view subName) {
-    const std::size_t underscore = id.rfind('_');
-    return underscore != std::string_view::npos && underscore + 1 < id.size() &&
-           id.substr(0, underscore) == subName;
-}
-
 }  // namespace
 
 ModuleTexts::ModuleTexts(const TiXmlElement& module) {
-    // Only the first Sub of a name is reached by a composite key's prefix.
-    std::unordered_set<std::string_view> subNamesSeen;
-    for (const TiXmlElement* sub = module.FirstChildElement("Sub"); sub != nullptr;
-         sub = sub->NextSiblingElement("Sub")) {
-        const char* name = sub->Attribute("Sub");
-        const bool firstOfName = name != nullptr && subNamesSeen.insert(name).second;
-        const bool isNum = firstOfName && std::strcmp(name, "Num") == 0;
-        ForEachText(*sub, [&](const TiXmlElement& element) {
-            const char* idText = element.Attribute("ID");
-            if (idText == nullptr) {
-                return;
-            }
-            const std::string_view id(idText);
-            byKey_.try_emplace(id, StringText(element));
-            if (isNum) {
-                int value = 0;
-                if (ReadXmlInteger(idText, value)) {
-                    byId_.try_emplace(static_cast<std::uint32_t>(value), StringText(element));
-                }
-            }
-            if (firstOfName && IsCompositeKeyOf(id, name)) {
-                byCompositeKey_.try_emplace(id, StringText(element));
-            }
-        });
-    }
+    ForEachWalkedElement(module, [this](const WalkedElement& walked) {
+        const char* idText = walked.element.Attribute("ID");
+        if (idText == nullptr) {
+            return;
+        }
+        const std::string_view id(idText);
+        const char* text = StringText(walked.element);
+        byKey_.try_emplace(id, text);
+        int value = 0;
+        if (SearchedById(walked) && ReadXmlInteger(idText, value)) {
+            byId_.try_emplace(static_cast<std::uint32_t>(value), text);
+        }
+        if (SearchedByCompositeKey(walked, id)) {
+            byCompositeKey_.try_emplace(id, text);
+        }
+    });
 }
 
 const char* ModuleTexts::byId(std::uint32_t id) const {

@@ -2,8 +2,10 @@
 
 #include <tinyxml.h>
 
+#include <cstring>
 #include <cwchar>
 #include <cwctype>
+#include <unordered_set>
 
 #include "wide_utf8.h"
 #include "xml_integer.h"
@@ -141,6 +143,30 @@ const TiXmlElement* FindIdsByCompositeKey(const TiXmlElement& root, WideText key
     const TiXmlElement* module = FindModuleServing(root, parts.number);
     const TiXmlElement* sub = module ? FindSub(*module, parts.prefix) : nullptr;
     return FindElementByAttr(FirstIds(sub), "ID", key);
+}
+
+void ForEachWalkedElement(const TiXmlElement& module,
+                          const std::function<void(const WalkedElement&)>& visit) {
+    std::unordered_set<std::string_view> subNamesSeen;
+    for (const TiXmlElement* sub = module.FirstChildElement("Sub"); sub != nullptr;
+         sub = sub->NextSiblingElement("Sub")) {
+        const char* name = sub->Attribute("Sub");
+        const bool firstOfName = name != nullptr && subNamesSeen.insert(name).second;
+        for (const TiXmlElement* element = FirstIds(sub); element != nullptr;
+             element = element->NextSiblingElement()) {
+            visit({*element, *sub, name, firstOfName});
+        }
+    }
+}
+
+bool SearchedById(const WalkedElement& walked) {
+    return walked.firstSubOfName && std::strcmp(walked.subName, "Num") == 0;
+}
+
+bool SearchedByCompositeKey(const WalkedElement& walked, std::string_view id) {
+    const std::size_t underscore = id.rfind('_');
+    return walked.firstSubOfName && underscore != std::string_view::npos &&
+           underscore + 1 < id.size() && id.substr(0, underscore) == walked.subName;
 }
 
 }  // namespace qarvel

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 class TiXmlElement;
 
@@ -49,6 +51,30 @@ const TiXmlElement* FindModuleServing(const TiXmlElement& root, std::int32_t num
 // The element a composite key reaches: in the module serving its number, the first Sub named by
 // its prefix, the first element there whose ID text is the whole key.
 const TiXmlElement* FindIdsByCompositeKey(const TiXmlElement& root, WideText key);
+
+// An element the walks pass in a module's Subs. An index keyed as the walks key keeps, per
+// identifier or key, the first element passed that matches, and so answers as they do.
+struct WalkedElement {
+    const TiXmlElement& element;
+    const TiXmlElement& sub;
+    const char* subName;  // null when the Sub has none
+    // Only the first Sub of a name is reached by name: by a composite key's prefix, and "Num"
+    // by identifier.
+    bool firstSubOfName;
+};
+
+// In the order the walks pass them: the module's Sub elements in document order, in each from
+// its first IDS on over following siblings of any name.
+void ForEachWalkedElement(const TiXmlElement& module,
+                          const std::function<void(const WalkedElement&)>& visit);
+
+// Whether lookups by identifier pass the element: it stands in the module's first Sub "Num".
+bool SearchedById(const WalkedElement& walked);
+
+// Whether a composite key, the element's whole ID, passes it: the part of the ID before its last
+// '_', with something after it, names the element's Sub, the first of that name. That part is
+// the same in the key's wide form, as '_' is ASCII.
+bool SearchedByCompositeKey(const WalkedElement& walked, std::string_view id);
 
 }  // namespace qarvel
 

@@ -109,6 +109,16 @@ inline std::wstring WideFromUtf8(const char* text) {
     return WideFromUtf8(text, text + std::char_traits<char>::length(text));
 }
 
+// UTF-8 from a file as a caller's wide text of it encodes: itself when valid, with U+FFFD for
+// each invalid sequence otherwise. The walks compare names and keys with attributes in this form.
+inline std::string Utf8ThroughWide(const char* first, const char* last) {
+    const std::wstring wide = WideFromUtf8(first, last);
+    std::string utf8;
+    utf8.reserve(static_cast<std::size_t>(last - first));
+    AppendUtf8(wide.c_str(), wide.size(), std::back_inserter(utf8));
+    return utf8;
+}
+
 }  // namespace wide_utf8
 
 #endif  // QARVEL_RULES_WIDE_UTF8_H

@@ -9,6 +9,8 @@
 
 #include <utf8.h>
 
+#include "tinyxml_steps.h"
+
 // The scan follows TinyXML 2.6's parser step for step: the same white space, names, entities,
 // multi-byte steps and node kinds, so that markup hidden in attribute values, comments, CDATA or
 // swallowed by a multi-byte step counts exactly as TinyXML counts it. Where TinyXML reports an
@@ -17,22 +19,6 @@
 namespace qarvel {
 
 namespace {
-
-constexpr unsigned char kUtf8Lead0 = 0xefU;
-
-// Bytes in the UTF-8 sequence a lead byte starts, by TinyXML's table: invalid bytes count one.
-int Utf8StepLength(unsigned char lead) {
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        return 2;
-    }
-    if (lead >= 0xe0 && lead <= 0xef) {
-        return 3;
-    }
-    if (lead >= 0xf0 && lead <= 0xf4) {
-        return 4;
-    }
-    return 1;
-}
 
 // TinyXML asks the C library; for ASCII every locale answers alike, so only the bytes above it
 // need asking.
@@ -69,7 +55,7 @@ public:
     explicit TextScanner(bool utf8) : utf8_(utf8) {
         for (int byte = 0; byte < 256; ++byte) {
             const bool space = IsWhiteSpace(static_cast<char>(byte));
-            const bool multiByte = utf8 && Utf8StepLength(static_cast<unsigned char>(byte)) > 1;
+            const bool multiByte = utf8 && TinyXmlUtf8Step(static_cast<unsigned char>(byte)) > 1;
             const bool common = byte == '\0' || byte == '&';
             unsigned char flags = space ? kSpace : 0;
             // Text trims white space before it steps over a character; attribute values do not.
@@ -130,10 +116,7 @@ private:
             return nullptr;
         }
         while (*p != '\0') {
-            const auto* u = reinterpret_cast<const unsigned char*>(p);
-            if (utf8_ && u[0] == kUtf8Lead0 &&
-                ((u[1] == 0xbbU && u[2] == 0xbfU) || (u[1] == 0xbfU && u[2] == 0xbeU) ||
-                 (u[1] == 0xbfU && u[2] == 0xbfU))) {
+            if (utf8_ && IsTinyXmlZeroWidth(p)) {
                 p += 3;
             } else if (Has(*p, kSpace)) {
                 ++p;
@@ -189,7 +172,7 @@ private:
         if (*p > ' ' && *p < 127 && *p != '&') {
             return p + 1;
         }
-        const int length = utf8_ ? Utf8StepLength(static_cast<unsigned char>(*p)) : 1;
+        const int length = utf8_ ? TinyXmlUtf8Step(static_cast<unsigned char>(*p)) : 1;
         if (length > 1) {
             return p + length;
         }
@@ -448,36 +431,19 @@ bool StartsWithByteOrderMark(const char* text) {
 // TinyXML skips as white space among them).
 bool HasMultiByteLead(const char* text) {
     const std::size_t length = std::strlen(text);
-    return std::any_of(text, text + length, [](char c) {
-        return static_cast<unsigned char>(static_cast<unsigned char>(c) - 0xc2U) <= 0xf4U - 0xc2U;
-    });
+    return std::any_of(text, text + length,
+                       [](char c) { return TinyXmlUtf8Step(static_cast<unsigned char>(c)) > 1; });
 }
 
 enum class Reading { kUtf8, kBytes, kEither };
 
-// How TinyXML reads on after a declaration: UTF-8 when it names none or UTF-8 (TinyXML
-// compares only the start, ignoring case), byte by byte for any other. A value with a reference
-// in it is decoded by TinyXML, so either reading is possible.
+// How TinyXML reads on after a declaration. A value with a reference in it is decoded by
+// TinyXML, so either reading is possible.
 Reading ReadingAfterDeclaration(std::string_view encoding) {
     if (encoding.find('&') != std::string_view::npos) {
         return Reading::kEither;
     }
-    const auto startsWith = [encoding](std::string_view name) {
-        if (encoding.size() < name.size()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < name.size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>(encoding[i])) !=
-                std::tolower(static_cast<unsigned char>(name[i]))) {
-                return false;
-            }
-        }
-        return true;
-    };
-    if (encoding.empty() || startsWith("UTF-8") || startsWith("UTF8")) {
-        return Reading::kUtf8;
-    }
-    return Reading::kBytes;
+    return TinyXmlReadsUtf8After(encoding) ? Reading::kUtf8 : Reading::kBytes;
 }
 
 void Take(const TextScanner& scanner, XmlPrescan* result) {
@@ -494,6 +460,10 @@ void ScanRest(const char* rest, bool utf8, XmlPrescan* result) {
 
 }  // namespace
 
+bool UndeclaredTextIsUtf8(const char* text) {
+    return utf8::is_valid(text, text + std::strlen(text));
+}
+
 XmlPrescan PrescanXml(const char* text) {
     XmlPrescan result;
     if (StartsWithByteOrderMark(text)) {
@@ -508,7 +478,7 @@ XmlPrescan PrescanXml(const char* text) {
     if (!sawDeclaration) {
         // A file saved in a legacy code page is no UTF-8 file: TinyXML reads it byte by byte,
         // as it does by itself, and its ASCII stays intact.
-        const bool utf8 = readingsAgree || utf8::is_valid(text, text + std::strlen(text));
+        const bool utf8 = readingsAgree || UndeclaredTextIsUtf8(text);
         if (utf8) {
             result.encoding = TIXML_ENCODING_UTF8;
         }

@@ -26,6 +26,10 @@ struct XmlPrescan {
     bool ExceedsLimits() const { return depth > kMaxXmlNesting || attributes > kMaxXmlAttributes; }
 };
 
+// Whether text without a byte-order mark or a declaration goes to TinyXML as UTF-8: only when it
+// is valid UTF-8. Otherwise TinyXML reads it byte by byte, and its ASCII stays intact.
+bool UndeclaredTextIsUtf8(const char* text);
+
 // The text must end in a NUL followed by at least four more zero bytes: TinyXML, and this scan
 // with it, may step up to three bytes past the NUL on a truncated UTF-8 sequence.
 XmlPrescan PrescanXml(const char* text);

@@ -7,6 +7,7 @@
 
 #include "file_link.h"
 #include "language_file_path.h"
+#include "side_by_side.h"
 #include "tool_error.h"
 #include "tool_paths.h"
 
@@ -38,11 +39,12 @@ std::string UnsafeFileNameMessage(const UnsafeFileName& unsafe) {
            "): qarvel reads and writes nothing through it";
 }
 
-LoadedXml LoadXml(const std::filesystem::path& path) {
+LoadedXml LoadXml(const std::filesystem::path& path, ParsedText text) {
     LoadedXml file;
     file.path = path;
     file.document = std::make_unique<TiXmlDocument>();
-    file.load = LoadXmlFile(*file.document, path.native(), &file.text);
+    file.load = LoadXmlFile(*file.document, path.native(),
+                            text == ParsedText::kKept ? &file.text : nullptr);
     return file;
 }
 
@@ -54,7 +56,8 @@ void RequireRootElement(const LoadedXml& file) {
 }
 
 AppFolder AppFolder::Open(const std::filesystem::path& folder,
-                          std::optional<std::int32_t> referenceId, UnsafeFileNames unsafe) {
+                          std::optional<std::int32_t> referenceId, UnsafeFileNames unsafe,
+                          ParsedText texts) {
     AppFolder app;
     app.folder_ = folder;
     std::error_code error;
@@ -94,9 +97,13 @@ AppFolder AppFolder::Open(const std::filesystem::path& folder,
         language.name = entry->name != nullptr ? entry->name : "";
         language.fileName = entry->file;
         language.entry = entry;
-        language.file = LoadXml(app.filesFolder() / PathFromUtf8(entry->file));
         app.languages_.push_back(std::move(language));
     }
+    // Each language file loads on its own.
+    SideBySide(app.languages_.size(), [&](std::size_t i) {
+        Language& language = app.languages_[i];
+        language.file = LoadXml(app.filesFolder() / PathFromUtf8(language.fileName), texts);
+    });
     if (!app.languages_.empty()) {
         app.reference_ = 0;
         // The catalogue's first entry names the reference when it is a language of its own.
@@ -120,6 +127,15 @@ AppFolder AppFolder::Open(const std::filesystem::path& folder,
         }
     }
     return app;
+}
+
+AppFolder::~AppFolder() {
+    try {
+        SideBySide(languages_.size(),
+                   [this](std::size_t i) { languages_[i].file.document.reset(); });
+    } catch (...) {
+        // Without threads the documents go one after the other, with the rest.
+    }
 }
 
 std::filesystem::path AppFolder::languageFolder() const {

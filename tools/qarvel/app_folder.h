@@ -27,7 +27,11 @@ struct LoadedXml {
     bool loaded() const { return load.loaded(); }
 };
 
-LoadedXml LoadXml(const std::filesystem::path& path);
+// Whether a loaded file keeps its parsed text, which only readers of the file's own spelling
+// need: the rest of its memory is the document's.
+enum class ParsedText { kKept, kDropped };
+
+LoadedXml LoadXml(const std::filesystem::path& path, ParsedText text = ParsedText::kKept);
 
 // Throws ToolError unless the loaded file has a root element, under which a command adds entries.
 void RequireRootElement(const LoadedXml& file);
@@ -63,7 +67,14 @@ public:
     // is kept with its load result, for `check` to report.
     static AppFolder Open(const std::filesystem::path& folder,
                           std::optional<std::int32_t> referenceId = std::nullopt,
-                          UnsafeFileNames unsafe = UnsafeFileNames::kRefuse);
+                          UnsafeFileNames unsafe = UnsafeFileNames::kRefuse,
+                          ParsedText texts = ParsedText::kKept);
+
+    AppFolder() = default;
+    AppFolder(AppFolder&&) = default;
+    AppFolder& operator=(AppFolder&&) = default;
+    // The language files' documents go side by side, as they were loaded.
+    ~AppFolder();
 
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path languageFolder() const;  // Language/

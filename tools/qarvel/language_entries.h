@@ -5,7 +5,6 @@
 
 #include <tinyxml.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -43,8 +42,25 @@ inline EntryKey KeyOf(const Entry& entry) {
     return {entry.moduleName, entry.id};
 }
 
-// The entry a lookup meets first for each key; later ones of the same key are never read.
-std::map<EntryKey, const Entry*> FirstOfEachKey(const std::vector<Entry>& entries);
+// The entry a lookup meets first for each key, in the order of the keys; later ones of the same
+// key are never read. It points into the entries it was made of.
+class FirstEntries {
+public:
+    explicit FirstEntries(const std::vector<Entry>& entries);
+
+    // Null when no entry has the key.
+    const Entry* find(const EntryKey& key) const;
+
+    std::vector<const Entry*>::const_iterator begin() const { return first_.begin(); }
+    std::vector<const Entry*>::const_iterator end() const { return first_.end(); }
+
+private:
+    std::vector<const Entry*> first_;
+};
+
+inline FirstEntries FirstOfEachKey(const std::vector<Entry>& entries) {
+    return FirstEntries(entries);
+}
 
 }  // namespace qarvel::tool
 

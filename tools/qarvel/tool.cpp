@@ -5,6 +5,13 @@
 #include <algorithm>
 #include <optional>
 
+#if defined(_WIN32)
+#include <cwchar>
+#include <iterator>
+
+#include "wide_utf8.h"
+#endif
+
 #include "command_lock.h"
 #include "commands/commands.h"
 #include "commit_journal.h"
@@ -129,5 +136,17 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
         return kBadUsage;
     }
 }
+
+#if defined(_WIN32)
+std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument;
+        wide_utf8::AppendUtf8(argv[i], std::wcslen(argv[i]), std::back_inserter(argument));
+        arguments.push_back(std::move(argument));
+    }
+    return arguments;
+}
+#endif
 
 }  // namespace qarvel::tool

@@ -28,6 +28,12 @@ struct RunHooks {
     std::chrono::milliseconds lockWait{10'000};
 };
 
+#if defined(_WIN32)
+// The wide command line as UTF-8 arguments without the program name, so that every file name
+// arrives whole whatever the code page.
+std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv);
+#endif
+
 // `arguments` are UTF-8 and exclude the program name. Results go to `out`, messages to `err`.
 int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
             const RunHooks& hooks = RunHooks{});

@@ -20,11 +20,6 @@
 
 #if defined(_WIN32)
 #include <win32_api.h>
-
-#include <cwchar>
-#include <iterator>
-
-#include "wide_utf8.h"
 #else
 #include <unistd.h>
 #endif
@@ -84,13 +79,7 @@ int Run(const std::vector<std::string>& arguments) {
 
 #if defined(_WIN32)
 int wmain(int argc, wchar_t** argv) {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        std::string argument;
-        wide_utf8::AppendUtf8(argv[i], std::wcslen(argv[i]), std::back_inserter(argument));
-        arguments.push_back(std::move(argument));
-    }
-    return Run(arguments);
+    return Run(qarvel::tool::Utf8Arguments(argc, argv));
 }
 #else
 int main(int argc, char** argv) {

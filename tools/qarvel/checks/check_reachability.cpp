@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "checks/check_rules.h"
 #include "language_entries.h"
 #include "lookup_walk.h"
+#include "module_reach.h"
 #include "wide_utf8.h"
 #include "xml_integer.h"
 
@@ -15,9 +17,38 @@ namespace {
 
 // Keeps the wide text a WideText points into.
 struct Wide {
-    explicit Wide(const std::string& utf8) : text(wide_utf8::WideFromUtf8(utf8.c_str())) {}
+    explicit Wide(std::string_view utf8)
+        : text(wide_utf8::WideFromUtf8(utf8.data(), utf8.data() + utf8.size())),
+          encoded(wide_utf8::Utf8ThroughWide(utf8.data(), utf8.data() + utf8.size())) {}
     WideText view() const { return {text.c_str(), text.size()}; }
     std::wstring text;
+    std::string encoded;  // as the walks compare it with attribute texts
+};
+
+// What the walks reach in this file, from tables made once per module.
+class FileReach {
+public:
+    explicit FileReach(const TiXmlElement& root) : root_(root) {}
+
+    const ModuleReach& in(const TiXmlElement& module) {
+        const auto found = modules_.find(&module);
+        return found != modules_.end() ? found->second
+                                       : modules_.try_emplace(&module, module).first->second;
+    }
+
+    // FindIdsByCompositeKey's answer.
+    const TiXmlElement* byCompositeKey(const Wide& key) {
+        CompositeKey parts{};
+        if (!SplitCompositeKey(key.view(), parts)) {
+            return nullptr;
+        }
+        const TiXmlElement* module = FindModuleServing(root_, parts.number);
+        return module != nullptr ? in(*module).byCompositeKey(key.encoded) : nullptr;
+    }
+
+private:
+    const TiXmlElement& root_;
+    std::unordered_map<const TiXmlElement*, ModuleReach> modules_;
 };
 
 std::string LineOf(const TiXmlElement& element) {
@@ -115,31 +146,37 @@ void CheckModules(const LoadedXml& file, const TiXmlElement& root, std::vector<D
 
 }  // namespace
 
-void CheckReachability(const LoadedXml& file, std::vector<Diagnostic>& found) {
+void CheckReachability(const LoadedXml& file, const std::vector<Entry>& entries,
+                       std::vector<Diagnostic>& found) {
     const TiXmlElement* root = file.document->RootElement();
     if (root == nullptr) {
         return;
     }
     CheckModules(file, *root, found);
 
-    const std::vector<Entry> entries = LanguageFileEntries(*file.document);
     // The first IDS of each ID text in each Sub.
-    std::map<std::pair<const TiXmlElement*, std::string>, const TiXmlElement*> firstInSub;
+    std::map<std::pair<const TiXmlElement*, std::string_view>, const TiXmlElement*> firstInSub;
     std::map<const TiXmlElement*, const Entry*> compositeInModule;
+    FileReach reach(*root);
     for (const Entry& entry : entries) {
         if (!entry.hasId) {
             continue;
         }
-        const Wide id(entry.id);
         const auto [first, isFirst] = firstInSub.try_emplace({entry.sub, entry.id}, entry.element);
+        // Only a repeated ID or a composite key, whose wide form has a '_' as its UTF-8 one
+        // does, is asked of the walks.
+        if (isFirst && entry.id.find('_') == std::string::npos) {
+            continue;
+        }
+        const Wide id(entry.id);
         if (!isFirst) {
             int value = 0;
-            const bool isNumber = ReadXmlInteger(entry.id.c_str(), value);
+            const bool isNumber = ReadXmlInteger(entry.element->Attribute("ID"), value);
             const bool reached =
-                FindIdsByKey(*entry.module, id.view()) == entry.element ||
-                FindIdsByCompositeKey(*root, id.view()) == entry.element ||
+                reach.in(*entry.module).byKey(id.encoded) == entry.element ||
+                reach.byCompositeKey(id) == entry.element ||
                 (isNumber &&
-                 FindIdsById(*entry.module, static_cast<std::uint32_t>(value)) == entry.element);
+                 reach.in(*entry.module).byId(static_cast<std::uint32_t>(value)) == entry.element);
             if (!reached) {
                 found.push_back(DiagnosticAt(
                     file, *entry.element, Severity::kError, "duplicate-id",
@@ -155,7 +192,7 @@ void CheckReachability(const LoadedXml& file, std::vector<Diagnostic>& found) {
         compositeInModule.try_emplace(entry.module, &entry);
         const std::optional<Range> ownRange = ReadableRange(*entry.module);
         if (!ownRange || ownRange->min > ownRange->max ||
-            FindIdsByCompositeKey(*root, id.view()) == entry.element) {
+            reach.byCompositeKey(id) == entry.element) {
             continue;  // a module no key can select is reported once, on the module
         }
         const std::string key = "composite key " + Quoted(entry.id) + " is never found: ";
@@ -168,7 +205,7 @@ void CheckReachability(const LoadedXml& file, std::vector<Diagnostic>& found) {
             why = number + " selects " + ModuleLabel(*serving);
         } else {
             const TiXmlElement* sub = FindSub(*serving, parts.prefix);
-            const TiXmlElement* reached = FindIdsByCompositeKey(*root, id.view());
+            const TiXmlElement* reached = reach.byCompositeKey(id);
             if (sub == nullptr || (sub == entry.sub && reached == nullptr)) {
                 continue;  // text that is no valid UTF-8, which no key matches
             }

@@ -43,12 +43,12 @@ struct Shortcut {
 
 // The text after the first tab, split at its last '+': "Ctrl+Shift+S" is key "S" with two
 // modifiers, "Ctrl++" key "+" with one.
-std::optional<Shortcut> ShortcutOf(const std::string& text) {
+std::optional<Shortcut> ShortcutOf(std::string_view text) {
     const std::size_t tab = text.find('\t');
     if (tab == std::string::npos) {
         return std::nullopt;
     }
-    std::string rest = text.substr(tab + 1);
+    std::string rest(text.substr(tab + 1));
     Shortcut shortcut;
     if (!rest.empty() && rest.back() == '+') {
         shortcut.key = "+";
@@ -83,8 +83,16 @@ bool SameKey(const std::string& a, const std::string& b) {
     return true;
 }
 
-std::string SuffixOf(const std::string& text) {
+std::string_view SuffixOf(std::string_view text) {
     return text.substr(text.find('\t') + 1);
+}
+
+// The access key of a text as it is in the file; only a text with a '&' has one.
+std::optional<wchar_t> AccessKeyOf(std::string_view utf8) {
+    if (utf8.find('&') == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return AccessKey(wide_utf8::WideFromUtf8(utf8.data(), utf8.data() + utf8.size()));
 }
 
 const TiXmlBase& TextPlace(const Entry& entry) {
@@ -99,56 +107,81 @@ std::string Utf8Of(wchar_t c) {
 
 }  // namespace
 
-void CheckAgainstReference(const Language& reference, const Language& language,
-                           std::vector<Diagnostic>& found) {
-    const std::vector<Entry> referenceEntries = LanguageFileEntries(*reference.file.document);
-    const std::vector<Entry> entries = LanguageFileEntries(*language.file.document);
-    const auto referenceFirst = FirstOfEachKey(referenceEntries);
-    for (const auto& keyAndEntry : FirstOfEachKey(entries)) {
-        const Entry* entry = keyAndEntry.second;
-        const auto match = referenceFirst.find(keyAndEntry.first);
+std::size_t ReferenceTexts::Hash::operator()(
+    const std::pair<std::string_view, std::string_view>& key) const {
+    const std::hash<std::string_view> hash;
+    return hash(key.first) * 31 + hash(key.second);
+}
+
+ReferenceTexts::ReferenceTexts(const TiXmlDocument& reference) {
+    // The entries LanguageFileEntries lists, with their keys: an absent name or text is empty.
+    const TiXmlElement* root = reference.RootElement();
+    for (const TiXmlElement* module = root ? root->FirstChildElement("Module") : nullptr;
+         module != nullptr; module = module->NextSiblingElement("Module")) {
+        const char* name = module->Attribute("Module");
+        for (const TiXmlElement* sub = module->FirstChildElement("Sub"); sub != nullptr;
+             sub = sub->NextSiblingElement("Sub")) {
+            for (const TiXmlElement* ids = sub->FirstChildElement("IDS"); ids != nullptr;
+                 ids = ids->NextSiblingElement("IDS")) {
+                if (const char* id = ids->Attribute("ID")) {
+                    const char* text = ids->Attribute("String");
+                    texts_.try_emplace({name ? name : "", id}, text ? text : "");
+                }
+            }
+        }
+    }
+}
+
+const char* ReferenceTexts::find(const EntryKey& key) const {
+    const auto found = texts_.find({key.module, key.id});
+    return found != texts_.end() ? found->second : nullptr;
+}
+
+void CheckAgainstReference(const ReferenceTexts& reference, const Language& language,
+                           const FirstEntries& first, std::vector<Diagnostic>& found) {
+    for (const Entry* entry : first) {
+        const char* match = reference.find(KeyOf(*entry));
         // An empty text is untranslated, not mistranslated: status counts it.
-        if (match == referenceFirst.end() || entry->text.empty()) {
+        if (match == nullptr || entry->text.empty()) {
             continue;
         }
-        const Entry& original = *match->second;
+        const std::string_view originalText = match;
         const auto warn = [&](const char* check, const std::string& message) {
             found.push_back(
                 DiagnosticAt(language.file, TextPlace(*entry), Severity::kWarning, check, message));
         };
-        const bool hadKey = AccessKey(wide_utf8::WideFromUtf8(original.text.c_str())).has_value();
-        const bool hasKey = AccessKey(wide_utf8::WideFromUtf8(entry->text.c_str())).has_value();
+        const bool hadKey = AccessKeyOf(originalText).has_value();
+        const bool hasKey = AccessKeyOf(entry->text).has_value();
         if (hadKey != hasKey) {
             warn("access-key", std::string(hadKey ? "access key lost" : "access key added") +
-                                   ": the reference has " + Quoted(original.text) + ", this " +
+                                   ": the reference has " + Quoted(originalText) + ", this " +
                                    Quoted(entry->text));
         }
-        const std::optional<Shortcut> had = ShortcutOf(original.text);
+        const std::optional<Shortcut> had = ShortcutOf(originalText);
         const std::optional<Shortcut> has = ShortcutOf(entry->text);
         if (had && !has) {
             warn("shortcut", "shortcut lost: the reference shows " +
-                                 Quoted(SuffixOf(original.text)) + " after a tab, this text none");
+                                 Quoted(SuffixOf(originalText)) + " after a tab, this text none");
         } else if (!had && has) {
             warn("shortcut", "shortcut added: " + Quoted(SuffixOf(entry->text)) +
                                  " after a tab, the reference shows none");
         } else if (had && has &&
                    (!SameKey(had->key, has->key) || had->modifiers != has->modifiers)) {
             warn("shortcut", "shortcut changed: the reference shows " +
-                                 Quoted(SuffixOf(original.text)) + ", this text " +
+                                 Quoted(SuffixOf(originalText)) + ", this text " +
                                  Quoted(SuffixOf(entry->text)));
         }
     }
 }
 
-void CheckMenuLevels(const Language& language, const std::vector<ExportFile>& menuExports,
-                     std::vector<Diagnostic>& found) {
-    const std::vector<Entry> entries = LanguageFileEntries(*language.file.document);
-    const auto first = FirstOfEachKey(entries);
+void CheckMenuLevels(const Language& language, const FirstEntries& first,
+                     const std::vector<ExportFile>& menuExports, std::vector<Diagnostic>& found) {
     // Items of each level: module, and the key of the menu that holds them.
     std::map<std::pair<std::string, std::string>, std::vector<const Entry*>> levels;
-    for (const auto& [key, entry] : first) {
+    for (const Entry* entry : first) {
         if (IsMenuKey(entry->id)) {
-            levels[{entry->moduleName, std::string(MenuKeyParent(entry->id))}].push_back(entry);
+            levels[{std::string(entry->moduleName), std::string(MenuKeyParent(entry->id))}]
+                .push_back(entry);
         }
     }
     // A command item is taken to be in the menu the nearest menu key before it opens. Commands
@@ -161,9 +194,9 @@ void CheckMenuLevels(const Language& language, const std::vector<ExportFile>& me
                 level = item.id;
                 continue;
             }
-            const auto entry = first.find({exported.module, item.id});
-            if (level && entry != first.end()) {
-                levels[{exported.module, *level}].push_back(entry->second);
+            const Entry* entry = first.find({exported.module, item.id});
+            if (level && entry != nullptr) {
+                levels[{exported.module, *level}].push_back(entry);
             }
         }
     }
@@ -176,8 +209,7 @@ void CheckMenuLevels(const Language& language, const std::vector<ExportFile>& me
         items.erase(std::unique(items.begin(), items.end()), items.end());
         std::map<wchar_t, const Entry*> byKey;
         for (const Entry* item : items) {
-            const std::optional<wchar_t> key =
-                AccessKey(wide_utf8::WideFromUtf8(item->text.c_str()));
+            const std::optional<wchar_t> key = AccessKeyOf(item->text);
             if (!key) {
                 continue;
             }

@@ -7,11 +7,14 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app_folder.h"
 #include "formats/diagnostic.h"
 #include "formats/export_file.h"
+#include "language_entries.h"
 
 namespace qarvel::tool {
 
@@ -36,19 +39,40 @@ void CheckCatalogue(const AppFolder& app, std::vector<Diagnostic>& found);
 // The layout of a loaded language file: root, Module, Sub and IDS where the lookups look.
 void CheckStructure(const LoadedXml& file, std::vector<Diagnostic>& found);
 
-// Entries, Subs and Modules that no lookup ever reaches, and the modules' key ranges.
-void CheckReachability(const LoadedXml& file, std::vector<Diagnostic>& found);
-
 // Texts the parser reads otherwise than they look: IDs that are no plain numbers, bare '&'.
 void CheckTexts(const LoadedXml& file, std::vector<Diagnostic>& found);
 
+// The rules below take the file's entries (LanguageFileEntries) or the first of each key, made
+// once per file for all of them.
+
+// Entries, Subs and Modules that no lookup ever reaches, and the modules' key ranges.
+void CheckReachability(const LoadedXml& file, const std::vector<Entry>& entries,
+                       std::vector<Diagnostic>& found);
+
+// The reference's text of each key, first in document order, as the comparisons need it while
+// the reference's document stands.
+class ReferenceTexts {
+public:
+    ReferenceTexts() = default;  // no reference: every key misses
+    explicit ReferenceTexts(const TiXmlDocument& reference);
+
+    // Null when the reference has no entry of that key.
+    const char* find(const EntryKey& key) const;
+
+private:
+    struct Hash {
+        std::size_t operator()(const std::pair<std::string_view, std::string_view>& key) const;
+    };
+    std::unordered_map<std::pair<std::string_view, std::string_view>, const char*, Hash> texts_;
+};
+
 // Access keys and shortcuts of a language against the reference, entry by entry.
-void CheckAgainstReference(const Language& reference, const Language& language,
-                           std::vector<Diagnostic>& found);
+void CheckAgainstReference(const ReferenceTexts& reference, const Language& language,
+                           const FirstEntries& first, std::vector<Diagnostic>& found);
 
 // Two items of one menu level with the same access key.
-void CheckMenuLevels(const Language& language, const std::vector<ExportFile>& menuExports,
-                     std::vector<Diagnostic>& found);
+void CheckMenuLevels(const Language& language, const FirstEntries& first,
+                     const std::vector<ExportFile>& menuExports, std::vector<Diagnostic>& found);
 
 }  // namespace qarvel::tool
 

@@ -6,52 +6,17 @@
 #include <string_view>
 
 #include "checks/check_rules.h"
-#include "language_entries.h"
+#include "formats/text_places.h"
 #include "xml_integer.h"
 
 namespace qarvel::tool {
 
 namespace {
 
-constexpr int kTinyXmlTabSize = 4;  // TiXmlDocument's default; the loader keeps it
-
-// The byte offset of TinyXML's 1-based row and column in the parsed text, counted as its parser
-// counts them: a tab to the next tab stop, one column per UTF-8 sequence, none for a byte-order
-// mark.
-std::optional<std::size_t> OffsetOf(const std::string& text, int row, int column) {
-    std::size_t offset = 0;
-    for (int line = 1; line < row; ++line) {
-        offset = text.find('\n', offset);
-        if (offset == std::string::npos) {
-            return std::nullopt;
-        }
-        ++offset;
-    }
-    for (int col = 0; col < column - 1;) {
-        if (offset >= text.size() || text[offset] == '\n') {
-            return std::nullopt;
-        }
-        const auto byte = static_cast<unsigned char>(text[offset]);
-        if (byte == '\t') {
-            col = (col / kTinyXmlTabSize + 1) * kTinyXmlTabSize;
-            ++offset;
-            continue;
-        }
-        if (text.compare(offset, 3, "\xEF\xBB\xBF") == 0) {
-            offset += 3;
-            continue;
-        }
-        std::size_t step = byte < 0xC0 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-        offset += step;
-        ++col;
-    }
-    return offset;
-}
-
 // The attribute's value as it is spelled in the file, entities and all.
-std::optional<std::string> RawValue(const LoadedXml& file, const TiXmlAttribute& attribute) {
-    const std::string& text = file.text;
-    std::optional<std::size_t> at = OffsetOf(text, attribute.Row(), attribute.Column());
+std::optional<std::string_view> RawValue(const std::string& text, TextPlaces& places,
+                                         const TiXmlAttribute& attribute) {
+    std::optional<std::size_t> at = places.OffsetOf(attribute.Row(), attribute.Column());
     const std::string name = attribute.Name();
     if (!at || text.compare(*at, name.size(), name) != 0) {
         return std::nullopt;
@@ -75,7 +40,7 @@ std::optional<std::string> RawValue(const LoadedXml& file, const TiXmlAttribute&
     if (end == std::string::npos) {
         return std::nullopt;
     }
-    return text.substr(i + 1, end - i - 1);
+    return std::string_view(text).substr(i + 1, end - i - 1);
 }
 
 bool IsDigit(char c, bool hex) {
@@ -86,7 +51,7 @@ enum class Reference { kNamed, kCharacter, kInvalidCharacter, kNone };
 
 // What the '&' at `at` begins. TinyXML knows the five named entities and character references
 // with decimal digits or a lower-case 'x' and hex digits.
-Reference ReferenceAt(const std::string& raw, std::size_t at, std::size_t& length) {
+Reference ReferenceAt(std::string_view raw, std::size_t at, std::size_t& length) {
     for (const char* named : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"}) {
         if (raw.compare(at, std::strlen(named), named) == 0) {
             length = std::strlen(named);
@@ -115,9 +80,9 @@ Reference ReferenceAt(const std::string& raw, std::size_t at, std::size_t& lengt
     return valid ? Reference::kCharacter : Reference::kInvalidCharacter;
 }
 
-void CheckAmpersands(const LoadedXml& file, const TiXmlAttribute& attribute,
+void CheckAmpersands(const LoadedXml& file, TextPlaces& places, const TiXmlAttribute& attribute,
                      std::vector<Diagnostic>& found) {
-    const std::optional<std::string> raw = RawValue(file, attribute);
+    const std::optional<std::string_view> raw = RawValue(file.text, places, attribute);
     if (!raw) {
         return;
     }
@@ -125,7 +90,7 @@ void CheckAmpersands(const LoadedXml& file, const TiXmlAttribute& attribute,
         std::size_t length = 1;
         const Reference reference = ReferenceAt(*raw, at, length);
         if (reference == Reference::kNone) {
-            const std::string context = raw->substr(at, 8);
+            const std::string_view context = raw->substr(at, 8);
             found.push_back(DiagnosticAt(
                 file, attribute, Severity::kWarning, "bare-ampersand",
                 std::string(attribute.Name()) + " has a '&' that begins no reference (at " +
@@ -165,7 +130,7 @@ void CheckUtf8(const LoadedXml& file, const TiXmlAttribute& attribute,
             "; save the file as UTF-8"));
 }
 
-bool IsPlainDecimal(const std::string& id) {
+bool IsPlainDecimal(std::string_view id) {
     const std::size_t digits = !id.empty() && id[0] == '-' ? 1 : 0;
     if (id.size() == digits) {
         return false;
@@ -181,17 +146,32 @@ bool IsPlainDecimal(const std::string& id) {
 }  // namespace
 
 void CheckTexts(const LoadedXml& file, std::vector<Diagnostic>& found) {
-    for (const Entry& entry : LanguageFileEntries(*file.document)) {
-        int value = 0;
-        if (entry.hasId && entry.subName == "Num" && ReadXmlInteger(entry.id.c_str(), value) &&
-            !IsPlainDecimal(entry.id)) {
-            found.push_back(DiagnosticAt(
-                file, PlaceOfAttribute(*entry.element, "ID"), Severity::kWarning, "id-not-decimal",
-                "ID " + Quoted(entry.id) + " is read as the number " + std::to_string(value) +
-                    "; write it as " + Quoted(std::to_string(value))));
+    // The entries of every Sub "Num", as LanguageFileEntries lists them.
+    const TiXmlElement* root = file.document->RootElement();
+    for (const TiXmlElement* module = root ? root->FirstChildElement("Module") : nullptr;
+         module != nullptr; module = module->NextSiblingElement("Module")) {
+        for (const TiXmlElement* sub = module->FirstChildElement("Sub"); sub != nullptr;
+             sub = sub->NextSiblingElement("Sub")) {
+            const char* subName = sub->Attribute("Sub");
+            if (subName == nullptr || std::strcmp(subName, "Num") != 0) {
+                continue;
+            }
+            for (const TiXmlElement* ids = sub->FirstChildElement("IDS"); ids != nullptr;
+                 ids = ids->NextSiblingElement("IDS")) {
+                const char* id = ids->Attribute("ID");
+                int value = 0;
+                if (id != nullptr && ReadXmlInteger(id, value) && !IsPlainDecimal(id)) {
+                    found.push_back(DiagnosticAt(
+                        file, PlaceOfAttribute(*ids, "ID"), Severity::kWarning, "id-not-decimal",
+                        "ID " + Quoted(id) + " is read as the number " + std::to_string(value) +
+                            "; write it as " + Quoted(std::to_string(value))));
+                }
+            }
         }
     }
-    // Every element's String and ID, wherever it stands, and the names the lookups compare.
+    // Every element's String and ID, wherever it stands, and the names the lookups compare; in
+    // document order, as the places are found fastest.
+    TextPlaces places(file.text, *file.document);
     const TiXmlNode* node = file.document->RootElement();
     while (node != nullptr) {
         if (const TiXmlElement* element = node->ToElement()) {
@@ -199,7 +179,7 @@ void CheckTexts(const LoadedXml& file, std::vector<Diagnostic>& found) {
                  attribute = attribute->Next()) {
                 if (std::strcmp(attribute->Name(), "String") == 0 ||
                     std::strcmp(attribute->Name(), "ID") == 0) {
-                    CheckAmpersands(file, *attribute, found);
+                    CheckAmpersands(file, places, *attribute, found);
                 }
                 CheckUtf8(file, *attribute, found);
             }

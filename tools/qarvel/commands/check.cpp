@@ -1,10 +1,14 @@
 // `qarvel check`: the catalogue and every language file it names, as the library will read them.
 #include <algorithm>
 #include <cstring>
+#include <future>
+#include <iterator>
 #include <tuple>
 
 #include "checks/check_rules.h"
 #include "commands/commands.h"
+#include "language_entries.h"
+#include "side_by_side.h"
 #include "tool.h"
 #include "tool_paths.h"
 
@@ -91,8 +95,8 @@ int ExitStatusOf(const std::vector<Diagnostic>& found) {
 
 int RunCheck(const CheckOptions& options, std::ostream& out) {
     // A File that is no plain name is a finding here; its file is never read.
-    const AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
-                                          UnsafeFileNames::kKeepForReport);
+    AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
+                                    UnsafeFileNames::kKeepForReport);
     std::vector<Diagnostic> found;
     if (!app.catalogue().loaded()) {
         // Without the catalogue the library loads no language at all.
@@ -101,25 +105,43 @@ int RunCheck(const CheckOptions& options, std::ostream& out) {
         return kCheckFoundErrors;
     }
     CheckCatalogue(app, found);
-    for (const Language& language : app.languages()) {
+    // The rules that read a file alone run beside the others, each file's into a list of its
+    // own. The parsed text, which only they read, goes when they are done with it.
+    std::vector<Language>& languages = app.languages();
+    std::vector<std::vector<Diagnostic>> ownFindings(languages.size());
+    std::future<void> filesAlone = std::async(std::launch::async, [&] {
+        SideBySide(languages.size(), [&](std::size_t i) {
+            if (languages[i].file.loaded()) {
+                CheckStructure(languages[i].file, ownFindings[i]);
+                CheckTexts(languages[i].file, ownFindings[i]);
+                std::string().swap(languages[i].file.text);
+            }
+        });
+    });
+    // The reference's texts serve every language's comparison; each language's entries are
+    // made once for all of its rules.
+    const Language* reference = app.reference();
+    const bool compare = reference != nullptr && reference->file.loaded();
+    const ReferenceTexts referenceTexts =
+        compare ? ReferenceTexts(*reference->file.document) : ReferenceTexts();
+    const std::vector<ExportFile> menuExports = MenuExportsIn(app.languageFolder());
+    for (const Language& language : languages) {
         if (!language.file.loaded()) {
             found.push_back(LoadFailure(language.file));
             continue;
         }
-        CheckStructure(language.file, found);
-        CheckReachability(language.file, found);
-        CheckTexts(language.file, found);
+        const std::vector<Entry> entries = LanguageFileEntries(*language.file.document);
+        CheckReachability(language.file, entries, found);
+        const FirstEntries first(entries);
+        if (compare && &language != reference) {
+            CheckAgainstReference(referenceTexts, language, first, found);
+        }
+        CheckMenuLevels(language, first, menuExports, found);
     }
-    const Language* reference = app.reference();
-    const std::vector<ExportFile> menuExports = MenuExportsIn(app.languageFolder());
-    for (const Language& language : app.languages()) {
-        if (!language.file.loaded()) {
-            continue;
-        }
-        if (reference != nullptr && reference->file.loaded() && &language != reference) {
-            CheckAgainstReference(*reference, language, found);
-        }
-        CheckMenuLevels(language, menuExports, found);
+    filesAlone.get();
+    for (std::vector<Diagnostic>& own : ownFindings) {
+        found.insert(found.end(), std::make_move_iterator(own.begin()),
+                     std::make_move_iterator(own.end()));
     }
     SortAndMerge(found);
     Print(found, options.format, out);

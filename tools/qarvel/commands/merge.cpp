@@ -1,9 +1,14 @@
 // `qarvel merge`: every language file brought up to exports of a changed UI. The exports hold
 // the reference texts of the new UI; a text found under another key of the old reference has
 // moved there, and its translations move with it.
+#include <deque>
+#include <functional>
+#include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "app_folder.h"
 #include "commands/commands.h"
@@ -33,21 +38,22 @@ struct ExportedKey {
     std::string movedFrom;
 };
 
-std::optional<std::string> TextAt(TiXmlDocument& document, const std::string& module,
+std::optional<std::string> TextAt(LanguageEdit& edit, const std::string& module,
                                   const std::string& id) {
-    const TiXmlElement* entry = ReachedEntry(document, module, id);
+    const TiXmlElement* entry = edit.reached(module, id);
     return entry != nullptr ? std::optional<std::string>(EntryText(*entry)) : std::nullopt;
 }
 
-std::string MenuIdOf(const std::string& key) {
-    return key.substr(0, key.find('_'));
+std::string MenuIdOf(std::string_view key) {
+    return std::string(key.substr(0, key.find('_')));
 }
 
 // The reference's entries that a lookup reaches, in document order.
-std::vector<Entry> ReachableEntries(TiXmlDocument& document) {
+std::vector<Entry> ReachableEntries(LanguageEdit& edit) {
     std::vector<Entry> reachable;
-    for (const Entry& entry : LanguageFileEntries(document)) {
-        if (entry.hasId && ReachedEntry(document, entry.moduleName, entry.id) == entry.element) {
+    for (const Entry& entry : LanguageFileEntries(edit.document())) {
+        if (entry.hasId &&
+            edit.reached(std::string(entry.moduleName), std::string(entry.id)) == entry.element) {
             reachable.push_back(entry);
         }
     }
@@ -56,35 +62,35 @@ std::vector<Entry> ReachableEntries(TiXmlDocument& document) {
 
 class Merge {
 public:
-    Merge(const std::vector<ExportFile>& exports, TiXmlDocument& reference)
-        : reference_(reference), old_(ReachableEntries(reference)) {
+    Merge(const std::vector<ExportFile>& exports, LanguageEdit& reference) {
+        const std::vector<Entry> old = ReachableEntries(reference);
+        std::map<EntryKey, std::string> exported;
         for (const ExportFile& file : exports) {
             for (std::size_t i = 0; i < file.entries.size(); ++i) {
                 const ExportEntry& entry = file.entries[i];
-                if (exported_.emplace(EntryKey{file.module, entry.id}, entry.text).second) {
+                if (exported.emplace(EntryKey{file.module, entry.id}, entry.text).second) {
                     keys_.push_back({file.module, entry.id, entry.text, &file, i, Fate::kNew, {}});
                 }
             }
         }
-        classify();
-        findObsolete();
+        const std::set<EntryKey> movedAway = classify(reference, old, exported);
+        findObsolete(old, exported, movedAway);
     }
 
     const std::vector<ExportedKey>& keys() const { return keys_; }
     const std::vector<EntryKey>& obsolete() const { return obsolete_; }
 
     // What the entries of the exports become in one language, all read before any is written.
-    std::vector<std::string> valuesFor(TiXmlDocument& document, bool isReference) const {
+    std::vector<std::string> valuesFor(LanguageEdit& edit, bool isReference) const {
         std::vector<std::string> values;
         for (const ExportedKey& key : keys_) {
-            const std::optional<std::string> own = TextAt(document, key.module, key.id);
+            const std::optional<std::string> own = TextAt(edit, key.module, key.id);
             switch (key.fate) {
                 case Fate::kKept:
                     values.push_back(own.value_or(key.text));
                     break;
                 case Fate::kMoved:
-                    values.push_back(
-                        TextAt(document, key.module, key.movedFrom).value_or(key.text));
+                    values.push_back(TextAt(edit, key.module, key.movedFrom).value_or(key.text));
                     break;
                 case Fate::kChanged:
                     values.push_back(isReference ? key.text : own.value_or(key.text));
@@ -98,23 +104,25 @@ public:
     }
 
     // True when the document changed.
-    bool apply(TiXmlDocument& document, const std::vector<std::string>& values,
+    bool apply(LanguageEdit& edit, const std::vector<std::string>& values,
                bool removeObsolete) const {
         bool changed = false;
+        std::map<const ExportFile*, ExportOrder> orders;
         for (std::size_t i = 0; i < keys_.size(); ++i) {
             const ExportedKey& key = keys_[i];
-            if (TiXmlElement* entry = ReachedEntry(document, key.module, key.id)) {
+            if (TiXmlElement* entry = edit.reached(key.module, key.id)) {
                 changed = SetEntryText(*entry, values[i]) || changed;
                 continue;
             }
-            TiXmlElement& sub = SubFor(ModuleFor(document, key.module), key.id);
-            InsertEntry(sub, precedingIn(document, key, sub), key.id, values[i]);
+            TiXmlElement& sub = edit.subFor(edit.moduleFor(key.module), key.id);
+            ExportOrder& order = orders.try_emplace(key.file, edit, *key.file).first->second;
+            edit.insertEntry(sub, order.before(key.index, sub), key.id, values[i]);
             changed = true;
         }
         if (removeObsolete) {
             for (const EntryKey& key : obsolete_) {
-                while (TiXmlElement* entry = ReachedEntry(document, key.module, key.id)) {
-                    entry->Parent()->RemoveChild(entry);
+                while (TiXmlElement* entry = edit.reached(key.module, key.id)) {
+                    edit.removeEntry(*entry);
                     changed = true;
                 }
             }
@@ -123,10 +131,23 @@ public:
     }
 
 private:
-    void classify() {
+    // The fate of each key; returns the keys whose text moved away.
+    std::set<EntryKey> classify(LanguageEdit& reference, const std::vector<Entry>& old,
+                                const std::map<EntryKey, std::string>& exported) {
         for (ExportedKey& key : keys_) {
-            if (TextAt(reference_, key.module, key.id) == key.text) {
+            if (TextAt(reference, key.module, key.id) == key.text) {
                 key.fate = Fate::kKept;
+            }
+        }
+        // Where each text may have moved from: the old entries of a module, kind of key and
+        // text, in document order, but for those whose text stays where it is too. An entry
+        // leaves its list once a text has moved from it.
+        using Source = std::tuple<std::string, bool, std::string>;
+        std::map<Source, std::deque<const Entry*>> sources;
+        for (const Entry& entry : old) {
+            const auto stays = exported.find(KeyOf(entry));
+            if (stays == exported.end() || stays->second != entry.text) {
+                sources[{entry.moduleName, IsMenuKey(entry.id), entry.text}].push_back(&entry);
             }
         }
         std::set<EntryKey> usedSources;
@@ -134,25 +155,24 @@ private:
             if (key.fate == Fate::kKept) {
                 continue;
             }
-            for (const Entry& old : old_) {
-                const EntryKey source = KeyOf(old);
-                if (old.moduleName != key.module || old.id == key.id ||
-                    IsMenuKey(old.id) != IsMenuKey(key.id) || old.text != key.text ||
-                    usedSources.count(source) != 0) {
-                    continue;
-                }
-                const auto exported = exported_.find(source);
-                if (exported != exported_.end() && exported->second == key.text) {
-                    continue;  // the text stays there too
-                }
-                key.fate = Fate::kMoved;
-                key.movedFrom = old.id;
-                usedSources.insert(source);
-                break;
+            const auto found = sources.find({key.module, IsMenuKey(key.id), key.text});
+            if (found == sources.end() || found->second.empty()) {
+                continue;
             }
+            std::deque<const Entry*>& candidates = found->second;
+            // The key's own old entry is no source of its text; keys are unique, so it is
+            // passed over at most once.
+            const std::size_t pick = candidates.front()->id == key.id ? 1 : 0;
+            if (pick >= candidates.size()) {
+                continue;  // only the key's own entry has the text
+            }
+            key.fate = Fate::kMoved;
+            key.movedFrom = std::string(candidates[pick]->id);
+            usedSources.insert({key.module, key.movedFrom});
+            candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
         }
         for (ExportedKey& key : keys_) {
-            if (key.fate != Fate::kNew || !TextAt(reference_, key.module, key.id)) {
+            if (key.fate != Fate::kNew || !TextAt(reference, key.module, key.id)) {
                 continue;
             }
             // A text that moved away leaves a new item behind, not a reworded one.
@@ -160,67 +180,62 @@ private:
                 key.fate = Fate::kChanged;
             }
         }
+        std::set<EntryKey> movedAway;
         for (const ExportedKey& key : keys_) {
             if (key.fate == Fate::kMoved) {
-                movedAway_.insert({key.module, key.movedFrom});
+                movedAway.insert({key.module, key.movedFrom});
             }
         }
+        return movedAway;
     }
 
-    void findObsolete() {
+    void findObsolete(const std::vector<Entry>& old,
+                      const std::map<EntryKey, std::string>& exported,
+                      const std::set<EntryKey>& movedAway) {
         std::set<EntryKey> exportedMenus;
         for (const ExportedKey& key : keys_) {
             if (IsMenuKey(key.id)) {
                 exportedMenus.insert({key.module, MenuIdOf(key.id)});
             }
         }
-        for (const Entry& old : old_) {
-            const EntryKey key = KeyOf(old);
-            if (exported_.count(key) != 0) {
+        for (const Entry& entry : old) {
+            const EntryKey key = KeyOf(entry);
+            if (exported.count(key) != 0) {
                 continue;
             }
             const bool underExportedMenu =
-                IsMenuKey(old.id) && exportedMenus.count({old.moduleName, MenuIdOf(old.id)}) != 0;
-            if (underExportedMenu || movedAway_.count(key) != 0) {
+                IsMenuKey(entry.id) &&
+                exportedMenus.count({entry.moduleName, MenuIdOf(entry.id)}) != 0;
+            if (underExportedMenu || movedAway.count(key) != 0) {
                 obsolete_.push_back(key);
             }
         }
     }
 
-    // The entry of the nearest export key before this one that stands in the same Sub.
-    static const TiXmlElement* precedingIn(TiXmlDocument& document, const ExportedKey& key,
-                                           const TiXmlElement& sub) {
-        for (std::size_t j = key.index; j > 0; --j) {
-            const TiXmlElement* before =
-                ReachedEntry(document, key.module, key.file->entries[j - 1].id);
-            if (before != nullptr && before->Parent() == &sub) {
-                return before;
-            }
-        }
-        return nullptr;
-    }
-
-    TiXmlDocument& reference_;
-    std::vector<Entry> old_;
-    std::map<EntryKey, std::string> exported_;
     std::vector<ExportedKey> keys_;
-    std::set<EntryKey> movedAway_;
     std::vector<EntryKey> obsolete_;
 };
 
 }  // namespace
 
 int RunMerge(const MergeOptions& options, std::ostream& out) {
-    std::vector<ExportFile> exports;
-    for (const std::string& path : options.exportFiles) {
-        exports.push_back(ReadExportFile(PathFromUtf8(path)));
+    // The exports are read beside the folder; what is wrong with them is told first, as when
+    // they are read before it.
+    std::future<std::vector<ExportFile>> reading =
+        std::async(std::launch::async, ReadExportFiles, std::cref(options.exportFiles));
+    std::optional<AppFolder> opened;
+    try {
+        opened.emplace(AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
+                                       UnsafeFileNames::kRefuse, ParsedText::kDropped));
+    } catch (...) {
+        reading.get();
+        throw;
     }
-    AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference);
+    const std::vector<ExportFile> exports = reading.get();
+    AppFolder& app = *opened;
     app.requireLoaded();
     Language& reference = *app.reference();
-    const Merge merge(exports, *reference.file.document);
 
-    // Every language's values come from the old files, before any file changes.
     std::vector<Language*> languages{&reference};
     std::set<std::string> files{reference.fileName};
     for (Language& language : app.languages()) {
@@ -228,20 +243,24 @@ int RunMerge(const MergeOptions& options, std::ostream& out) {
             languages.push_back(&language);
         }
     }
-    std::vector<std::vector<std::string>> values;
+    // Each language's values come from its own old file, read whole before it changes; the
+    // tables of each edit go before the files are written.
+    std::vector<std::unique_ptr<LanguageEdit>> edits;
+    for (Language* language : languages) {
+        edits.push_back(std::make_unique<LanguageEdit>(*language->file.document));
+    }
+    const Merge merge(exports, *edits.front());
     for (Language* language : languages) {
         RequireRootElement(language->file);
     }
-    for (Language* language : languages) {
-        values.push_back(merge.valuesFor(*language->file.document, language == &reference));
-    }
     std::vector<LoadedXml*> changed;
     for (std::size_t i = 0; i < languages.size(); ++i) {
-        LoadedXml& file = languages[i]->file;
-        const bool removeObsolete = languages[i] == &reference || options.prune;
-        if (merge.apply(*file.document, values[i], removeObsolete)) {
-            changed.push_back(&file);
+        const bool isReference = languages[i] == &reference;
+        const std::vector<std::string> values = merge.valuesFor(*edits[i], isReference);
+        if (merge.apply(*edits[i], values, isReference || options.prune)) {
+            changed.push_back(&languages[i]->file);
         }
+        edits[i].reset();
     }
     std::vector<std::filesystem::path> targets;
     for (const LoadedXml* file : changed) {

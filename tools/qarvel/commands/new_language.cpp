@@ -1,6 +1,8 @@
 // `qarvel new`: a language file that starts as a copy of the reference, with what only the
 // exports hold, and its Type in the catalogue.
 #include <algorithm>
+#include <functional>
+#include <future>
 #include <system_error>
 
 #include "app_folder.h"
@@ -28,23 +30,16 @@ void RequirePlainFileName(const std::string& file) {
 }
 
 // Adds the entries of the export that the document does not answer yet; returns how many.
-int AddMissingEntries(TiXmlDocument& document, const ExportFile& exported) {
+int AddMissingEntries(LanguageEdit& edit, const ExportFile& exported) {
+    ExportOrder order(edit, exported);
     int added = 0;
     for (std::size_t i = 0; i < exported.entries.size(); ++i) {
         const ExportEntry& entry = exported.entries[i];
-        if (ReachedEntry(document, exported.module, entry.id) != nullptr) {
+        if (edit.reached(exported.module, entry.id) != nullptr) {
             continue;
         }
-        TiXmlElement& sub = SubFor(ModuleFor(document, exported.module), entry.id);
-        const TiXmlElement* after = nullptr;
-        for (std::size_t j = i; j > 0 && after == nullptr; --j) {
-            const TiXmlElement* before =
-                ReachedEntry(document, exported.module, exported.entries[j - 1].id);
-            if (before != nullptr && before->Parent() == &sub) {
-                after = before;
-            }
-        }
-        InsertEntry(sub, after, entry.id, entry.text);
+        TiXmlElement& sub = edit.subFor(edit.moduleFor(exported.module), entry.id);
+        edit.insertEntry(sub, order.before(i, sub), entry.id, entry.text);
         ++added;
     }
     return added;
@@ -74,7 +69,12 @@ void AddCatalogueType(TiXmlDocument& catalogue, const std::vector<CatalogueEntry
 
 int RunNew(const NewOptions& options, std::ostream& out) {
     RequirePlainFileName(options.file);
-    AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference);
+    // The exports are read beside the folder; what is wrong with them is told only where reading
+    // them in turn would have told it.
+    std::future<std::vector<ExportFile>> reading =
+        std::async(std::launch::async, ReadExportFiles, std::cref(options.exportFiles));
+    AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
+                                    UnsafeFileNames::kRefuse, ParsedText::kDropped);
     app.requireLoaded();
     for (const CatalogueEntry& entry : app.entries()) {
         if (entry.id == options.id) {
@@ -90,17 +90,22 @@ int RunNew(const NewOptions& options, std::ostream& out) {
     if (std::filesystem::exists(std::filesystem::symlink_status(target, error))) {
         throw ToolError(Utf8Path(target) + ": already exists");
     }
-    std::vector<ExportFile> exports;
-    for (const std::string& path : options.exportFiles) {
-        exports.push_back(ReadExportFile(PathFromUtf8(path)));
-    }
+    const std::vector<ExportFile> exports = reading.get();
 
+    // The reference's document is the tool's own copy of the file, which stays as it is; the
+    // other languages' documents, which had only to load, go.
     const Language& reference = *app.reference();
     RequireRootElement(reference.file);
-    TiXmlDocument document(*reference.file.document);
+    for (Language& language : app.languages()) {
+        if (&language != &reference) {
+            language.file.document->Clear();
+        }
+    }
+    TiXmlDocument& document = *reference.file.document;
+    LanguageEdit edit(document);
     int fromExports = 0;
     for (const ExportFile& exported : exports) {
-        fromExports += AddMissingEntries(document, exported);
+        fromExports += AddMissingEntries(edit, exported);
     }
     AddCatalogueType(*app.catalogue().document, app.entries(), options);
 

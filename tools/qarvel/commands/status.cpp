@@ -38,37 +38,37 @@ struct LanguageStatus {
 };
 
 LanguageStatus StatusOf(const Language& language, const std::vector<Entry>& referenceEntries,
-                        bool isReference) {
+                        const FirstEntries& reference, bool isReference) {
     LanguageStatus status{&language, isReference, {}, {}};
     const std::vector<Entry> entries = LanguageFileEntries(*language.file.document);
-    const auto reference = FirstOfEachKey(referenceEntries);
-    const auto own = FirstOfEachKey(entries);
+    const FirstEntries own(entries);
     std::map<std::string, Counts> byModule;
     std::vector<std::string> moduleOrder;
-    const auto countsOf = [&](const std::string& module) -> Counts& {
-        if (byModule.find(module) == byModule.end()) {
-            moduleOrder.push_back(module);
+    const auto countsOf = [&](std::string_view module) -> Counts& {
+        const auto [counts, isNew] = byModule.try_emplace(std::string(module));
+        if (isNew) {
+            moduleOrder.push_back(std::string(module));
         }
-        return byModule[module];
+        return counts->second;
     };
     for (const Entry& entry : referenceEntries) {
-        if (!entry.hasId || reference.at(KeyOf(entry)) != &entry) {
+        if (!entry.hasId || reference.find(KeyOf(entry)) != &entry) {
             continue;
         }
         Counts& counts = countsOf(entry.moduleName);
-        const auto found = own.find(KeyOf(entry));
-        if (found == own.end()) {
+        const Entry* found = own.find(KeyOf(entry));
+        if (found == nullptr) {
             ++counts.missing;
-        } else if (found->second->text.empty() && (isReference || !entry.text.empty())) {
+        } else if (found->text.empty() && (isReference || !entry.text.empty())) {
             ++counts.empty;
-        } else if (!isReference && !entry.text.empty() && found->second->text == entry.text) {
+        } else if (!isReference && !entry.text.empty() && found->text == entry.text) {
             ++counts.untranslated;
         } else {
             ++counts.translated;
         }
     }
-    for (const auto& [key, entry] : own) {
-        if (reference.find(key) == reference.end()) {
+    for (const Entry* entry : own) {
+        if (reference.find(KeyOf(*entry)) == nullptr) {
             ++countsOf(entry->moduleName).obsolete;
         }
     }
@@ -96,13 +96,16 @@ nlohmann::ordered_json CountsJson(const Counts& counts) {
 }  // namespace
 
 int RunStatus(const StatusOptions& options, std::ostream& out) {
-    const AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference);
+    const AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
+                                          UnsafeFileNames::kRefuse, ParsedText::kDropped);
     app.requireLoaded();
     const Language& reference = *app.reference();
     const std::vector<Entry> referenceEntries = LanguageFileEntries(*reference.file.document);
+    const FirstEntries referenceFirst(referenceEntries);
     std::vector<LanguageStatus> statuses;
     for (const Language& language : app.languages()) {
-        statuses.push_back(StatusOf(language, referenceEntries, &language == &reference));
+        statuses.push_back(
+            StatusOf(language, referenceEntries, referenceFirst, &language == &reference));
     }
 
     if (options.format == OutputFormat::kJson) {

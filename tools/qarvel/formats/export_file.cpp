@@ -39,6 +39,14 @@ ExportFile ReadExportFile(const std::filesystem::path& path) {
     return exported;
 }
 
+std::vector<ExportFile> ReadExportFiles(const std::vector<std::string>& paths) {
+    std::vector<ExportFile> exports;
+    for (const std::string& path : paths) {
+        exports.push_back(ReadExportFile(PathFromUtf8(path)));
+    }
+    return exports;
+}
+
 std::vector<ExportFile> MenuExportsIn(const std::filesystem::path& languageFolder) {
     std::vector<std::filesystem::path> paths;
     std::error_code error;

@@ -24,6 +24,10 @@ struct ExportFile {
 // Throws ToolError for a file that does not load or is not laid out as an export.
 ExportFile ReadExportFile(const std::filesystem::path& path);
 
+// The files named on the command line (UTF-8), in order; throws for the first that cannot be
+// read. One after the other: each is small, and threads would keep the memory of their parse.
+std::vector<ExportFile> ReadExportFiles(const std::vector<std::string>& paths);
+
 // The menu exports in an application's Language folder (named <module>_Menu__<id>.xml), sorted
 // by name. Files that do not read as exports are left out.
 std::vector<ExportFile> MenuExportsIn(const std::filesystem::path& languageFolder);

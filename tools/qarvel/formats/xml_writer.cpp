@@ -22,13 +22,6 @@ bool HasDecimalReference(const std::string& text) {
     return false;
 }
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-}
-
 int HexValue(char c) {
     if (IsDigit(c)) {
         return c - '0';
@@ -42,20 +35,10 @@ int HexValue(char c) {
     return -1;
 }
 
-// TinyXML prints a control character as "&#x" and two hex digits.
-void DecimalReferences(std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 3, "&#x") == 0 && i + 5 < text.size() && text[i + 5] == ';' &&
-            HexValue(text[i + 3]) >= 0 && HexValue(text[i + 4]) >= 0) {
-            out += "&#" + std::to_string(HexValue(text[i + 3]) * 16 + HexValue(text[i + 4])) + ";";
-            i += 5;
-        } else {
-            out += text[i];
-        }
-    }
-    text = std::move(out);
+// A control character's reference as TinyXML prints it, "&#x" and two hex digits, at `at`.
+bool IsHexReferenceAt(const std::string& text, std::size_t at) {
+    return text.compare(at, 3, "&#x") == 0 && at + 5 < text.size() && text[at + 5] == ';' &&
+           HexValue(text[at + 3]) >= 0 && HexValue(text[at + 4]) >= 0;
 }
 
 }  // namespace
@@ -107,20 +90,38 @@ std::string PrintXml(const TiXmlDocument& document, const XmlLayout& layout) {
 }
 
 std::string SpellLikeFile(std::string printed, const XmlLayout& layout) {
-    // TinyXML escapes every '>' in values and text, so " />" and " ?>" end only tags.
-    if (!layout.spaceBeforeEmptyElementEnd) {
-        ReplaceAll(printed, " />", "/>");
+    const bool declarationSpace =
+        !layout.spaceBeforeDeclarationEnd && printed.rfind("<?xml", 0) == 0;
+    if (layout.spaceBeforeEmptyElementEnd && !declarationSpace &&
+        !layout.decimalCharacterReferences) {
+        return printed;
     }
-    if (!layout.spaceBeforeDeclarationEnd && printed.rfind("<?xml", 0) == 0) {
-        const std::size_t end = printed.find(" ?>");
-        if (end != std::string::npos) {
-            printed.erase(end, 1);
+    // The declaration's end is the first " ?>"; TinyXML escapes every '>' in values and text,
+    // so " />" and " ?>" end only tags.
+    const std::size_t declarationEnd = declarationSpace ? printed.find(" ?>") : std::string::npos;
+    // One pass that copies the text once: each spelling is a few bytes long and they never
+    // overlap.
+    std::string spelled;
+    spelled.reserve(printed.size());
+    for (std::size_t at = 0; at < printed.size();) {
+        const char c = printed[at];
+        if (c == ' ' && at == declarationEnd) {
+            ++at;
+        } else if (c == ' ' && !layout.spaceBeforeEmptyElementEnd &&
+                   printed.compare(at, 3, " />") == 0) {
+            spelled += "/>";
+            at += 3;
+        } else if (c == '&' && layout.decimalCharacterReferences && IsHexReferenceAt(printed, at)) {
+            spelled += "&#" +
+                       std::to_string(HexValue(printed[at + 3]) * 16 + HexValue(printed[at + 4])) +
+                       ";";
+            at += 6;
+        } else {
+            spelled += c;
+            ++at;
         }
     }
-    if (layout.decimalCharacterReferences) {
-        DecimalReferences(printed);
-    }
-    return printed;
+    return spelled;
 }
 
 }  // namespace qarvel::tool

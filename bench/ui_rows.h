@@ -1,0 +1,90 @@
+// The dialog and menu rows: applies and exports through the Win32 subset, the apply's Win32
+// calls alone, and the lookups of one apply made by the library and by other ways of finding the
+// same texts.
+#ifndef QARVEL_BENCH_UI_ROWS_H
+#define QARVEL_BENCH_UI_ROWS_H
+
+#include <benchmark/benchmark.h>
+#include <win32_api.h>
+
+#include <string>
+#include <vector>
+
+#include "language_cases.h"
+#include "loaded_documents.h"
+#include "other_lookups.h"
+#include "ui_shapes.h"
+#include "window_builder.h"
+
+namespace qarvel_bench {
+
+// One lookup of an apply and the text it must find.
+struct UiTarget {
+    unsigned int id = 0;
+    std::string keyUtf8;  // empty for a lookup by identifier
+    std::wstring keyWide;
+    std::string textUtf8;
+    std::wstring textWide;
+};
+
+// The lookups of one apply, in its order, on one generated file.
+struct UiSequence {
+    std::string name;
+    const LanguageCase* languageCase = nullptr;
+    std::vector<UiTarget> targets;
+};
+
+// How a row finds its texts; another way of finding them is one more mode.
+enum class LookupMode {
+    kLibrary,
+    kLibraryIndexed,
+    kBareTinyXml,
+    kBareIdText,
+    kGettext,
+    kUnorderedMap
+};
+
+constexpr LookupMode kOtherModes[] = {LookupMode::kBareTinyXml, LookupMode::kBareIdText,
+                                      LookupMode::kGettext, LookupMode::kUnorderedMap};
+
+const char* ModeName(LookupMode mode);
+
+// Everything the dialog and menu rows work on, for the 10,000- and the 50,000-text files.
+class UiBench {
+public:
+    UiBench(const LanguageCase& tenThousand, const LanguageCase& fiftyThousand);
+
+    UiSequence dialog;
+    UiSequence menu;
+    UiSequence flatMenu;
+    qarvel_test::OwnedWindow dialogWindow;
+    qarvel_test::OwnedMenu menuBar;
+    qarvel_test::OwnedMenu flatMenuBar;
+    qarvel_test::OwnedMenu walkedMenuBar;
+    qarvel_test::OwnedMenu walkedFlatMenuBar;
+    MapLookup map;
+    GettextLookup gettext;
+    bool gettextBound;
+
+private:
+    static std::vector<MenuShape> NestedShape(const LanguageCase& languageCase);
+    static std::vector<MenuShape> FlatShape(const LanguageCase& languageCase);
+};
+
+void ApplyDialog(benchmark::State& state, LoadedDocuments& documents, UiBench& ui);
+void ApplyMenu(benchmark::State& state, LoadedDocuments& documents, const UiSequence& sequence,
+               HMENU menu, unsigned int menuId);
+void ExportDialog(benchmark::State& state, const BenchDirectory& directory, UiBench& ui);
+void ExportMenu(benchmark::State& state, const BenchDirectory& directory, UiBench& ui);
+// The Win32 calls the menu apply makes, with one text for every item and no lookup: what the
+// Win32 subset itself costs the apply.
+void WalkMenu(benchmark::State& state, HMENU menu);
+// Runs the lookups of one apply the way `mode` finds texts; every text found is checked once
+// before and once after the timed loop. With the index, the untimed run before the loop indexes
+// the module.
+void RunUiLookups(benchmark::State& state, LoadedDocuments& documents, UiBench& ui,
+                  const UiSequence& sequence, LookupMode mode);
+
+}  // namespace qarvel_bench
+
+#endif  // QARVEL_BENCH_UI_ROWS_H

@@ -1,0 +1,52 @@
+// How TinyXML 2.6 steps over text it reads as UTF-8, and when it reads text so: the prescan
+// follows its parser with these rules, and the translators' tool counts its rows and columns
+// with them.
+#ifndef QARVEL_RULES_TINYXML_STEPS_H
+#define QARVEL_RULES_TINYXML_STEPS_H
+
+#include <string_view>
+
+namespace qarvel {
+
+// The bytes TinyXML's utf8ByteTable gives a lead byte: C2..DF two, E0..EF three, F0..F4 four.
+// Every other byte is one step: ASCII, continuation bytes and the lead bytes no UTF-8 sequence
+// has (C0, C1, F5..FF).
+constexpr int TinyXmlUtf8Step(unsigned char lead) {
+    return lead >= 0xC2 && lead <= 0xDF   ? 2
+           : lead >= 0xE0 && lead <= 0xEF ? 3
+           : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                          : 1;
+}
+
+// EF BB BF (a byte-order mark) and the non-characters EF BF BE and EF BF BF, which TinyXML
+// skips as white space and counts no column for.
+constexpr bool IsTinyXmlZeroWidth(const char* p) {
+    const auto byte = [p](int i) { return static_cast<unsigned char>(p[i]); };
+    return byte(0) == 0xEF && ((byte(1) == 0xBB && byte(2) == 0xBF) ||
+                               (byte(1) == 0xBF && (byte(2) == 0xBE || byte(2) == 0xBF)));
+}
+
+// Whether TinyXML reads on as UTF-8 after the first declaration, by the encoding it names: an
+// empty one or one starting with "UTF-8" or "UTF8", case ignored. Any other reads byte by byte.
+constexpr bool TinyXmlReadsUtf8After(std::string_view encoding) {
+    const auto startsWith = [encoding](std::string_view name) {
+        if (encoding.size() < name.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const char c = encoding[i];
+            const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            const char wanted =
+                name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+            if (lower != wanted) {
+                return false;
+            }
+        }
+        return true;
+    };
+    return encoding.empty() || startsWith("UTF-8") || startsWith("UTF8");
+}
+
+}  // namespace qarvel
+
+#endif  // QARVEL_RULES_TINYXML_STEPS_H

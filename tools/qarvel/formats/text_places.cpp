@@ -1,0 +1,111 @@
+#include "formats/text_places.h"
+
+#include "tinyxml_steps.h"
+#include "xml_prescan.h"
+
+namespace qarvel::tool {
+
+namespace {
+
+constexpr int kTinyXmlTabSize = 4;  // TiXmlDocument's default; the loader keeps it
+
+const TiXmlDeclaration* FirstDeclaration(const TiXmlDocument& document) {
+    for (const TiXmlNode* node = document.FirstChild(); node != nullptr;
+         node = node->NextSibling()) {
+        if (const TiXmlDeclaration* declaration = node->ToDeclaration()) {
+            return declaration;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TextPlaces::TextPlaces(const std::string& text, const TiXmlDocument& document) : text_(text) {
+    // As the loader hands the text to TinyXML: a byte-order mark makes it UTF-8 throughout, a
+    // text without a declaration is read as UTF-8 when it is valid UTF-8, and otherwise the
+    // first declaration settles it. TinyXML counts on in the settled reading from the
+    // declaration's end.
+    const TiXmlDeclaration* declaration = FirstDeclaration(document);
+    const bool byteOrderMark = text.rfind("\xEF\xBB\xBF", 0) == 0;
+    if (declaration == nullptr && !byteOrderMark) {
+        utf8Before_ = utf8After_ = UndeclaredTextIsUtf8(text.c_str());
+    }
+    if (declaration != nullptr && !byteOrderMark) {
+        utf8Before_ = false;
+        utf8After_ = TinyXmlReadsUtf8After(declaration->Encoding());
+        // The declaration's place is counted byte by byte, one column per byte.
+        std::size_t at = 0;
+        for (int row = 1; row < declaration->Row() && at != std::string::npos; ++row) {
+            at = text.find('\n', at);
+            at = at == std::string::npos ? at : at + 1;
+        }
+        const std::size_t end =
+            at == std::string::npos
+                ? at
+                : text.find('>', at + static_cast<std::size_t>(declaration->Column() - 1));
+        settled_ = end == std::string::npos ? text.size() : end + 1;
+    }
+    rowStarts_.push_back(0);
+    for (std::size_t offset = 0; offset < text.size();) {
+        // Printable ASCII, most of any file, is one step in either reading.
+        const auto byte = static_cast<unsigned char>(text[offset]);
+        if (byte >= ' ' && byte < 0x80) {
+            ++offset;
+            continue;
+        }
+        const Step step = StepAt(offset, 0);
+        offset += step.bytes;
+        if (step.columns < 0) {
+            rowStarts_.push_back(offset);
+        }
+    }
+}
+
+TextPlaces::Step TextPlaces::StepAt(std::size_t offset, int column) const {
+    const char* p = text_.c_str() + offset;
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte == '\n') {
+        return {1, -1};
+    }
+    if (byte == '\t') {
+        return {1, (column / kTinyXmlTabSize + 1) * kTinyXmlTabSize - column};
+    }
+    if (!(offset < settled_ ? utf8Before_ : utf8After_)) {
+        return {1, 1};
+    }
+    if (byte == 0xEF) {
+        // Three bytes unless the text ends within them; then TinyXML steps one, uncounted.
+        if (p[1] == '\0' || p[2] == '\0') {
+            return {1, 0};
+        }
+        return {3, IsTinyXmlZeroWidth(p) ? 0 : 1};
+    }
+    return {static_cast<std::size_t>(TinyXmlUtf8Step(byte)), 1};
+}
+
+std::optional<std::size_t> TextPlaces::OffsetOf(int row, int column) {
+    if (row < 1 || static_cast<std::size_t>(row) > rowStarts_.size()) {
+        return std::nullopt;
+    }
+    const int target = column - 1;
+    if (row != row_ || target < column_) {
+        row_ = row;
+        column_ = 0;
+        offset_ = rowStarts_[static_cast<std::size_t>(row - 1)];
+    }
+    while (column_ < target) {
+        if (offset_ >= text_.size()) {
+            return std::nullopt;
+        }
+        const Step step = StepAt(offset_, column_);
+        if (step.columns < 0) {
+            return std::nullopt;
+        }
+        offset_ += step.bytes;
+        column_ += step.columns;
+    }
+    return offset_;
+}
+
+}  // namespace qarvel::tool
