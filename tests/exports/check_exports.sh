@@ -6,7 +6,7 @@ set -euo pipefail
 library=$1
 expected=$2
 actual=$(nm -D --defined-only "$library" | awk '$2 ~ /^[TW]$/ {print $3}' | c++filt |
-         grep -v -E '^_(init|fini)$' | grep -v -E '^([a-z_*&]+ )?std::' | sort -u)
+         grep -v -E '^_(init|fini)$' | grep -v -E '^([a-z_*&]+ )*std::' | sort -u)
 if ! diff -u <(LC_ALL=C sort -u "$expected") <(LC_ALL=C sort -u <<<"$actual"); then
     echo "exported symbols differ from $expected" >&2
     exit 1
