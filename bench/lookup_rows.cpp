@@ -190,6 +190,37 @@ void LookupLibrary(benchmark::State& state, LoadedDocuments& documents,
     }
 }
 
+void LookupCInterface(benchmark::State& state, LoadedDocuments& documents,
+                      const LanguageCase& languageCase, LookupKind kind,
+                      const LookupTarget& target) {
+    if (!documents.libraryHolds(languageCase)) {
+        state.SkipWithError("the library did not load the generated file");
+        return;
+    }
+    const wchar_t* module = languageCase.moduleWide.c_str();
+    const wchar_t* key = target.keyWide.c_str();
+    switch (kind) {
+        case LookupKind::kById:
+            TimeLookup(state, target.textWide, [&] {
+                benchmark::DoNotOptimize(module);
+                return QVC_GetStringById(target.id, module);
+            });
+            break;
+        case LookupKind::kByKey:
+            TimeLookup(state, target.textWide, [&] {
+                benchmark::DoNotOptimize(key);
+                return QVC_GetStringByKey(key, module);
+            });
+            break;
+        case LookupKind::kByCompositeKey:
+            TimeLookup(state, target.textWide, [&] {
+                benchmark::DoNotOptimize(key);
+                return QVC_GetStringByCompositeKey(key);
+            });
+            break;
+    }
+}
+
 // TimeLookup's untimed first lookup indexes the module, so the loop times answered lookups.
 void LookupIndexed(benchmark::State& state, LoadedDocuments& documents,
                    const LanguageCase& languageCase, LookupKind kind, const LookupTarget& target) {

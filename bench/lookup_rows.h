@@ -1,5 +1,6 @@
-// The load and lookup rows: the library's, the library's with the lookup index and bare
-// TinyXML's, each checked to find the expected text before and after it is timed.
+// The load and lookup rows: the library's, the library's with the lookup index, its C
+// interface's and bare TinyXML's, each checked to find the expected text before and after it is
+// timed.
 #ifndef QARVEL_BENCH_LOOKUP_ROWS_H
 #define QARVEL_BENCH_LOOKUP_ROWS_H
 
@@ -30,6 +31,10 @@ void LoadBare(benchmark::State& state, const LanguageCase& languageCase);
 
 void LookupLibrary(benchmark::State& state, LoadedDocuments& documents,
                    const LanguageCase& languageCase, LookupKind kind, const LookupTarget& target);
+// The same lookups through qarvel_c.h, whose calls forward to the C++ ones.
+void LookupCInterface(benchmark::State& state, LoadedDocuments& documents,
+                      const LanguageCase& languageCase, LookupKind kind,
+                      const LookupTarget& target);
 void LookupIndexed(benchmark::State& state, LoadedDocuments& documents,
                    const LanguageCase& languageCase, LookupKind kind, const LookupTarget& target);
 void LookupBare(benchmark::State& state, LoadedDocuments& documents,

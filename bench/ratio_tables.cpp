@@ -27,6 +27,8 @@ constexpr double kIdTextWalkTarget = 1.3;
 constexpr double kIndexedLookupTarget = 1000;
 constexpr double kIndexedGettextTarget = 1.5;
 constexpr double kIndexedHeapTarget = 1.3;
+// A C call forwards to its C++ counterpart: the one extra call and guard must not show.
+constexpr double kCInterfaceTarget = 1.1;
 
 // Where numbers make most of the bare walk's cost, the reader's target; elsewhere the walk's.
 double LookupRatioTarget(LookupKind kind, const LanguageCase& languageCase,
@@ -224,6 +226,40 @@ void PrintIndexTables(const CollectingReporter& reporter, const std::vector<Lang
     PrintRatioTable(heap);
 }
 
+void PrintCInterfaceTable(const CollectingReporter& reporter,
+                          const std::vector<LanguageCase>& cases) {
+    RatioTable table;
+    table.title =
+        "C interface time / C++ interface time (CPU time per lookup, QVC_GetStringBy* "
+        "against QV_GetString)";
+    table.labelHeadings = {"operation", "IDS", "where"};
+    table.oursHeading = "C";
+    table.theirsHeading = "C++";
+    table.noteHeadings = {"allocs"};
+    table.showDifference = true;
+    table.tallyNoun = "C lookups";
+    for (const LookupKind kind : kKinds) {
+        for (const LanguageCase& languageCase : cases) {
+            for (const LookupTarget& target : TargetsOf(languageCase, kind)) {
+                const Measured* c =
+                    reporter.find(LookupName(kind, kCInterface, languageCase, target));
+                const Measured* cpp =
+                    reporter.find(LookupName(kind, kLibrary, languageCase, target));
+                if (c != nullptr && cpp != nullptr) {
+                    table.rows.push_back(
+                        {{KindName(kind), std::to_string(languageCase.idsCount), target.position},
+                         c->time(),
+                         cpp->time(),
+                         kCInterfaceTarget,
+                         0,
+                         {Allocations(c->counter("allocs"))}});
+                }
+            }
+        }
+    }
+    PrintRatioTable(table);
+}
+
 }  // namespace
 
 void PrintTable(const CollectingReporter& reporter, const std::vector<LanguageCase>& cases) {
@@ -231,6 +267,7 @@ void PrintTable(const CollectingReporter& reporter, const std::vector<LanguageCa
     PrintHeapTable(reporter, cases);
     PrintAllocationsAlong(reporter, cases);
     PrintIndexTables(reporter, cases);
+    PrintCInterfaceTable(reporter, cases);
 }
 
 void PrintUiTable(const CollectingReporter& reporter, const UiBench& ui) {

@@ -82,6 +82,10 @@ void RegisterAll(const std::vector<LanguageCase>& cases, LoadedDocuments& docume
                                              [c, d, kind, t](benchmark::State& state) {
                                                  LookupIndexed(state, *d, *c, kind, *t);
                                              });
+                benchmark::RegisterBenchmark(LookupName(kind, kCInterface, *c, *t).c_str(),
+                                             [c, d, kind, t](benchmark::State& state) {
+                                                 LookupCInterface(state, *d, *c, kind, *t);
+                                             });
                 benchmark::RegisterBenchmark(LookupName(kind, kBare, *c, *t).c_str(),
                                              [c, d, kind, t](benchmark::State& state) {
                                                  LookupBare(state, *d, *c, kind, *t);

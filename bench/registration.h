@@ -15,6 +15,7 @@ namespace qarvel_bench {
 
 inline constexpr char kLibrary[] = "Library";
 inline constexpr char kIndexed[] = "LibraryIndexed";
+inline constexpr char kCInterface[] = "CInterface";
 inline constexpr char kBare[] = "BareTinyXml";
 
 inline constexpr char kApply[] = "UiApply";

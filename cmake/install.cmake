@@ -41,6 +41,11 @@ if(WIN32)
         list(APPEND QARVEL_RUNTIME_DLL_NAMES ${name})
     endforeach()
 endif()
+# Empty when qarvel.lib is not built.
+set(QARVEL_MSVC_IMPORT_LIBRARY_NAME "")
+if(QARVEL_MSVC_IMPORT_LIBRARY)
+    get_filename_component(QARVEL_MSVC_IMPORT_LIBRARY_NAME ${QARVEL_MSVC_IMPORT_LIBRARY} NAME)
+endif()
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/QarvelConfig.cmake.in
     ${PROJECT_BINARY_DIR}/QarvelConfig.cmake INSTALL_DESTINATION ${QARVEL_INSTALL_CMAKEDIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/QarvelConfigVersion.cmake

@@ -13,8 +13,9 @@ prefix=$deps/prefix
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 cxx=x86_64-w64-mingw32-g++-posix
 
+# llvm's llvm-dlltool makes qarvel.lib; clang and lld build the MSVC-style test host.
 bash "$root/scripts/install-deps.sh" g++-mingw-w64-x86-64-posix wine64 dpkg-dev googletest \
-    libcli11-dev nlohmann-json3-dev libbenchmark-dev
+    libcli11-dev nlohmann-json3-dev libbenchmark-dev llvm clang lld
 mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
 
 compiler_version=$("$cxx" -dumpfullversion)

@@ -1,0 +1,222 @@
+/* A host built the way an MSVC project is, but with nothing from Microsoft or MinGW: clang for
+   x86_64-pc-windows-msvc, lld-link, qarvel.lib, and import libraries of kernel32 and advapi32 made
+   from run_msvc_host.sh's few names. No C runtime and no header at all: qarvel_c.h needs
+   <windows.h> on Windows, so the calls it makes are declared here as that header declares them
+   (on 64-bit Windows there is one calling convention; __stdcall is the one a 32-bit host would
+   need). It writes an application folder into its current directory, keeps its language under its
+   own per-user key and exits with 1 on any wrong answer. */
+
+/* <stddef.h>'s, from what the compiler itself knows: 16 bits, as on every Windows compiler. */
+typedef __WCHAR_TYPE__ wchar_t;
+typedef void* HANDLE;
+typedef void* HKEY;
+typedef unsigned long DWORD;
+typedef int BOOL;
+
+#define WINAPI __stdcall
+#define IMPORT __declspec(dllimport)
+
+IMPORT void WINAPI ExitProcess(unsigned int code);
+IMPORT HANDLE WINAPI GetStdHandle(DWORD which);
+IMPORT BOOL WINAPI WriteFile(HANDLE file, const void* data, DWORD size, DWORD* written,
+                             void* overlapped);
+IMPORT HANDLE WINAPI CreateFileW(const wchar_t* name, DWORD access, DWORD share, void* security,
+                                 DWORD disposition, DWORD attributes, HANDLE templateFile);
+IMPORT BOOL WINAPI CloseHandle(HANDLE handle);
+IMPORT BOOL WINAPI CreateDirectoryW(const wchar_t* name, void* security);
+IMPORT DWORD WINAPI GetCurrentDirectoryW(DWORD capacity, wchar_t* folder);
+IMPORT long WINAPI RegDeleteKeyW(HKEY root, const wchar_t* subKey);
+
+#define STD_ERROR_HANDLE ((DWORD)-12)
+#define GENERIC_WRITE 0x40000000ul
+#define CREATE_ALWAYS 2ul
+#define FILE_ATTRIBUTE_NORMAL 0x80ul
+#define INVALID_HANDLE_VALUE ((HANDLE)(long long)-1)
+/* 0x80000001, sign-extended as in <windows.h>. */
+#define HKEY_CURRENT_USER ((HKEY)(long long)(int)0x80000001u)
+
+/* The C interface as qarvel_c.h declares it for a 64-bit Windows host. */
+#define QVC_CALL __stdcall
+IMPORT int QVC_CALL QVC_LoadQarvel(void);
+IMPORT void QVC_CALL QVC_UnloadQarvel(void);
+IMPORT int QVC_CALL QVC_SetLanguage(unsigned int languageId);
+IMPORT unsigned int QVC_CALL QVC_GetLanguage(void);
+IMPORT const wchar_t* QVC_CALL QVC_GetStringById(unsigned int id, const wchar_t* moduleName);
+IMPORT const wchar_t* QVC_CALL QVC_GetStringByKey(const wchar_t* key, const wchar_t* moduleName);
+IMPORT const wchar_t* QVC_CALL QVC_GetStringByCompositeKey(const wchar_t* compositeKey);
+IMPORT void QVC_CALL QVC_UseLookupIndex(int enable);
+IMPORT int QVC_CALL QVC_GetAllLangType(wchar_t* names, unsigned int capacity, unsigned int* needed);
+IMPORT const wchar_t* QVC_CALL QVC_GetCrashRptFilePath(void);
+IMPORT int QVC_CALL QVC_GetLastError(const wchar_t** text);
+IMPORT void QVC_CALL QVC_SetDebugOutput(int enable);
+IMPORT void QVC_CALL QVC_SetAppPath(const wchar_t* directory);
+IMPORT int QVC_CALL QVC_SetSettingKey(HKEY root, const wchar_t* subKey);
+
+#define QV_ERROR_UNKNOWN_LANGUAGE 7
+
+static const wchar_t kHostKey[] = L"Software\\QarvelMsvcHost";
+
+static const char kCatalogue[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Languages>\n"
+    "<Type ID=\"0\" File=\"English.xml\" Name=\"English\" CrashFile=\"crash.txt\"/>\n"
+    "<Type ID=\"1\" File=\"Deutsch.xml\" Name=\"Deutsch\"/>\n</Languages>\n";
+
+static const char kEnglish[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Language>\n"
+    "<Module Module=\"MainFrame\" Min=\"100\" Max=\"199\">\n"
+    "<Sub Sub=\"Num\"><IDS ID=\"101\" String=\"Open\"/></Sub>\n"
+    "<Sub Sub=\"Menu\"><IDS ID=\"128_0\" String=\"File\"/></Sub>\n"
+    "<Sub Sub=\"Msg\"><IDS ID=\"Msg_150\" String=\"Saved\"/></Sub>\n"
+    "</Module>\n</Language>\n";
+
+static const char kDeutsch[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Language>\n"
+    "<Module Module=\"MainFrame\" Min=\"100\" Max=\"199\">\n"
+    "<Sub Sub=\"Num\"><IDS ID=\"101\" String=\"Oeffnen\"/></Sub>\n"
+    "<Sub Sub=\"Menu\"><IDS ID=\"128_0\" String=\"Datei\"/></Sub>\n"
+    "</Module>\n</Language>\n";
+
+static unsigned int Length(const char* text) {
+    unsigned int length = 0;
+    while (text[length] != 0) {
+        ++length;
+    }
+    return length;
+}
+
+static void Say(const char* text) {
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), text, Length(text), &written, 0);
+}
+
+static int failures = 0;
+
+static void Check(int passed, const char* what) {
+    if (!passed) {
+        ++failures;
+        Say("FAILED: ");
+        Say(what);
+        Say("\n");
+    }
+}
+
+static int Equal(const wchar_t* text, const wchar_t* expected) {
+    if (text == 0) {
+        return 0;
+    }
+    while (*text != 0 && *text == *expected) {
+        ++text;
+        ++expected;
+    }
+    return *text == *expected;
+}
+
+static int EndsWith(const wchar_t* text, const wchar_t* end) {
+    unsigned int length = 0;
+    unsigned int endLength = 0;
+    if (text == 0) {
+        return 0;
+    }
+    while (text[length] != 0) {
+        ++length;
+    }
+    while (end[endLength] != 0) {
+        ++endLength;
+    }
+    return length >= endLength && Equal(text + length - endLength, end);
+}
+
+static int WriteHostFile(const wchar_t* path, const char* contents) {
+    const HANDLE file =
+        CreateFileW(path, GENERIC_WRITE, 0, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
+    DWORD written = 0;
+    BOOL done = 0;
+    if (file == INVALID_HANDLE_VALUE) {
+        return 0;
+    }
+    done = WriteFile(file, contents, Length(contents), &written, 0) && written == Length(contents);
+    return CloseHandle(file) && done;
+}
+
+static int WriteAppFolder(wchar_t* folder, DWORD capacity) {
+    const DWORD length = GetCurrentDirectoryW(capacity, folder);
+    if (length == 0 || length >= capacity) {
+        return 0;
+    }
+    CreateDirectoryW(L"Language", 0);
+    CreateDirectoryW(L"Language\\ORVAN", 0);
+    return WriteHostFile(L"Language\\Language.xml", kCatalogue) &&
+           WriteHostFile(L"Language\\ORVAN\\English.xml", kEnglish) &&
+           WriteHostFile(L"Language\\ORVAN\\Deutsch.xml", kDeutsch);
+}
+
+static void CheckLookups(const wchar_t* open, const wchar_t* file) {
+    Check(Equal(QVC_GetStringById(101u, L"MainFrame"), open), "lookup by identifier");
+    Check(Equal(QVC_GetStringByKey(L"128_0", L"MainFrame"), file), "lookup by key");
+    Check(Equal(QVC_GetStringById(999u, L"MainFrame"), L""), "a missing identifier is empty");
+}
+
+static void CheckList(void) {
+    static const wchar_t expected[] = L"English\0Deutsch\0";
+    const unsigned int expectedSize = sizeof expected / sizeof expected[0];
+    wchar_t names[32];
+    unsigned int needed = 0;
+    unsigned int i = 0;
+    for (i = 0; i < 32; ++i) {
+        names[i] = L'#';
+    }
+    Check(QVC_GetAllLangType(names, 4, &needed) == 0, "a small buffer returns the persisted one");
+    Check(needed == expectedSize, "the list's size counts every terminator");
+    Check(names[0] == L'#', "a buffer too small is left alone");
+    Check(QVC_GetAllLangType(names, 32, &needed) == 0, "the list in a large buffer");
+    Check(needed == expectedSize, "the size again, with the list written");
+    for (i = 0; i < expectedSize; ++i) {
+        Check(names[i] == expected[i], "the list holds the names, each with its NUL");
+    }
+    Check(names[expectedSize] == L'#', "nothing is written past the list");
+}
+
+static int Run(void) {
+    wchar_t folder[512];
+    const wchar_t* error = 0;
+    RegDeleteKeyW(HKEY_CURRENT_USER, kHostKey);
+    if (!WriteAppFolder(folder, sizeof folder / sizeof folder[0])) {
+        Say("cannot write the application folder\n");
+        return 1;
+    }
+    Check(QVC_SetSettingKey(HKEY_CURRENT_USER, kHostKey) == 1, "the host's own key is taken");
+    QVC_SetAppPath(folder);
+    QVC_SetDebugOutput(0);
+
+    Check(QVC_LoadQarvel() == 1, "start-up loads language 0");
+    Check(QVC_GetLanguage() == 0, "language 0 without a persisted one");
+    CheckLookups(L"Open", L"File");
+    Check(Equal(QVC_GetStringByCompositeKey(L"Msg_150"), L"Saved"), "lookup by composite key");
+    Check(EndsWith(QVC_GetCrashRptFilePath(), L"\\crash.txt"), "the crash-report file");
+    CheckList();
+
+    Check(QVC_SetLanguage(1) == 1, "switching to language 1 persists it under the host's key");
+    Check(QVC_GetLanguage() == 1, "language 1 after the switch");
+    CheckLookups(L"Oeffnen", L"Datei");
+    QVC_UseLookupIndex(1);
+    CheckLookups(L"Oeffnen", L"Datei");
+    QVC_UseLookupIndex(0);
+    Check(QVC_GetCrashRptFilePath() == 0, "language 1 names no crash-report file");
+
+    Check(QVC_SetLanguage(7) == 0, "an unknown language is refused");
+    Check(QVC_GetLastError(&error) == QV_ERROR_UNKNOWN_LANGUAGE && error != 0 && *error != 0,
+          "the failure is kept with its text");
+    Check(QVC_GetLanguage() == 1, "the persisted language is back");
+    QVC_UnloadQarvel();
+    Check(Equal(QVC_GetStringById(101u, L"MainFrame"), L""), "nothing is loaded after unloading");
+    RegDeleteKeyW(HKEY_CURRENT_USER, kHostKey);
+    if (failures == 0) {
+        Say("MSVC-style host: every call answered as expected\n");
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+/* The entry point lld-link is given: there is no C runtime to call a main. */
+void HostMain(void) {
+    ExitProcess((unsigned int)Run());
+}
