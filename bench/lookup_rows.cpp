@@ -160,7 +160,33 @@ void LoadBare(benchmark::State& state, const LanguageCase& languageCase) {
     ReportHeap(state, languageCase, use, allocations);
 }
 
-void LookupLibrary(benchmark::State& state, LoadedDocuments& documents,
+namespace {
+
+// The three lookups as each interface spells them.
+struct CppLookups {
+    static const wchar_t* byId(unsigned int id, const wchar_t* module) {
+        return QV_GetString(id, module);
+    }
+    static const wchar_t* byKey(const wchar_t* key, const wchar_t* module) {
+        return QV_GetString(key, module);
+    }
+    static const wchar_t* byCompositeKey(const wchar_t* key) { return QV_GetString(key); }
+};
+
+struct CLookups {
+    static const wchar_t* byId(unsigned int id, const wchar_t* module) {
+        return QVC_GetStringById(id, module);
+    }
+    static const wchar_t* byKey(const wchar_t* key, const wchar_t* module) {
+        return QVC_GetStringByKey(key, module);
+    }
+    static const wchar_t* byCompositeKey(const wchar_t* key) {
+        return QVC_GetStringByCompositeKey(key);
+    }
+};
+
+template <typename Lookups>
+void LookupThrough(benchmark::State& state, LoadedDocuments& documents,
                    const LanguageCase& languageCase, LookupKind kind, const LookupTarget& target) {
     if (!documents.libraryHolds(languageCase)) {
         state.SkipWithError("the library did not load the generated file");
@@ -172,53 +198,35 @@ void LookupLibrary(benchmark::State& state, LoadedDocuments& documents,
         case LookupKind::kById:
             TimeLookup(state, target.textWide, [&] {
                 benchmark::DoNotOptimize(module);
-                return QV_GetString(target.id, module);
+                return Lookups::byId(target.id, module);
             });
             break;
         case LookupKind::kByKey:
             TimeLookup(state, target.textWide, [&] {
                 benchmark::DoNotOptimize(key);
-                return QV_GetString(key, module);
+                return Lookups::byKey(key, module);
             });
             break;
         case LookupKind::kByCompositeKey:
             TimeLookup(state, target.textWide, [&] {
                 benchmark::DoNotOptimize(key);
-                return QV_GetString(key);
+                return Lookups::byCompositeKey(key);
             });
             break;
     }
 }
 
+}  // namespace
+
+void LookupLibrary(benchmark::State& state, LoadedDocuments& documents,
+                   const LanguageCase& languageCase, LookupKind kind, const LookupTarget& target) {
+    LookupThrough<CppLookups>(state, documents, languageCase, kind, target);
+}
+
 void LookupCInterface(benchmark::State& state, LoadedDocuments& documents,
                       const LanguageCase& languageCase, LookupKind kind,
                       const LookupTarget& target) {
-    if (!documents.libraryHolds(languageCase)) {
-        state.SkipWithError("the library did not load the generated file");
-        return;
-    }
-    const wchar_t* module = languageCase.moduleWide.c_str();
-    const wchar_t* key = target.keyWide.c_str();
-    switch (kind) {
-        case LookupKind::kById:
-            TimeLookup(state, target.textWide, [&] {
-                benchmark::DoNotOptimize(module);
-                return QVC_GetStringById(target.id, module);
-            });
-            break;
-        case LookupKind::kByKey:
-            TimeLookup(state, target.textWide, [&] {
-                benchmark::DoNotOptimize(key);
-                return QVC_GetStringByKey(key, module);
-            });
-            break;
-        case LookupKind::kByCompositeKey:
-            TimeLookup(state, target.textWide, [&] {
-                benchmark::DoNotOptimize(key);
-                return QVC_GetStringByCompositeKey(key);
-            });
-            break;
-    }
+    LookupThrough<CLookups>(state, documents, languageCase, kind, target);
 }
 
 // TimeLookup's untimed first lookup indexes the module, so the loop times answered lookups.
