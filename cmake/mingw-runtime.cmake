@@ -3,8 +3,14 @@
 # operator new/delete, one exception and type_info machinery and one locale for all of them.
 # The DLLs go beside the executables and into the installed bin folder.
 include(GNUInstallDirs)
+# 64-bit GCC unwinds by the SEH tables, Debian's 32-bit one by DWARF's.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(QARVEL_MINGW_GCC_RUNTIME libgcc_s_seh-1.dll)
+else()
+    set(QARVEL_MINGW_GCC_RUNTIME libgcc_s_dw2-1.dll)
+endif()
 set(QARVEL_MINGW_RUNTIME_DLLS)
-foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+foreach(dll libstdc++-6.dll ${QARVEL_MINGW_GCC_RUNTIME} libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
                     OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(NOT IS_ABSOLUTE "${found}" OR NOT EXISTS "${found}")

@@ -16,12 +16,21 @@ for package in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# A package of another architecture (wine32:i386) needs that architecture known to dpkg first.
+foreign=$(printf '%s\n' "${missing[@]}" | sed -n 's/^[^:]*:\([a-z0-9]*\)$/\1/p' | sort -u)
 if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: ${missing[*]}"
+    for architecture in $foreign; do
+        dpkg --print-foreign-architectures | grep -qx "$architecture" ||
+            dpkg --add-architecture "$architecture"
+    done
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 else
     echo "Missing packages. Install them with:" >&2
+    for architecture in $foreign; do
+        echo "  sudo dpkg --add-architecture $architecture" >&2
+    done
     echo "  sudo apt-get install --no-install-recommends ${missing[*]}" >&2
     exit 1
 fi

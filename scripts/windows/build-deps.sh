@@ -1,21 +1,21 @@
 #!/usr/bin/env bash
-# Builds the Windows dependencies into WINDOWS_BUILD_DIR/deps (default: build-windows/deps), each
-# once: TinyXML and Google Benchmark from Debian's source packages with Debian's patches, and
-# GoogleTest from Debian's sources in /usr/src/googletest. utfcpp is header-only and taken from Debian's package as it is;
-# so are CLI11 and nlohmann-json, whose headers and package files are placed in the prefix, since
-# the build machine's include folder must never be a Windows compiler's.
+# Builds the Windows dependencies for QARVEL_WINDOWS_ARCH (x86_64, the default, or i686) into
+# WINDOWS_BUILD_DIR/deps (default: build-windows/deps, for i686 build-windows-i686/deps), each once: TinyXML and Google Benchmark from Debian's source packages with Debian's patches, and
+# GoogleTest from Debian's sources in /usr/src/googletest. utfcpp, CLI11 and nlohmann-json are
+# header-only and taken from Debian's packages as they are: their headers and package files are
+# placed in the prefix, since the build machine's include folder must never be a Windows compiler's.
 # A dependency is built again only when its Debian version or the cross compiler changes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build_dir=${WINDOWS_BUILD_DIR:-$root/build-windows}
+source "$root/scripts/windows/architecture.sh"
 deps=$build_dir/deps
 prefix=$deps/prefix
-toolchain=$root/cmake/mingw-w64-x86_64.cmake
-cxx=x86_64-w64-mingw32-g++-posix
+cxx=$triple-g++-posix
 
-# llvm's llvm-dlltool makes qarvel.lib; clang and lld build the MSVC-style test host.
-bash "$root/scripts/install-deps.sh" g++-mingw-w64-x86-64-posix wine64 dpkg-dev googletest \
-    libcli11-dev nlohmann-json3-dev libbenchmark-dev llvm clang lld
+# llvm's llvm-dlltool makes qarvel.lib; clang and lld build the MSVC-style test host. 32-bit
+# programs run in the same Wine with its 32-bit half, wine32.
+bash "$root/scripts/install-deps.sh" "${mingw_packages[@]}" wine64 "${wine_packages[@]}" dpkg-dev \
+    googletest libcli11-dev nlohmann-json3-dev libbenchmark-dev llvm clang lld
 mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
 
 compiler_version=$("$cxx" -dumpfullversion)
@@ -41,7 +41,7 @@ build_tinyxml() {
         "$cxx" -g -O2 -DTIXML_USE_STL -c "$source/$unit.cpp" -o "$objects/$unit.o"
     done
     rm -f "$prefix/lib/libtinyxml.a"
-    x86_64-w64-mingw32-ar rcs "$prefix/lib/libtinyxml.a" "$objects"/*.o
+    "$triple-ar" rcs "$prefix/lib/libtinyxml.a" "$objects"/*.o
     install -m 644 "$source/tinyxml.h" "$prefix/include/tinyxml.h"
     sed -e "s|^prefix=.*|prefix=$prefix|" -e 's|/lib/\${DEB_HOST_MULTIARCH}|/lib|' \
         -e "s|\${DEB_VERSION_UPSTREAM}|${version%%-*}|" "$source/debian/tinyxml.pc.in" \
@@ -109,8 +109,32 @@ place_header_package() {
     echo "$key" >"$stamp"
 }
 
+# utfcpp's package files come from a multiarch folder and say the build machine's pointer size,
+# which would turn a 32-bit build away: they go to the same depth below the prefix, with a version
+# file of CMake's own for a package that has no architecture.
+place_utfcpp() {
+    local key="libutfcpp-dev $(installed_version libutfcpp-dev)"
+    local stamp=$deps/libutfcpp-dev.stamp
+    local config=$prefix/lib/$triple/cmake/utf8cpp
+    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ]; then
+        return
+    fi
+    local debian_config
+    debian_config=$(dirname "$(dpkg -L libutfcpp-dev | grep '/cmake/utf8cpp/utf8cppConfig.cmake$')")
+    rm -rf "${prefix:?}/include/utf8cpp" "$config"
+    mkdir -p "$config"
+    cp -r /usr/include/utf8cpp "$prefix/include/"
+    cp "$debian_config/utf8cppConfig.cmake" "$debian_config/utf8cppTargets.cmake" "$config/"
+    local version
+    version=$(sed -n 's/^set(PACKAGE_VERSION "\(.*\)")$/\1/p' "$debian_config/utf8cppConfigVersion.cmake")
+    cmake -DFILE="$config/utf8cppConfigVersion.cmake" -DVERSION="$version" \
+        -P "$root/scripts/windows/write-arch-independent-version.cmake"
+    echo "$key" >"$stamp"
+}
+
 build_tinyxml
 build_googletest
 build_benchmark
+place_utfcpp
 place_header_package libcli11-dev CLI CLI11
 place_header_package nlohmann-json3-dev nlohmann nlohmann_json

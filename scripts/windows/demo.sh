@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Builds the demo host for Windows into WINDOWS_BUILD_DIR (default: build-windows/) and runs it
-# under Wine, in a prefix of its own (build-windows/demo-prefix), on a fresh copy of the sample
+# Builds the demo host for Windows (QARVEL_WINDOWS_ARCH, as scripts/windows/test.sh takes it) into
+# WINDOWS_BUILD_DIR (default: build-windows/) and runs it under Wine, in a prefix of its own (build-windows/demo-prefix), on a fresh copy of the sample
 # application folder in build-windows/demo. It prints what the native scripts/demo.sh prints:
 # paths are given in their POSIX form and lines end in a line feed alone. The language persists
 # in that prefix's registry, so the next run starts in it; the test suite's prefix never sees it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build_dir=${WINDOWS_BUILD_DIR:-$root/build-windows}
+source "$root/scripts/windows/architecture.sh"
 prefix=$build_dir/demo-prefix
 
-WINDOWS_BUILD_DIR=$build_dir bash "$root/scripts/windows/build-deps.sh"
-cmake -S "$root" -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+QARVEL_WINDOWS_ARCH=$arch WINDOWS_BUILD_DIR=$build_dir bash "$root/scripts/windows/build-deps.sh"
+cmake -S "$root" -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQARVEL_WINDOWS_DEPS="$build_dir/deps/prefix" >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)" --target demo_host qarvel_tool
 

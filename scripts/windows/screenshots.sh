@@ -7,7 +7,7 @@
 # desktop the size of the picture and a Japanese font linked to the dialogs' font.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build_dir=${WINDOWS_BUILD_DIR:-$root/build-windows}
+source "$root/scripts/windows/architecture.sh"
 output_dir=$(mkdir -p "${1:-$root/docs}" && cd "${1:-$root/docs}" && pwd)
 prefix=$build_dir/screenshot-prefix
 wine_run=$root/scripts/windows/wine-run.sh
@@ -18,8 +18,8 @@ languages=("0 english" "1 deutsch" "2 nihongo")
 
 fonts=(fonts-wine fonts-wqy-microhei)
 bash "$root/scripts/install-deps.sh" xvfb x11-apps imagemagick "${fonts[@]}"
-WINDOWS_BUILD_DIR=$build_dir bash "$root/scripts/windows/build-deps.sh"
-cmake -S "$root" -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+QARVEL_WINDOWS_ARCH=$arch WINDOWS_BUILD_DIR=$build_dir bash "$root/scripts/windows/build-deps.sh"
+cmake -S "$root" -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQARVEL_WINDOWS_DEPS="$build_dir/deps/prefix" -DQARVEL_WINEPREFIX="$build_dir/wineprefix" \
     >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)" --target sample_window

@@ -1,11 +1,14 @@
 /* A host written in C99 that takes Qarvel through qarvel_c.h alone: it writes an application
-   folder into its current directory, keeps its language under its own per-user key and calls every
-   function of the C interface. Any wrong answer makes it exit with 1. */
+   folder into its current directory, keeps its language under its own per-user key, applies and
+   exports a window's and a menu's captions and calls every function of the C interface. Any wrong
+   answer makes it exit with 1. */
 #if !defined(_WIN32)
 #define _POSIX_C_SOURCE 200809L
 #endif
 
 #include "qarvel_c.h"
+/* The Win32 calls that build a window and a menu: <windows.h>, or off Windows the stand-in's. */
+#include "win32_api.h"
 
 #include <stdint.h>
 #include <stdio.h>
@@ -13,14 +16,9 @@
 #include <string.h>
 #include <wchar.h>
 
-#if defined(_WIN32)
-#define HOST_USER_ROOT HKEY_CURRENT_USER
-#else
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
-/* The stand-in's HKEY_CURRENT_USER, which only its C++ header defines: sign-extended, as on
-   64-bit Windows. */
-#define HOST_USER_ROOT ((HKEY)(uintptr_t)(intptr_t)(int32_t)0x80000001u)
 #endif
 
 static const wchar_t kHostKey[] = L"Software\\QarvelCHost";
@@ -59,7 +57,8 @@ static const char kEnglish[] =
 static const char kDeutsch[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Language>\n"
     "<Module Module=\"MainFrame\" Min=\"100\" Max=\"199\">\n"
-    "<Sub Sub=\"Num\"><IDS ID=\"101\" String=\"Oeffnen\"/></Sub>\n"
+    "<Sub Sub=\"Num\"><IDS ID=\"101\" String=\"Oeffnen\"/><IDS ID=\"110\" String=\"Optionen\"/>"
+    "<IDS ID=\"111\" String=\"Speichern\"/></Sub>\n"
     "<Sub Sub=\"Menu\"><IDS ID=\"128_0\" String=\"Datei\"/></Sub>\n"
     "</Module>\n</Language>\n";
 
@@ -101,10 +100,10 @@ static int WriteHostFile(const char* path, const char* contents) {
 }
 
 static void CheckSettingKey(void) {
-    Check(QVC_SetSettingKey(HOST_USER_ROOT, NULL) == 0, "a null sub-key is refused");
-    Check(QVC_SetSettingKey(HOST_USER_ROOT, L"") == 0, "an empty sub-key is refused");
+    Check(QVC_SetSettingKey(HKEY_CURRENT_USER, NULL) == 0, "a null sub-key is refused");
+    Check(QVC_SetSettingKey(HKEY_CURRENT_USER, L"") == 0, "an empty sub-key is refused");
     Check(QVC_SetSettingKey(NULL, kHostKey) == 0, "a null root is refused");
-    Check(QVC_SetSettingKey(HOST_USER_ROOT, kHostKey) == 1, "the host's own key is taken");
+    Check(QVC_SetSettingKey(HKEY_CURRENT_USER, kHostKey) == 1, "the host's own key is taken");
 }
 
 static void CheckLookups(const wchar_t* open, const wchar_t* file) {
@@ -131,8 +130,30 @@ static void CheckList(void) {
           "the list fills exactly its size");
 }
 
+static int FileExists(const char* path) {
+    FILE* file = fopen(path, "rb");
+    return file != NULL && fclose(file) == 0;
+}
+
+static void CheckDialog(void) {
+    /* A top-level window holding one button, as the library's tests build a dialog. */
+    HWND dialog = CreateWindowExW(0, L"STATIC", L"before", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
+                                  NULL, NULL, NULL, NULL);
+    HWND button = CreateWindowExW(0, L"BUTTON", L"before", WS_CHILD, 0, 0, 80, 20, dialog,
+                                  (HMENU)(UINT_PTR)111, NULL, NULL);
+    wchar_t text[32] = L"";
+    Check(dialog != NULL && button != NULL, "a window with a button");
+    Check(QVC_SetDlgStrings(dialog, 110, L"MainFrame") == 1, "the dialog is applied");
+    GetWindowTextW(dialog, text, 32);
+    Check(wcscmp(text, L"Optionen") == 0, "the dialog's caption is the language's");
+    GetWindowTextW(button, text, 32);
+    Check(wcscmp(text, L"Speichern") == 0, "the control's caption is the language's");
+    Check(QVC_GetDlgStrings(dialog, 110, L"MainFrame") == 1, "the dialog is exported");
+    Check(FileExists(LANGUAGE_DIR "MainFrame__110.xml"), "the dialog's export file");
+    DestroyWindow(dialog);
+}
+
 static void CheckMenu(void) {
-#if defined(_WIN32)
     HMENU bar = CreateMenu();
     HMENU file = CreatePopupMenu();
     wchar_t text[32] = L"";
@@ -144,8 +165,8 @@ static void CheckMenu(void) {
     GetMenuStringW(file, 0, text, 32, MF_BYPOSITION);
     Check(wcscmp(text, L"Oeffnen") == 0, "the command is the language's");
     Check(QVC_GetMenuStrings(bar, 128, L"MainFrame") == 1, "the menu is exported");
+    Check(FileExists(LANGUAGE_DIR "MainFrame_Menu__128.xml"), "the menu's export file");
     DestroyMenu(bar);
-#endif
     Check(QVC_SetMenuStrings(NULL, 128, L"MainFrame") == 0, "a null menu is refused");
     Check(QVC_GetMenuStrings(NULL, 128, NULL) == 0, "a null module name exports nothing");
     Check(QVC_SetDlgStrings(NULL, 200, L"MainFrame") == 1, "a null dialog has nothing to set");
@@ -155,9 +176,7 @@ static void CheckMenu(void) {
 int main(void) {
     wchar_t folder[1024];
     const wchar_t* error = NULL;
-#if defined(_WIN32)
     RegDeleteKeyW(HKEY_CURRENT_USER, kHostKey);
-#endif
     if (!AppFolder(folder, sizeof folder / sizeof folder[0]) ||
         !WriteHostFile(LANGUAGE_DIR "Language.xml", kCatalogue) ||
         !WriteHostFile(ORVAN_DIR "English.xml", kEnglish) ||
@@ -184,6 +203,7 @@ int main(void) {
     CheckLookups(L"Oeffnen", L"Datei");
     QVC_UseLookupIndex(0);
     Check(QVC_GetCrashRptFilePath() == NULL, "language 1 names no crash-report file");
+    CheckDialog();
     CheckMenu();
 
     Check(QVC_SetLanguage(7) == 0, "an unknown language is refused");
@@ -191,9 +211,7 @@ int main(void) {
           "the failure is kept with its text");
     Check(QVC_GetLanguage() == 1, "the persisted language is back");
     QVC_UnloadQarvel();
-#if defined(_WIN32)
     RegDeleteKeyW(HKEY_CURRENT_USER, kHostKey);
-#endif
     if (failures == 0) {
         printf("C host: every call answered as expected\n");
     }

@@ -1,17 +1,22 @@
 /* A host built the way an MSVC project is, but with nothing from Microsoft or MinGW: clang for
-   x86_64-pc-windows-msvc, lld-link, qarvel.lib, and import libraries of kernel32 and advapi32 made
-   from run_msvc_host.sh's few names. No C runtime and no header at all: qarvel_c.h needs
-   <windows.h> on Windows, so the calls it makes are declared here as that header declares them
-   (on 64-bit Windows there is one calling convention; __stdcall is the one a 32-bit host would
-   need). It writes an application folder into its current directory, keeps its language under its
-   own per-user key and exits with 1 on any wrong answer. */
+   x86_64-pc-windows-msvc or i686-pc-windows-msvc, lld-link, qarvel.lib, and import libraries of
+   kernel32, user32 and advapi32 made by run_msvc_host.sh from the names this file calls. No C
+   runtime and no header at all: qarvel_c.h needs <windows.h> on Windows, so the calls it makes are
+   declared here as that header declares them (__stdcall on 32-bit Windows; 64-bit Windows has one
+   calling convention). It writes an application folder into its current directory, keeps its
+   language under its own per-user key, applies and exports a real window's and menu's captions
+   and exits with 1 on any wrong answer. Nothing here may make the compiler call memset or memcpy,
+   which no library provides: arrays are filled by loops. */
 
 /* <stddef.h>'s, from what the compiler itself knows: 16 bits, as on every Windows compiler. */
 typedef __WCHAR_TYPE__ wchar_t;
 typedef void* HANDLE;
 typedef void* HKEY;
+typedef void* HWND;
+typedef void* HMENU;
 typedef unsigned long DWORD;
 typedef int BOOL;
+typedef __UINTPTR_TYPE__ UINT_PTR;
 
 #define WINAPI __stdcall
 #define IMPORT __declspec(dllimport)
@@ -26,16 +31,35 @@ IMPORT BOOL WINAPI CloseHandle(HANDLE handle);
 IMPORT BOOL WINAPI CreateDirectoryW(const wchar_t* name, void* security);
 IMPORT DWORD WINAPI GetCurrentDirectoryW(DWORD capacity, wchar_t* folder);
 IMPORT long WINAPI RegDeleteKeyW(HKEY root, const wchar_t* subKey);
+IMPORT HWND WINAPI CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* caption,
+                                   DWORD style, int x, int y, int width, int height, HWND parent,
+                                   HMENU menuOrId, void* instance, void* parameter);
+IMPORT BOOL WINAPI DestroyWindow(HWND window);
+IMPORT int WINAPI GetWindowTextW(HWND window, wchar_t* text, int capacity);
+IMPORT HMENU WINAPI CreateMenu(void);
+IMPORT HMENU WINAPI CreatePopupMenu(void);
+IMPORT BOOL WINAPI AppendMenuW(HMENU menu, unsigned int flags, UINT_PTR idOrSubMenu,
+                               const wchar_t* text);
+IMPORT int WINAPI GetMenuStringW(HMENU menu, unsigned int item, wchar_t* text, int capacity,
+                                 unsigned int flags);
+IMPORT BOOL WINAPI DestroyMenu(HMENU menu);
 
 #define STD_ERROR_HANDLE ((DWORD)-12)
+#define GENERIC_READ 0x80000000ul
 #define GENERIC_WRITE 0x40000000ul
 #define CREATE_ALWAYS 2ul
+#define OPEN_EXISTING 3ul
 #define FILE_ATTRIBUTE_NORMAL 0x80ul
-#define INVALID_HANDLE_VALUE ((HANDLE)(long long)-1)
+#define INVALID_HANDLE_VALUE ((HANDLE)(__INTPTR_TYPE__)-1)
 /* 0x80000001, sign-extended as in <windows.h>. */
-#define HKEY_CURRENT_USER ((HKEY)(long long)(int)0x80000001u)
+#define HKEY_CURRENT_USER ((HKEY)(__INTPTR_TYPE__)(int)0x80000001u)
+#define WS_OVERLAPPEDWINDOW 0x00CF0000ul
+#define WS_CHILD 0x40000000ul
+#define MF_STRING 0x0u
+#define MF_POPUP 0x10u
+#define MF_BYPOSITION 0x400u
 
-/* The C interface as qarvel_c.h declares it for a 64-bit Windows host. */
+/* The C interface as qarvel_c.h declares it. */
 #define QVC_CALL __stdcall
 IMPORT int QVC_CALL QVC_LoadQarvel(void);
 IMPORT void QVC_CALL QVC_UnloadQarvel(void);
@@ -51,6 +75,12 @@ IMPORT int QVC_CALL QVC_GetLastError(const wchar_t** text);
 IMPORT void QVC_CALL QVC_SetDebugOutput(int enable);
 IMPORT void QVC_CALL QVC_SetAppPath(const wchar_t* directory);
 IMPORT int QVC_CALL QVC_SetSettingKey(HKEY root, const wchar_t* subKey);
+IMPORT int QVC_CALL QVC_SetDlgStrings(HWND dialog, unsigned int dialogId,
+                                      const wchar_t* moduleName);
+IMPORT int QVC_CALL QVC_SetMenuStrings(HMENU menu, unsigned int menuId, const wchar_t* moduleName);
+IMPORT int QVC_CALL QVC_GetDlgStrings(HWND dialog, unsigned int dialogId,
+                                      const wchar_t* moduleName);
+IMPORT int QVC_CALL QVC_GetMenuStrings(HMENU menu, unsigned int menuId, const wchar_t* moduleName);
 
 #define QV_ERROR_UNKNOWN_LANGUAGE 7
 
@@ -72,7 +102,8 @@ static const char kEnglish[] =
 static const char kDeutsch[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Language>\n"
     "<Module Module=\"MainFrame\" Min=\"100\" Max=\"199\">\n"
-    "<Sub Sub=\"Num\"><IDS ID=\"101\" String=\"Oeffnen\"/></Sub>\n"
+    "<Sub Sub=\"Num\"><IDS ID=\"101\" String=\"Oeffnen\"/><IDS ID=\"110\" String=\"Optionen\"/>"
+    "<IDS ID=\"111\" String=\"Speichern\"/></Sub>\n"
     "<Sub Sub=\"Menu\"><IDS ID=\"128_0\" String=\"Datei\"/></Sub>\n"
     "</Module>\n</Language>\n";
 
@@ -176,6 +207,46 @@ static void CheckList(void) {
     Check(names[expectedSize] == L'#', "nothing is written past the list");
 }
 
+static int FileExists(const wchar_t* path) {
+    const HANDLE file =
+        CreateFileW(path, GENERIC_READ, 0, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    return file != INVALID_HANDLE_VALUE && CloseHandle(file);
+}
+
+/* A top-level window holding one button, as the library's tests build a dialog. */
+static void CheckDialog(void) {
+    wchar_t text[32];
+    const HWND dialog =
+        CreateWindowExW(0, L"STATIC", L"before", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, 0, 0, 0);
+    const HWND button = CreateWindowExW(0, L"BUTTON", L"before", WS_CHILD, 0, 0, 80, 20, dialog,
+                                        (HMENU)(UINT_PTR)111, 0, 0);
+    Check(dialog != 0 && button != 0, "a window with a button");
+    Check(QVC_SetDlgStrings(dialog, 110, L"MainFrame") == 1, "the dialog is applied");
+    Check(GetWindowTextW(dialog, text, 32) > 0 && Equal(text, L"Optionen"),
+          "the dialog's caption is the language's");
+    Check(GetWindowTextW(button, text, 32) > 0 && Equal(text, L"Speichern"),
+          "the control's caption is the language's");
+    Check(QVC_GetDlgStrings(dialog, 110, L"MainFrame") == 1, "the dialog is exported");
+    Check(FileExists(L"Language\\MainFrame__110.xml"), "the dialog's export file");
+    DestroyWindow(dialog);
+}
+
+static void CheckMenu(void) {
+    wchar_t text[32];
+    const HMENU bar = CreateMenu();
+    const HMENU file = CreatePopupMenu();
+    AppendMenuW(file, MF_STRING, 101, L"before");
+    AppendMenuW(bar, MF_POPUP, (UINT_PTR)file, L"before");
+    Check(QVC_SetMenuStrings(bar, 128, L"MainFrame") == 1, "the menu is applied");
+    Check(GetMenuStringW(bar, 0, text, 32, MF_BYPOSITION) > 0 && Equal(text, L"Datei"),
+          "the menu bar's item is the language's");
+    Check(GetMenuStringW(file, 0, text, 32, MF_BYPOSITION) > 0 && Equal(text, L"Oeffnen"),
+          "the command is the language's");
+    Check(QVC_GetMenuStrings(bar, 128, L"MainFrame") == 1, "the menu is exported");
+    Check(FileExists(L"Language\\MainFrame_Menu__128.xml"), "the menu's export file");
+    DestroyMenu(bar);
+}
+
 static int Run(void) {
     wchar_t folder[512];
     const wchar_t* error = 0;
@@ -202,6 +273,8 @@ static int Run(void) {
     CheckLookups(L"Oeffnen", L"Datei");
     QVC_UseLookupIndex(0);
     Check(QVC_GetCrashRptFilePath() == 0, "language 1 names no crash-report file");
+    CheckDialog();
+    CheckMenu();
 
     Check(QVC_SetLanguage(7) == 0, "an unknown language is refused");
     Check(QVC_GetLastError(&error) == QV_ERROR_UNKNOWN_LANGUAGE && error != 0 && *error != 0,

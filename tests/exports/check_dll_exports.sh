@@ -14,12 +14,13 @@ shift 4
 dll_name=$(basename "$dll")
 status=0
 
-# The names of the export table, one a line, undecorated.
+# The names of the export table, one a line, undecorated. Export and import tables spell C++ names
+# without the leading underscore that 32-bit symbol tables add, so c++filt strips none (-n).
 exported=$("$objdump" -p "$dll" |
            awk '/^\[Ordinal\/Name Pointer\] Table/ {table = 1; next}
                 table && /^[[:space:]]*\[ *[0-9]+\]/ {print $NF; next}
                 table {table = 0}' |
-           "$cxxfilt" | grep -v -E '^([a-z_*&]+ )?std::' | LC_ALL=C sort -u)
+           "$cxxfilt" -n | grep -v -E '^([a-z_*&]+ )?std::' | LC_ALL=C sort -u)
 if ! diff -u <(LC_ALL=C sort -u "$expected") <(cat <<<"$exported"); then
     echo "exports of $dll differ from $expected" >&2
     status=1
@@ -32,7 +33,7 @@ imports_from() {
                              name = $NF; inside = tolower(name) == tolower(dll); next }
                          inside && /^[[:space:]]*[0-9a-f]+[[:space:]]+[0-9]+[[:space:]]+[^[:space:]]+$/ {
                              print $NF }' |
-        "$cxxfilt" | LC_ALL=C sort -u
+        "$cxxfilt" -n | LC_ALL=C sort -u
 }
 
 if ! imports_from "$dll" libstdc++-6.dll | grep -q .; then

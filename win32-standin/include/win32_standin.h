@@ -1,22 +1,27 @@
 // A POSIX stand-in for the part of Win32 that Qarvel uses, with Win32's names, types, constants,
-// error codes and behaviour. Include win32_api.h rather than this file.
+// error codes and behaviour. Include win32_api.h rather than this file. Valid C as well as C++,
+// with C linkage, as <windows.h> is.
 #ifndef QARVEL_WIN32_STANDIN_H
 #define QARVEL_WIN32_STANDIN_H
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 #include "win32_handles.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 #define WIN32_STANDIN_API __attribute__((visibility("default")))
 #define WINAPI
 
-typedef std::uint8_t BYTE;
+typedef uint8_t BYTE;
 typedef BYTE* LPBYTE;
 typedef const BYTE* LPCBYTE;
-typedef std::uint32_t DWORD;
+typedef uint32_t DWORD;
 typedef DWORD* LPDWORD;
-typedef std::int32_t LONG;
+typedef int32_t LONG;
 typedef LONG LSTATUS;
 typedef int BOOL;
 #define FALSE 0
@@ -25,20 +30,19 @@ typedef unsigned int UINT;
 typedef wchar_t WCHAR;
 typedef WCHAR* LPWSTR;
 typedef const WCHAR* LPCWSTR;
-typedef std::uintptr_t ULONG_PTR;
-typedef std::uintptr_t UINT_PTR;
-typedef std::intptr_t INT_PTR;
-typedef std::intptr_t LONG_PTR;
+typedef uintptr_t ULONG_PTR;
+typedef uintptr_t UINT_PTR;
+typedef intptr_t INT_PTR;
+typedef intptr_t LONG_PTR;
 typedef DWORD ACCESS_MASK;
 typedef ACCESS_MASK REGSAM;
 typedef void* LPVOID;
 
 typedef HKEY* PHKEY;
 
-struct HINSTANCE__;
-typedef HINSTANCE__* HINSTANCE;
+typedef struct HINSTANCE__* HINSTANCE;
 
-struct SECURITY_ATTRIBUTES;
+typedef struct SECURITY_ATTRIBUTES SECURITY_ATTRIBUTES;
 typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 
 // Predefined keys are sign-extended 32-bit values, as on 64-bit Windows.
@@ -110,8 +114,7 @@ typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 #define MF_SEPARATOR 0x00000800L
 #define MIIM_STRING 0x00000040
 
-struct HBITMAP__;
-typedef HBITMAP__* HBITMAP;
+typedef struct HBITMAP__* HBITMAP;
 
 typedef struct tagMENUITEMINFOW {
     UINT cbSize;
@@ -163,8 +166,8 @@ WIN32_STANDIN_API int WINAPI GetWindowTextLengthW(HWND window);
 // separator that keeps its identifier. A submenu handle that is no menu makes a command whose
 // identifier is the handle's value; a submenu more than 30 levels deep, or one that would open
 // the menu it is put into, is refused.
-WIN32_STANDIN_API HMENU WINAPI CreateMenu();
-WIN32_STANDIN_API HMENU WINAPI CreatePopupMenu();
+WIN32_STANDIN_API HMENU WINAPI CreateMenu(void);
+WIN32_STANDIN_API HMENU WINAPI CreatePopupMenu(void);
 WIN32_STANDIN_API BOOL WINAPI DestroyMenu(HMENU menu);
 WIN32_STANDIN_API BOOL WINAPI AppendMenuW(HMENU menu, UINT flags, UINT_PTR idOrSubMenu,
                                           LPCWSTR text);
@@ -185,8 +188,7 @@ WIN32_STANDIN_API BOOL WINAPI SetMenuItemInfoW(HMENU menu, UINT item, BOOL byPos
 
 // Run-time library. A buffer too small for the result ends the process, as the secure CRT's
 // default invalid-parameter handler does.
-WIN32_STANDIN_API int swprintf_s(wchar_t* buffer, std::size_t bufferCount, const wchar_t* format,
-                                 ...);
+WIN32_STANDIN_API int swprintf_s(wchar_t* buffer, size_t bufferCount, const wchar_t* format, ...);
 
 // Debugging. Nothing reaches a debugger here; with WIN32_STANDIN_DEBUG_OUTPUT=1 in the
 // environment the text goes to standard error as UTF-8 instead, otherwise nowhere.
@@ -195,5 +197,9 @@ WIN32_STANDIN_API void WINAPI OutputDebugStringW(LPCWSTR text);
 // Not Win32: where the stand-in keeps its registry store. The default is described in the
 // README; tests point it at a fresh directory.
 WIN32_STANDIN_API void Win32StandinSetRegistryRoot(const char* directory);
+
+#ifdef __cplusplus
+}
+#endif
 
 #endif  // QARVEL_WIN32_STANDIN_H
