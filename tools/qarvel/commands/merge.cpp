@@ -131,7 +131,7 @@ public:
 
     struct Applied {
         bool changed = false;
-        std::size_t marked = 0;  // translations newly marked for review
+        std::size_t marked = 0;  // translations newly marked for review, as their text changed
     };
 
     Applied apply(LanguageEdit& edit, const std::vector<Value>& values, bool removeObsolete) const {
@@ -144,7 +144,8 @@ public:
                 changed = SetEntryText(*entry, values[i].text) || changed;
                 const bool wasMarked = NeedsReview(*entry);
                 changed = ChangeReview(*entry, values[i]) || changed;
-                applied.marked += !wasMarked && NeedsReview(*entry) ? 1 : 0;
+                const bool reworded = values[i].review == ReviewChange::kMark;
+                applied.marked += reworded && !wasMarked && NeedsReview(*entry) ? 1 : 0;
                 continue;
             }
             TiXmlElement& sub = edit.subFor(edit.moduleFor(key.module), key.id);
