@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The translators' part of the demo, on the work folder the demo host left: the UI's "Open..."
 # is reworded, the menu exported again (here: the host's export, edited as the new UI would
-# write it), merged, and the status shows the translations that now need review.
+# write it) and merged; the Japanese translator confirms the translation, and the status shows
+# the German one that still needs review.
 #   translator-demo.sh WORK native QARVEL
 #   translator-demo.sh WORK windows QARVEL_EXE WINE_RUN PREFIX
 # Under Wine the tool gets the folders as Windows paths on drive Z:; what it prints names none.
@@ -37,5 +38,7 @@ echo
 echo "The UI now says \"&Open file...\" for \"&Open...\"; its menu exported again:"
 echo "$ qarvel merge app app/Language/MainFrame_Menu__128.xml"
 qarvel merge "$app" "$exported"
+echo "$ qarvel review app --language 2 --accept \"MainFrame 102\""
+qarvel review "$app" --language 2 --accept "MainFrame 102"
 echo "$ qarvel status app"
 qarvel status "$app"
