@@ -1,6 +1,7 @@
 // The translators' tool on a damaged or hostile file of the sample application: the file is the
 // reference, a translation, the catalogue or a menu export, as the first byte says. check and
-// status must answer with a readable report or refuse; merge must leave every file loadable.
+// status must answer with a readable report or refuse; merge and review must leave every file
+// loadable, and merge's dry run every file as it was.
 // Beside the application folder lies a "victim" folder of loadable language files that a File
 // climbing out would reach: no command may change anything outside the application folder.
 #include <nlohmann/json.hpp>
@@ -112,10 +113,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(!nlohmann::json::parse(status.out, nullptr, false).is_discarded(),
               "status's report is JSON");
     }
+    // A dry run writes nothing, whatever it reads.
+    const std::map<std::string, std::string> beforeDryRun = TreeOf(folder);
+    RunTool({"merge", app, "--dry-run", exported.u8string()});
+    Check(TreeOf(folder) == beforeDryRun, "merge --dry-run writes nothing");
     if (RunTool({"merge", app, exported.u8string()}).status == 0) {
         // What merge wrote, the library loads.
         const qarvel::tool::AppFolder merged = qarvel::tool::AppFolder::Open(folder);
         merged.requireLoaded();
+    }
+    if (RunTool({"review", app, "--language", "1", "--all"}).status == 0) {
+        const qarvel::tool::AppFolder reviewed = qarvel::tool::AppFolder::Open(folder);
+        reviewed.requireLoaded();
     }
     RunTool({"new", app, "--id", "77", "--name", "Fuzz", "--file", "Fuzz.xml"});
     Check(TreeOf(victim) == outside, "nothing outside the application folder changes");

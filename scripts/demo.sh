@@ -8,7 +8,5 @@ build_dir=${BUILD_DIR:-$root/build}
 BUILD_DIR=$build_dir BUILD_TARGETS="demo_host qarvel_tool" bash "$root/scripts/build.sh"
 # The copy and the registry store live in the build folder, so runs share the persisted language.
 "$build_dir/examples/demo_host" "$root/examples/sample-app" "$build_dir/demo"
-# Where the translations stand, as a translator sees it.
-echo
-echo "$ qarvel status examples/sample-app"
-"$build_dir/tools/qarvel/qarvel" status "$root/examples/sample-app"
+# A reworded text merged into the copy, and where the translations stand then.
+bash "$root/scripts/translator-demo.sh" "$build_dir/demo" native "$build_dir/tools/qarvel/qarvel"

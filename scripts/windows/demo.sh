@@ -19,8 +19,6 @@ trap 'bash "$wine_run" "$prefix" --stop' EXIT
 bash "$wine_run" "$prefix" --start
 bash "$root/scripts/windows/run-demo.sh" "$wine_run" "$prefix" "$build_dir/bin/demo_host.exe" \
     "$root/examples/sample-app" "$build_dir/demo"
-# Where the translations stand, as the native demo ends.
-echo
-echo "$ qarvel status examples/sample-app"
-bash "$wine_run" "$prefix" "$build_dir/bin/qarvel.exe" status "Z:${root//\//\\}\\examples\\sample-app" |
-    tr -d '\r'
+# The translators' part, as the native demo ends.
+bash "$root/scripts/translator-demo.sh" "$build_dir/demo" windows "$build_dir/bin/qarvel.exe" \
+    "$wine_run" "$prefix"

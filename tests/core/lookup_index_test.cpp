@@ -185,6 +185,62 @@ TEST_F(LookupIndexTest, GeneratedFilesAnswerAsTheWalkForEveryEntry) {
     }
 }
 
+// The translators' tool marks translations for review with attributes of their own on the IDS
+// element; the library answers as if they were not there, by either way of finding.
+TEST_F(LookupIndexTest, ReviewAttributesChangeNoAnswer) {
+    const auto file = [](bool marked) {
+        // Placed first, with values that are IDs, keys and texts of other entries.
+        const auto mark = [marked](const std::string& previous) {
+            return marked ? "Review=\"needed\" ReviewReference=\"" + previous + "\" "
+                          : std::string();
+        };
+        return XmlDocument("Language",
+                           "<Module Module=\"Main\" Min=\"100\" Max=\"199\">\n"
+                           "<Sub Sub=\"Num\"><IDS " +
+                               mark("102") +
+                               "ID=\"101\" String=\"Oeffnen\"/>"
+                               "<IDS ID=\"102\" String=\"Speichern\" " +
+                               mark("Oeffnen") +
+                               "/></Sub>\n"
+                               "<Sub Sub=\"Menu\"><IDS " +
+                               mark("128_1") +
+                               "ID=\"128_0\" String=\"Datei\"/></Sub>\n"
+                               "<Sub Sub=\"Msg\"><IDS " +
+                               mark("Msg_151") +
+                               "ID=\"Msg_150\" String=\"Gespeichert\"/>"
+                               "<IDS ID=\"Msg_151\" String=\"\" " +
+                               mark("Saved") +
+                               "/></Sub>\n"
+                               "</Module>\n");
+    };
+    const std::vector<Probe> probes = {
+        ById(101, L"Main"),         ById(102, L"Main"),        ById(128, L"Main"),
+        ByKey(L"101", L"Main"),     ByKey(L"128_0", L"Main"),  ByKey(L"128_1", L"Main"),
+        ByKey(L"Msg_150", L"Main"), ByKey(L"needed", L"Main"), ByComposite(L"Msg_150"),
+        ByComposite(L"Msg_151"),    ByComposite(L"Msg_152"),   ByComposite(L"Menu_128_0"),
+    };
+    const std::vector<Answer> expected = {
+        {true, L"Oeffnen"},     {true, L"Speichern"}, {false, L""},           {true, L"Oeffnen"},
+        {true, L"Datei"},       {false, L""},         {true, L"Gespeichert"}, {false, L""},
+        {true, L"Gespeichert"}, {true, L""},          {false, L""},           {false, L""},
+    };
+    std::vector<std::vector<Answer>> answers;
+    for (const bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "marked" : "plain");
+        app_.writeCatalogue(XmlDocument("Languages", "<Type ID=\"0\" File=\"Strings.xml\"/>"));
+        app_.writeLanguageFile("Strings.xml", file(marked));
+        ASSERT_EQ(QV_LoadQarvel(), 1);
+        answers.push_back(ExpectIndexAnswersAsTheWalk(probes));
+        QV_UnloadQarvel();
+    }
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+        EXPECT_EQ(answers[0][i], expected[i])
+            << probes[i].describe() << ": " << answers[0][i].describe();
+        EXPECT_EQ(answers[1][i], expected[i])
+            << probes[i].describe() << ": " << answers[1][i].describe();
+    }
+}
+
 // ---- Hostile files --------------------------------------------------------------------------
 
 // The attribute values of a file, as keys and module names reach them.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the demo host on a fresh copy of the sample application and compares what it prints with
 # the expected output, in which WORK stands for the work folder:
-#   check_demo_output.sh EXPECTED SAMPLE WORK native DEMO_HOST
-#   check_demo_output.sh EXPECTED SAMPLE WORK windows DEMO_HOST_EXE RUN_DEMO WINE_RUN PREFIX
+#   check_demo_output.sh EXPECTED SAMPLE WORK native DEMO_HOST QARVEL
+#   check_demo_output.sh EXPECTED SAMPLE WORK windows DEMO_HOST_EXE RUN_DEMO WINE_RUN PREFIX QARVEL_EXE
 # Natively the registry store lives in the fresh work folder; under Wine the prefix's setting key
 # is removed before and after, so both start in language 0.
 set -euo pipefail
@@ -14,10 +14,12 @@ rm -rf "$work"
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 actual=$work.out
+translator_demo=$(cd "$(dirname "$0")/../../scripts" && pwd)/translator-demo.sh
 
 case "$mode" in
 native)
     "$5" "$sample" "$work" >"$actual"
+    bash "$translator_demo" "$work" native "$6" >>"$actual"
     ;;
 windows)
     run_demo=$6
@@ -27,6 +29,7 @@ windows)
     forget
     trap forget EXIT
     bash "$run_demo" "$wine_run" "$prefix" "$5" "$sample" "$work" >"$actual"
+    bash "$translator_demo" "$work" windows "$9" "$wine_run" "$prefix" >>"$actual"
     ;;
 *)
     echo "unknown mode $mode" >&2

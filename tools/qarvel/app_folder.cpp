@@ -183,4 +183,8 @@ void AppFolder::requireNoLinksTo(const std::vector<std::filesystem::path>& targe
     }
 }
 
+std::string LanguageName(const Language& language) {
+    return !language.name.empty() ? language.name : "language ID " + std::to_string(language.id);
+}
+
 }  // namespace qarvel::tool

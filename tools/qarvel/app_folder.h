@@ -45,6 +45,9 @@ struct Language {
     LoadedXml file;
 };
 
+// The language as reports name it: its display name, else "language ID <id>".
+std::string LanguageName(const Language& language);
+
 // A catalogue entry the library would use whose File is no plain file name in Language/ORVAN
 // (language_file_path.h). The tool never opens what it names.
 struct UnsafeFileName {

@@ -90,4 +90,16 @@ const Entry* FirstEntries::find(const EntryKey& key) const {
                : nullptr;
 }
 
+std::string KeyText(const EntryKey& key) {
+    return key.module + ' ' + key.id;
+}
+
+std::optional<EntryKey> KeyFromText(const std::string& text) {
+    const std::size_t space = text.rfind(' ');
+    if (space == std::string::npos || space + 1 == text.size()) {
+        return std::nullopt;
+    }
+    return EntryKey{text.substr(0, space), text.substr(space + 1)};
+}
+
 }  // namespace qarvel::tool

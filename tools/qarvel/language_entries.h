@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,13 @@ struct EntryKey {
 inline EntryKey KeyOf(const Entry& entry) {
     return {entry.moduleName, entry.id};
 }
+
+// A key as the tool's reports spell it and its command line takes it: "MODULE ID".
+std::string KeyText(const EntryKey& key);
+
+// The key of "MODULE ID", split at the last space (an ID never holds one, a module name may);
+// none without a space or with an empty ID.
+std::optional<EntryKey> KeyFromText(const std::string& text);
 
 // The entry a lookup meets first for each key, in the order of the keys; later ones of the same
 // key are never read. It points into the entries it was made of.

@@ -68,8 +68,8 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
     check->add_option("--format", format, "text or json")->check(CLI::IsMember({"text", "json"}));
 
     CLI::App* status = app.add_subcommand("status",
-                                          "Counts translated, untranslated, missing, empty and "
-                                          "obsolete entries per language and module");
+                                          "Counts translated, needs review, untranslated, missing, "
+                                          "empty and obsolete entries per language and module");
     addCommon(status);
     status->add_option("--format", format, "text or json")->check(CLI::IsMember({"text", "json"}));
 
@@ -90,8 +90,20 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
         app.add_subcommand("merge", "Brings every language file up to exports of the changed UI");
     addCommon(merge);
     merge->add_flag("--prune", mergeOptions.prune, "Remove obsolete entries");
+    merge->add_flag("--dry-run", mergeOptions.dryRun, "Print what would change; write nothing");
     merge->add_option("EXPORT_FILE", mergeOptions.exportFiles, "Export files of the new UI")
         ->required();
+
+    ReviewOptions reviewOptions;
+    std::string reviewLanguage;
+    CLI::App* review = app.add_subcommand(
+        "review", "Clears the review marks of translations a translator has confirmed");
+    review->add_option("APP_DIR", appFolder, "The application folder")->required();
+    review->add_option("--language", reviewLanguage, "ID of the language")->required();
+    CLI::Option* accept = review->add_option("--accept", reviewOptions.accept,
+                                             "Entries as reports name them: \"MODULE ID\"");
+    review->add_flag("--all", reviewOptions.all, "Every marked entry of the language")
+        ->excludes(accept);
 
     try {
         // CLI11 takes the arguments last first.
@@ -107,7 +119,8 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
     try {
         // One command at a time, and each first completes what a killed one began.
         const std::filesystem::path languageFolder = PathFromUtf8(appFolder) / "Language";
-        const CommandLock lock(languageFolder, hooks.lockWait, create->parsed() || merge->parsed());
+        const CommandLock lock(languageFolder, hooks.lockWait,
+                               create->parsed() || merge->parsed() || review->parsed());
         if (lock.held()) {
             CompleteInterruptedChange(languageFolder);
         }
@@ -126,6 +139,12 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
             newOptions.reference = OptionalLanguageId(reference);
             newOptions.steps = hooks.steps;
             return RunNew(newOptions, out);
+        }
+        if (review->parsed()) {
+            reviewOptions.appFolder = appFolder;
+            reviewOptions.language = LanguageId(reviewLanguage);
+            reviewOptions.steps = hooks.steps;
+            return RunReview(reviewOptions, out);
         }
         mergeOptions.appFolder = appFolder;
         mergeOptions.reference = OptionalLanguageId(reference);

@@ -520,6 +520,38 @@ TEST(CheckTest, TheReferenceCanBeChosen) {
                       "German as the reference");
 }
 
+TEST(CheckTest, EachTranslationMarkedForReviewIsAWarning) {
+    TempAppDir app("qarvel-check");
+    app.writeCatalogue(kEnglishAndDeutsch);
+    app.writeLanguageFile("English.xml",
+                          LanguageFile("<Module Module=\"M\">\n<Sub Sub=\"Num\">\n"
+                                       "<IDS ID=\"1\" String=\"One\"/>\n"
+                                       "<IDS ID=\"2\" String=\"Two\"/>\n</Sub>\n</Module>\n"));
+    // 1 marked; 2 has the attribute of another value, and a mark on a second IDS 1 that no
+    // lookup reaches is told as that (duplicate-id), not twice.
+    app.writeLanguageFile(
+        "Deutsch.xml",
+        LanguageFile("<Module Module=\"M\">\n<Sub Sub=\"Num\">\n"
+                     "<IDS ID=\"1\" String=\"Eins\" Review=\"needed\" "
+                     "ReviewReference=\"Uno&#9;1\"/>\n"
+                     "<IDS ID=\"2\" String=\"Zwei\" Review=\"done\"/>\n"
+                     "<IDS ID=\"1\" String=\"Eins\" Review=\"needed\"/>\n</Sub>\n</Module>\n"));
+    ExpectDiagnostics(
+        CheckJson(app),
+        {{"Deutsch.xml", 5, 1, "warning", "needs-review",
+          "translated from \"Uno\\t1\", which the reference has changed since; review it, then "
+          "accept it with `qarvel review APP_DIR --language 1 --accept \"M 1\"`"},
+         {"Deutsch.xml", 7, 1, "error", "duplicate-id", "the one at line 5"}},
+        "marked");
+    EXPECT_EQ(Check(app).status, 1);  // for the duplicate; the mark alone is a warning
+    app.writeLanguageFile(
+        "Deutsch.xml",
+        LanguageFile("<Module Module=\"M\">\n<Sub Sub=\"Num\">\n"
+                     "<IDS ID=\"1\" String=\"Eins\" Review=\"needed\" ReviewReference=\"Uno\"/>\n"
+                     "</Sub>\n</Module>\n"));
+    EXPECT_EQ(Check(app).status, 0);
+}
+
 class SampleCheckTest : public ::testing::Test {
 protected:
     void SetUp() override { CopySampleApp(app_.path()); }

@@ -91,7 +91,8 @@ const MergeCase kCases[] = {
      "Main",
      {"101=Open file", "102=Save"},
      false,
-     "0 new, 1 kept, 0 moved, 1 changed, 0 obsolete\nchanged: Main 101\n",
+     "0 new, 1 kept, 0 moved, 1 changed, 0 obsolete\nchanged: Main 101\n"
+     "marked for review: 1 in Deutsch\n",
      {"Main/Num 101=Open file", "Main/Num 102=Save"},
      {"Main/Num 101=Oeffnen", "Main/Num 102=Speichern"}},
     // New entries follow the export key before them in their Sub.
@@ -135,7 +136,8 @@ const MergeCase kCases[] = {
      "Main",
      {"128_0=Tools", "128_1=Tools"},
      false,
-     "0 new, 1 kept, 0 moved, 1 changed, 0 obsolete\nchanged: Main 128_1\n",
+     "0 new, 1 kept, 0 moved, 1 changed, 0 obsolete\nchanged: Main 128_1\n"
+     "marked for review: 1 in Deutsch\n",
      {"Main/Menu 128_0=Tools", "Main/Menu 128_1=Tools"},
      {"Main/Menu 128_0=Werkzeuge", "Main/Menu 128_1=Zusatz"}},
     // A control renumbered: its old identifier is gone from the exports, so it is obsolete.

@@ -200,6 +200,10 @@ TEST_F(NewLanguageTest, RefusesAndWritesNothing) {
         {"empty file name", "5", "", {}},
         {"export missing", "5", "Francais.xml", {languageFolder() + "/Absent.xml"}},
         {"export malformed", "5", "Francais.xml", {languageFolder() + "/Broken_Menu__1.xml"}},
+        {"a language file for an export",
+         "5",
+         "Francais.xml",
+         {languageFolder() + "/ORVAN/Stray.xml"}},
         {"not a language identifier", "five", "Francais.xml", {}},
     };
     for (const Refusal& refusal : refusals) {

@@ -122,12 +122,49 @@ TEST_F(StatusTest, TheReferenceCanBeChosen) {
 TEST_F(StatusTest, TextOutputHasALinePerLanguageAndModule) {
     const ToolRun run = RunQarvel({"status", ArgumentPath(app_.path())});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("Deutsch (ID 1, Deutsch.xml): 2 translated, 2 untranslated, 2 missing, "
-                           "1 empty, 1 obsolete\n"),
+    EXPECT_NE(run.out.find("Deutsch (ID 1, Deutsch.xml): 2 translated, 0 needs review, "
+                           "2 untranslated, 2 missing, 1 empty, 1 obsolete\n"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("  Options: 0 translated, 0 untranslated, 1 missing, 0 empty, "
-                           "0 obsolete\n"),
+    EXPECT_NE(run.out.find("  Options: 0 translated, 0 needs review, 0 untranslated, 1 missing, "
+                           "0 empty, 0 obsolete\n"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST_F(StatusTest, AMarkedTranslationNeedsReviewInsteadOfCountingAsDone) {
+    // 101 translated and marked, 102 as in English and marked; an empty text stays empty and
+    // the reference's own marks count for nothing.
+    app_.writeLanguageFile("Deutsch.xml",
+                           R"(<?xml version="1.0" encoding="UTF-8"?>
+<Language>
+    <Module Module="Main" Min="100" Max="199">
+        <Sub Sub="Num">
+            <IDS ID="101" String="Öffnen" Review="needed" ReviewReference="Open it"/>
+            <IDS ID="102" String="Save" Review="needed" ReviewReference="Save it"/>
+            <IDS ID="103" String="Schließen"/>
+            <IDS ID="104" String="" Review="needed" ReviewReference="Print it"/>
+        </Sub>
+    </Module>
+</Language>
+)");
+    std::string english = kEnglish;
+    english.replace(english.find("String=\"Close\""), 14,
+                    "String=\"Close\" Review=\"needed\" ReviewReference=\"x\"");
+    app_.writeLanguageFile("English.xml", english);
+
+    const nlohmann::json report = StatusJson();
+    EXPECT_EQ(report["languages"][0].at("needs_review"), 0);
+    ExpectCounts(report["languages"][0], {6, 0, 0, 1, 0});
+    const nlohmann::json& deutsch = report["languages"][1];
+    EXPECT_EQ(deutsch.at("needs_review"), 2);
+    ExpectCounts(deutsch, {1, 0, 3, 1, 0});
+    EXPECT_EQ(deutsch["modules"][0].at("needs_review"), 2);
+
+    const ToolRun run = RunQarvel({"status", ArgumentPath(app_.path())});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Deutsch (ID 1, Deutsch.xml): 1 translated, 2 needs review, "
+                           "0 untranslated, 3 missing, 1 empty, 0 obsolete\n"),
               std::string::npos)
         << run.out;
 }

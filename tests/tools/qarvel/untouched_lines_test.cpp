@@ -119,5 +119,35 @@ TEST_F(UntouchedLinesTest, AMergeChangesOnlyTheLinesOfTheEntriesItChanged) {
     EXPECT_EQ(removed.size(), 3u);
 }
 
+TEST_F(UntouchedLinesTest, AReviewMarkChangesOnlyTheLineOfItsEntryAndGoesWithoutATrace) {
+    const std::string deutsch = read("Language/ORVAN/Deutsch.xml");
+    // The sample's "Open..." reworded, as the library exports it.
+    const std::string exported = R"(<?xml version="1.0" encoding="UTF-8" ?>
+<Language>
+    <Module Module="MainFrame">
+        <IDS ID="128_0" String="&amp;File" />
+        <IDS ID="101" String="&amp;New&#x09;Ctrl+N" />
+        <IDS ID="102" String="&amp;Open file...&#x09;Ctrl+O" />
+    </Module>
+</Language>
+)";
+    const fs::path exportFile = app_.path() / "Language" / "MainFrame_Menu__128.xml";
+    { std::ofstream(exportFile, std::ios::binary) << exported; }
+    ASSERT_EQ(RunQarvel({"merge", ArgumentPath(app_.path()), ArgumentPath(exportFile)}).status, 0);
+
+    std::vector<std::string> removed;
+    EXPECT_EQ(ChangedLines(deutsch, read("Language/ORVAN/Deutsch.xml"), &removed),
+              (std::vector<std::string>{
+                  R"(            <IDS ID="102" String="Ö&amp;ffnen...&#9;Strg+O" Review="needed" )"
+                  R"(ReviewReference="&amp;Open...&#9;Ctrl+O"/>)"}));
+    EXPECT_EQ(removed, (std::vector<std::string>{
+                           R"(            <IDS ID="102" String="Ö&amp;ffnen...&#9;Strg+O"/>)"}));
+
+    const ToolRun run =
+        RunQarvel({"review", ArgumentPath(app_.path()), "--language", "1", "--all"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read("Language/ORVAN/Deutsch.xml"), deutsch);
+}
+
 }  // namespace
 }  // namespace qarvel_test

@@ -2,6 +2,7 @@
 
 #include "app_folder.h"
 #include "language_entries.h"
+#include "review_mark.h"
 #include "tool_fixture.h"
 
 namespace qarvel_test {
@@ -38,6 +39,27 @@ std::string MainLanguageFile(const std::vector<std::string>& entries, const std:
         text += indent + indent + "</Sub>" + lineBreak;
     }
     return text + indent + "</Module>" + lineBreak + "</Language>" + lineBreak;
+}
+
+std::string Marked(const std::string& entry, const std::string& previous) {
+    // MainLanguageFile writes the text as it is, so the attributes ride after it.
+    return entry + "\" Review=\"needed\" ReviewReference=\"" + previous;
+}
+
+std::vector<std::string> ReviewMarksOf(const std::filesystem::path& file) {
+    const qarvel::tool::LoadedXml loaded = qarvel::tool::LoadXml(file);
+    std::vector<std::string> marks;
+    if (!loaded.loaded()) {
+        marks.push_back("does not load");
+        return marks;
+    }
+    for (const auto& entry : qarvel::tool::LanguageFileEntries(*loaded.document)) {
+        if (const auto previous = qarvel::tool::ReviewReference(*entry.element)) {
+            marks.push_back(entry.moduleName + "/" + entry.subName + " " + entry.id + "<-" +
+                            *previous);
+        }
+    }
+    return marks;
 }
 
 std::string ExportXml(const std::string& module, const std::vector<std::string>& entries) {

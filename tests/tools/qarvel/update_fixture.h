@@ -16,6 +16,14 @@ std::string MainLanguageFile(const std::vector<std::string>& entries,
                              const std::string& indent = "    ",
                              const std::string& lineBreak = "\n");
 
+// An entry for MainLanguageFile ("Sub id=text") that carries the review mark made from
+// `previous`.
+std::string Marked(const std::string& entry, const std::string& previous);
+
+// The marked entries of a language file as "Module/Sub id<-previous reference", in document
+// order.
+std::vector<std::string> ReviewMarksOf(const std::filesystem::path& file);
+
 // An export of `module` with entries "id=text".
 std::string ExportXml(const std::string& module, const std::vector<std::string>& entries);
 

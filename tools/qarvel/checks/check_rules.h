@@ -70,6 +70,10 @@ private:
 void CheckAgainstReference(const ReferenceTexts& reference, const Language& language,
                            const FirstEntries& first, std::vector<Diagnostic>& found);
 
+// Translations marked for review (review_mark.h): made from a reference text since changed.
+void CheckReviewMarks(const Language& language, const FirstEntries& first,
+                      std::vector<Diagnostic>& found);
+
 // Two items of one menu level with the same access key.
 void CheckMenuLevels(const Language& language, const FirstEntries& first,
                      const std::vector<ExportFile>& menuExports, std::vector<Diagnostic>& found);

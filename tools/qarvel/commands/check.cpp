@@ -137,6 +137,7 @@ int RunCheck(const CheckOptions& options, std::ostream& out) {
             CheckAgainstReference(referenceTexts, language, first, found);
         }
         CheckMenuLevels(language, first, menuExports, found);
+        CheckReviewMarks(language, first, found);
     }
     filesAlone.get();
     for (std::vector<Diagnostic>& own : ownFindings) {

@@ -46,11 +46,22 @@ int RunNew(const NewOptions& options, std::ostream& out);
 struct MergeOptions {
     std::string appFolder;
     bool prune = false;
+    bool dryRun = false;  // everything but the writing, and the files that would change named
     std::vector<std::string> exportFiles;
     std::optional<std::int32_t> reference;
     ReplacementSteps* steps = nullptr;
 };
 int RunMerge(const MergeOptions& options, std::ostream& out);
+
+// Clears review marks of one language: of the entries named "MODULE ID", or of all.
+struct ReviewOptions {
+    std::string appFolder;
+    std::int32_t language = 0;
+    std::vector<std::string> accept;
+    bool all = false;
+    ReplacementSteps* steps = nullptr;
+};
+int RunReview(const ReviewOptions& options, std::ostream& out);
 
 }  // namespace qarvel::tool
 

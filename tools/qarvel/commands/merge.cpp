@@ -1,6 +1,7 @@
 // `qarvel merge`: every language file brought up to exports of a changed UI. The exports hold
 // the reference texts of the new UI; a text found under another key of the old reference has
-// moved there, and its translations move with it.
+// moved there, and its translations move with it. A translation whose reference text changed is
+// kept and marked for review (review_mark.h).
 #include <deque>
 #include <functional>
 #include <future>
@@ -9,15 +10,18 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include "app_folder.h"
 #include "commands/commands.h"
+#include "export_language.h"
 #include "formats/export_file.h"
 #include "formats/xml_writer.h"
 #include "language_edit.h"
 #include "language_entries.h"
 #include "menu_key_shape.h"
 #include "replaced_together.h"
+#include "review_mark.h"
 #include "tool.h"
 #include "tool_paths.h"
 
@@ -36,6 +40,26 @@ struct ExportedKey {
     std::size_t index = 0;  // in file->entries
     Fate fate = Fate::kNew;
     std::string movedFrom;
+    std::string previous;  // the old reference text of a changed key
+};
+
+// What a value does to the review mark of the entry it is written to.
+enum class ReviewChange {
+    kNone,
+    kMark,     // marked from `previous`, an earlier mark kept
+    kReplace,  // marked from `previous` whatever it was: the translation came from elsewhere
+    kClear,
+};
+
+// What one entry of the exports becomes in one language.
+struct Value {
+    explicit Value(std::string text_, ReviewChange review_ = ReviewChange::kNone,
+                   std::string previous_ = {})
+        : text(std::move(text_)), review(review_), previous(std::move(previous_)) {}
+
+    std::string text;
+    ReviewChange review;
+    std::string previous;
 };
 
 std::optional<std::string> TextAt(LanguageEdit& edit, const std::string& module,
@@ -69,7 +93,8 @@ public:
             for (std::size_t i = 0; i < file.entries.size(); ++i) {
                 const ExportEntry& entry = file.entries[i];
                 if (exported.emplace(EntryKey{file.module, entry.id}, entry.text).second) {
-                    keys_.push_back({file.module, entry.id, entry.text, &file, i, Fate::kNew, {}});
+                    keys_.push_back(
+                        {file.module, entry.id, entry.text, &file, i, Fate::kNew, {}, {}});
                 }
             }
         }
@@ -81,42 +106,53 @@ public:
     const std::vector<EntryKey>& obsolete() const { return obsolete_; }
 
     // What the entries of the exports become in one language, all read before any is written.
-    std::vector<std::string> valuesFor(LanguageEdit& edit, bool isReference) const {
-        std::vector<std::string> values;
+    std::vector<Value> valuesFor(LanguageEdit& edit, bool isReference) const {
+        std::vector<Value> values;
         for (const ExportedKey& key : keys_) {
-            const std::optional<std::string> own = TextAt(edit, key.module, key.id);
+            const TiXmlElement* own = edit.reached(key.module, key.id);
             switch (key.fate) {
                 case Fate::kKept:
-                    values.push_back(own.value_or(key.text));
+                    values.emplace_back(own != nullptr ? EntryText(*own) : key.text);
                     break;
                 case Fate::kMoved:
-                    values.push_back(TextAt(edit, key.module, key.movedFrom).value_or(key.text));
+                    values.push_back(movedValue(edit.reached(key.module, key.movedFrom), key));
                     break;
                 case Fate::kChanged:
-                    values.push_back(isReference ? key.text : own.value_or(key.text));
+                    values.push_back(isReference || own == nullptr ? Value(key.text)
+                                                                   : changedValue(*own, key));
                     break;
                 case Fate::kNew:
-                    values.push_back(key.text);
+                    values.emplace_back(key.text, ReviewChange::kClear);
                     break;
             }
         }
         return values;
     }
 
-    // True when the document changed.
-    bool apply(LanguageEdit& edit, const std::vector<std::string>& values,
-               bool removeObsolete) const {
+    struct Applied {
         bool changed = false;
+        std::size_t marked = 0;  // translations newly marked for review, as their text changed
+    };
+
+    Applied apply(LanguageEdit& edit, const std::vector<Value>& values, bool removeObsolete) const {
+        Applied applied;
+        bool& changed = applied.changed;
         std::map<const ExportFile*, ExportOrder> orders;
         for (std::size_t i = 0; i < keys_.size(); ++i) {
             const ExportedKey& key = keys_[i];
             if (TiXmlElement* entry = edit.reached(key.module, key.id)) {
-                changed = SetEntryText(*entry, values[i]) || changed;
+                changed = SetEntryText(*entry, values[i].text) || changed;
+                const bool wasMarked = NeedsReview(*entry);
+                changed = ChangeReview(*entry, values[i]) || changed;
+                const bool reworded = values[i].review == ReviewChange::kMark;
+                applied.marked += reworded && !wasMarked && NeedsReview(*entry) ? 1 : 0;
                 continue;
             }
             TiXmlElement& sub = edit.subFor(edit.moduleFor(key.module), key.id);
             ExportOrder& order = orders.try_emplace(key.file, edit, *key.file).first->second;
-            edit.insertEntry(sub, order.before(key.index, sub), key.id, values[i]);
+            TiXmlElement& added =
+                edit.insertEntry(sub, order.before(key.index, sub), key.id, values[i].text);
+            ChangeReview(added, values[i]);
             changed = true;
         }
         if (removeObsolete) {
@@ -127,10 +163,48 @@ public:
                 }
             }
         }
-        return changed;
+        return applied;
     }
 
 private:
+    // A moved translation takes its mark along, and drops the one of the text it replaces.
+    static Value movedValue(const TiXmlElement* source, const ExportedKey& key) {
+        if (source == nullptr) {
+            return Value(key.text, ReviewChange::kClear);
+        }
+        const std::optional<std::string> previous = ReviewReference(*source);
+        return previous ? Value{EntryText(*source), ReviewChange::kReplace, *previous}
+                        : Value{EntryText(*source), ReviewChange::kClear};
+    }
+
+    // A reference text changed back to the one the translation was made from needs no review.
+    static Value changedValue(const TiXmlElement& own, const ExportedKey& key) {
+        if (ReviewReference(own) == key.text) {
+            return Value(EntryText(own), ReviewChange::kClear);
+        }
+        return Value(EntryText(own), ReviewChange::kMark, key.previous);
+    }
+
+    // True when the entry's attributes changed.
+    static bool ChangeReview(TiXmlElement& entry, const Value& value) {
+        const std::optional<std::string> before = ReviewReference(entry);
+        switch (value.review) {
+            case ReviewChange::kNone:
+                return false;
+            case ReviewChange::kMark:
+                MarkForReview(entry, value.previous);
+                break;
+            case ReviewChange::kReplace:
+                ClearReviewMark(entry);
+                MarkForReview(entry, value.previous);
+                break;
+            case ReviewChange::kClear:
+                ClearReviewMark(entry);
+                break;
+        }
+        return ReviewReference(entry) != before;
+    }
+
     // The fate of each key; returns the keys whose text moved away.
     std::set<EntryKey> classify(LanguageEdit& reference, const std::vector<Entry>& old,
                                 const std::map<EntryKey, std::string>& exported) {
@@ -178,6 +252,7 @@ private:
             // A text that moved away leaves a new item behind, not a reworded one.
             if (usedSources.count({key.module, key.id}) == 0) {
                 key.fate = Fate::kChanged;
+                key.previous = *TextAt(reference, key.module, key.id);
             }
         }
         std::set<EntryKey> movedAway;
@@ -246,32 +321,45 @@ int RunMerge(const MergeOptions& options, std::ostream& out) {
     // Each language's values come from its own old file, read whole before it changes; the
     // tables of each edit go before the files are written.
     std::vector<std::unique_ptr<LanguageEdit>> edits;
+    std::vector<LanguageTexts> texts;
     for (Language* language : languages) {
         edits.push_back(std::make_unique<LanguageEdit>(*language->file.document));
+        texts.push_back({language, edits.back().get()});
     }
+    RequireTakenInReference(exports, texts);
     const Merge merge(exports, *edits.front());
     for (Language* language : languages) {
         RequireRootElement(language->file);
     }
-    std::vector<LoadedXml*> changed;
+    std::vector<Language*> changed;
+    std::vector<std::pair<const Language*, std::size_t>> marked;
     for (std::size_t i = 0; i < languages.size(); ++i) {
         const bool isReference = languages[i] == &reference;
-        const std::vector<std::string> values = merge.valuesFor(*edits[i], isReference);
-        if (merge.apply(*edits[i], values, isReference || options.prune)) {
-            changed.push_back(&languages[i]->file);
+        const std::vector<Value> values = merge.valuesFor(*edits[i], isReference);
+        const auto applied = merge.apply(*edits[i], values, isReference || options.prune);
+        if (applied.changed) {
+            changed.push_back(languages[i]);
+        }
+        if (applied.marked != 0) {
+            marked.emplace_back(languages[i], applied.marked);
         }
         edits[i].reset();
     }
-    std::vector<std::filesystem::path> targets;
-    for (const LoadedXml* file : changed) {
-        targets.push_back(file->path);
+    if (options.dryRun) {
+        out << "dry run: nothing written\n";
+    } else {
+        std::vector<std::filesystem::path> targets;
+        for (const Language* language : changed) {
+            targets.push_back(language->file.path);
+        }
+        app.requireNoLinksTo(targets);
+        FileReplacement replacement(app.languageFolder(), options.steps);
+        for (Language* language : changed) {
+            replacement.add(*language->file.document, LayoutOf(language->file.path),
+                            language->file.path);
+        }
+        replacement.commit();
     }
-    app.requireNoLinksTo(targets);
-    FileReplacement replacement(app.languageFolder(), options.steps);
-    for (LoadedXml* file : changed) {
-        replacement.add(*file->document, LayoutOf(file->path), file->path);
-    }
-    replacement.commit();
 
     std::map<Fate, int> counts;
     for (const ExportedKey& key : merge.keys()) {
@@ -292,6 +380,14 @@ int RunMerge(const MergeOptions& options, std::ostream& out) {
     }
     for (const EntryKey& key : merge.obsolete()) {
         out << (options.prune ? "removed: " : "obsolete: ") << key.module << ' ' << key.id << '\n';
+    }
+    for (const auto& [language, count] : marked) {
+        out << "marked for review: " << count << " in " << LanguageName(*language) << '\n';
+    }
+    if (options.dryRun) {
+        for (const Language* language : changed) {
+            out << "would write: Language/ORVAN/" << language->fileName << '\n';
+        }
     }
     return kDone;
 }

@@ -7,6 +7,7 @@
 #include "app_folder.h"
 #include "commands/commands.h"
 #include "language_entries.h"
+#include "review_mark.h"
 #include "tool.h"
 #include "tool_paths.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 struct Counts {
     int translated = 0;
+    int needsReview = 0;  // translated from a reference text that has changed since
     int untranslated = 0;
     int missing = 0;
     int empty = 0;
@@ -23,6 +25,7 @@ struct Counts {
 
     void add(const Counts& other) {
         translated += other.translated;
+        needsReview += other.needsReview;
         untranslated += other.untranslated;
         missing += other.missing;
         empty += other.empty;
@@ -61,6 +64,8 @@ LanguageStatus StatusOf(const Language& language, const std::vector<Entry>& refe
             ++counts.missing;
         } else if (found->text.empty() && (isReference || !entry.text.empty())) {
             ++counts.empty;
+        } else if (!isReference && NeedsReview(*found->element)) {
+            ++counts.needsReview;
         } else if (!isReference && !entry.text.empty() && found->text == entry.text) {
             ++counts.untranslated;
         } else {
@@ -80,13 +85,14 @@ LanguageStatus StatusOf(const Language& language, const std::vector<Entry>& refe
 }
 
 void PrintCounts(const Counts& counts, std::ostream& out) {
-    out << counts.translated << " translated, " << counts.untranslated << " untranslated, "
-        << counts.missing << " missing, " << counts.empty << " empty, " << counts.obsolete
-        << " obsolete";
+    out << counts.translated << " translated, " << counts.needsReview << " needs review, "
+        << counts.untranslated << " untranslated, " << counts.missing << " missing, "
+        << counts.empty << " empty, " << counts.obsolete << " obsolete";
 }
 
 nlohmann::ordered_json CountsJson(const Counts& counts) {
     return {{"translated", counts.translated},
+            {"needs_review", counts.needsReview},
             {"untranslated", counts.untranslated},
             {"missing", counts.missing},
             {"empty", counts.empty},

@@ -24,6 +24,12 @@ ExportFile ReadExportFile(const std::filesystem::path& path) {
     if (moduleName == nullptr) {
         throw ToolError(Utf8Path(path) + ": not an export file (no Module element with a name)");
     }
+    // A language file given in place of an export would merge as an export of nothing.
+    if (module->FirstChildElement("Sub") != nullptr) {
+        throw ToolError(Utf8Path(path) +
+                        ": a language file, not an export (its Module holds Sub elements); give "
+                        "the file the library exports from a dialog or menu");
+    }
     ExportFile exported;
     exported.path = path;
     exported.module = moduleName;
@@ -35,6 +41,10 @@ ExportFile ReadExportFile(const std::filesystem::path& path) {
         }
         const char* text = ids->Attribute("String");
         exported.entries.push_back({id, text ? text : "", ids->Row()});
+    }
+    if (exported.entries.empty()) {
+        throw ToolError(Utf8Path(path) +
+                        ": not an export file (its Module holds no IDS with an ID)");
     }
     return exported;
 }

@@ -21,7 +21,8 @@ struct ExportFile {
     std::vector<ExportEntry> entries;
 };
 
-// Throws ToolError for a file that does not load or is not laid out as an export.
+// Throws ToolError for a file that does not load or is not laid out as an export: a language
+// file, or one without entries.
 ExportFile ReadExportFile(const std::filesystem::path& path);
 
 // The files named on the command line (UTF-8), in order; throws for the first that cannot be

@@ -1,0 +1,109 @@
+// `qarvel review`: a translator confirms translations that a merge marked for review, and the
+// marks go; the texts stay as they are.
+#include <optional>
+#include <set>
+
+#include "app_folder.h"
+#include "commands/commands.h"
+#include "formats/xml_writer.h"
+#include "language_edit.h"
+#include "language_entries.h"
+#include "replaced_together.h"
+#include "review_mark.h"
+#include "tool.h"
+#include "tool_error.h"
+#include "tool_paths.h"
+
+namespace qarvel::tool {
+
+namespace {
+
+Language& LanguageWithId(AppFolder& app, std::int32_t id) {
+    for (Language& language : app.languages()) {
+        if (language.id == id) {
+            return language;
+        }
+    }
+    throw ToolError("the catalogue has no language with ID " + std::to_string(id));
+}
+
+// An entry to clear, with its key as reports spell it.
+struct Named {
+    TiXmlElement* element;
+    std::string key;
+};
+
+// The entries to clear, every name checked before anything is cleared.
+std::vector<Named> NamedEntries(LanguageEdit& edit, const Language& language,
+                                const std::vector<std::string>& keys) {
+    std::vector<Named> entries;
+    std::set<const TiXmlElement*> named;
+    for (const std::string& text : keys) {
+        const std::optional<EntryKey> key = KeyFromText(text);
+        if (!key) {
+            throw ToolError("--accept \"" + text + "\" is no entry key (\"MODULE ID\")");
+        }
+        TiXmlElement* entry = edit.reached(key->module, key->id);
+        if (entry == nullptr) {
+            throw ToolError(language.fileName + " has no entry \"" + text + "\"");
+        }
+        if (named.insert(entry).second) {
+            entries.push_back({entry, KeyText(*key)});
+        }
+    }
+    return entries;
+}
+
+std::vector<Named> MarkedEntries(TiXmlDocument& document) {
+    std::vector<Named> marked;
+    for (const Entry& entry : LanguageFileEntries(document)) {
+        if (NeedsReview(*entry.element)) {
+            // The entries point into the tool's own copy of the document.
+            marked.push_back({const_cast<TiXmlElement*>(entry.element), KeyText(KeyOf(entry))});
+        }
+    }
+    return marked;
+}
+
+}  // namespace
+
+int RunReview(const ReviewOptions& options, std::ostream& out) {
+    if (options.all == !options.accept.empty()) {
+        throw ToolError("review takes either --accept KEY... or --all");
+    }
+    AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), std::nullopt,
+                                    UnsafeFileNames::kRefuse, ParsedText::kDropped);
+    app.requireLoaded();
+    Language& language = LanguageWithId(app, options.language);
+    TiXmlDocument& document = *language.file.document;
+
+    std::vector<Named> entries;
+    if (options.all) {
+        entries = MarkedEntries(document);
+    } else {
+        LanguageEdit edit(document);
+        entries = NamedEntries(edit, language, options.accept);
+    }
+    std::vector<std::string> accepted;
+    std::vector<std::string> unmarked;
+    for (const Named& entry : entries) {
+        (NeedsReview(*entry.element) ? accepted : unmarked).push_back(entry.key);
+        ClearReviewMark(*entry.element);
+    }
+    if (!accepted.empty()) {
+        app.requireNoLinksTo({language.file.path});
+        FileReplacement replacement(app.languageFolder(), options.steps);
+        replacement.add(document, LayoutOf(language.file.path), language.file.path);
+        replacement.commit();
+    }
+    for (const std::string& key : accepted) {
+        out << "accepted: " << key << '\n';
+    }
+    for (const std::string& key : unmarked) {
+        out << "not marked: " << key << '\n';
+    }
+    out << accepted.size() << " accepted in " << LanguageName(language) << '\n';
+    return kDone;
+}
+
+}  // namespace qarvel::tool
