@@ -134,6 +134,9 @@ bool HasPrintfConversion(const std::string& text) {
         while (i < text.size() && (IsDigit(text[i]) || text[i] == '*' || text[i] == '.')) {
             ++i;
         }
+        if (text.compare(i, 3, "I64") == 0 || text.compare(i, 3, "I32") == 0) {
+            i += 3;
+        }
         while (i < text.size() && std::strchr("hlLqjztI", text[i]) != nullptr) {
             ++i;
         }

@@ -123,13 +123,12 @@ std::string HeaderOf(const UnitFileLanguages& languages) {
             "Last-Translator: FULL NAME <EMAIL@ADDRESS>\n"
             "Language-Team: LANGUAGE <LL@li.org>\n";
     }
-    // The catalogue knows no language code; the translator's editor asks for it, and the import
-    // goes by X-Qarvel-Language.
-    header +=
-        "Language: \n"
-        "MIME-Version: 1.0\n"
-        "Content-Type: text/plain; charset=UTF-8\n"
-        "Content-Transfer-Encoding: 8bit\n";
+    // The import goes by X-Qarvel-Language, whatever an editor makes of Language.
+    header += "Language: " + (languages.target ? LanguageTag(*languages.target) : "") +
+              "\n"
+              "MIME-Version: 1.0\n"
+              "Content-Type: text/plain; charset=UTF-8\n"
+              "Content-Transfer-Encoding: 8bit\n";
     if (languages.target) {
         header += std::string(kLanguageField) + ": " + std::to_string(*languages.target) + "\n";
     }

@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "xml_integer.h"
 
 namespace qarvel::tool {
+
+namespace {
+
+constexpr const char* kTagPrefix = "x-qarvel-";
+
+}  // namespace
 
 std::optional<UnitFileFormat> UnitFileFormatOf(const std::filesystem::path& file) {
     std::string extension = file.extension().string();
@@ -33,6 +40,22 @@ std::optional<std::int32_t> HeaderLanguageId(const std::string& text) {
         return std::nullopt;
     }
     return value;
+}
+
+std::string LanguageTag(std::int32_t id) {
+    const std::string digits = std::to_string(id);
+    return kTagPrefix + (id < 0 ? "n" + digits.substr(1) : digits);
+}
+
+std::optional<std::int32_t> LanguageOfTag(const char* tag) {
+    if (tag == nullptr || std::strncmp(tag, kTagPrefix, std::strlen(kTagPrefix)) != 0) {
+        return std::nullopt;
+    }
+    std::string digits = tag + std::strlen(kTagPrefix);
+    if (!digits.empty() && digits[0] == 'n') {
+        digits[0] = '-';
+    }
+    return HeaderLanguageId(digits);
 }
 
 }  // namespace qarvel::tool

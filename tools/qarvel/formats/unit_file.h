@@ -30,6 +30,11 @@ struct UnitFileContent {
     std::vector<ImportedUnit> units;
 };
 
+// A private-use language tag that names the catalogue's language, "x-qarvel-1" ("x-qarvel-n1"
+// for -1): editors want a tag there, and the catalogue knows its languages by number only.
+std::string LanguageTag(std::int32_t id);
+std::optional<std::int32_t> LanguageOfTag(const char* tag);
+
 // The language identifier as a file's header spells it: plain decimal, as the catalogue.
 std::optional<std::int32_t> HeaderLanguageId(const std::string& text);
 

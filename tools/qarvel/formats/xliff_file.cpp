@@ -18,25 +18,6 @@ namespace {
 constexpr const char* kNamespace = "urn:oasis:names:tc:xliff:document:1.2";
 constexpr const char* kPropGroup = "qarvel";
 constexpr const char* kLanguageProp = "language";
-constexpr const char* kTagPrefix = "x-qarvel-";
-
-// A private-use language tag that names the catalogue's language: CAT tools want a tag there,
-// and the catalogue knows its languages by number only.
-std::string LanguageTag(std::int32_t id) {
-    const std::string digits = std::to_string(id);
-    return kTagPrefix + (id < 0 ? "n" + digits.substr(1) : digits);
-}
-
-std::optional<std::int32_t> LanguageOfTag(const char* tag) {
-    if (tag == nullptr || std::strncmp(tag, kTagPrefix, std::strlen(kTagPrefix)) != 0) {
-        return std::nullopt;
-    }
-    std::string digits = tag + std::strlen(kTagPrefix);
-    if (!digits.empty() && digits[0] == 'n') {
-        digits[0] = '-';
-    }
-    return HeaderLanguageId(digits);
-}
 
 TiXmlElement& Add(TiXmlNode& parent, const char* name) {
     return *parent.InsertEndChild(TiXmlElement(name))->ToElement();
@@ -83,9 +64,14 @@ std::string TextOf(const TiXmlElement* element) {
     return text;
 }
 
-bool IsConfirmedState(const char* state) {
-    return state == nullptr || std::strcmp(state, "translated") == 0 ||
-           std::strcmp(state, "final") == 0 || std::strcmp(state, "signed-off") == 0;
+// The target's state says; without one, the unit's approved attribute.
+bool IsConfirmed(const TiXmlElement& unit, const TiXmlElement& target) {
+    if (const char* state = target.Attribute("state")) {
+        return std::strcmp(state, "translated") == 0 || std::strcmp(state, "final") == 0 ||
+               std::strcmp(state, "signed-off") == 0;
+    }
+    const char* approved = unit.Attribute("approved");
+    return approved == nullptr || std::strcmp(approved, "no") != 0;
 }
 
 [[noreturn]] void Refuse(const std::filesystem::path& file, int row, const std::string& what) {
@@ -116,7 +102,7 @@ void ReadUnits(const std::filesystem::path& file, const TiXmlElement& parent,
         unit.context = name;
         unit.source = TextOf(source);
         unit.target = TextOf(target);
-        unit.confirmed = target != nullptr && IsConfirmedState(target->Attribute("state"));
+        unit.confirmed = target != nullptr && IsConfirmed(*child, *target);
         unit.line = child->Row();
         content.units.push_back(std::move(unit));
     }
@@ -157,6 +143,10 @@ void WriteXliffFile(const std::filesystem::path& file, const UnitFileLanguages& 
         }
         AddText(Add(element, "source"), unit.source);
         if (languages.target) {
+            // Readers take a unit without approved="yes" for fuzzy, whatever its state says.
+            if (!unit.target.empty() && !unit.needsReview) {
+                element.SetAttribute("approved", "yes");
+            }
             TiXmlElement& target = Add(element, "target");
             target.SetAttribute("state", unit.target.empty() ? "new"
                                          : unit.needsReview  ? "needs-review-translation"
