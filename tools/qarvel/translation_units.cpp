@@ -227,8 +227,7 @@ ImportReport ApplyUnits(const std::vector<ImportedUnit>& units, LanguageEdit& re
         if (unit->source != current.source) {
             MarkForReview(*entry, unit->source);
             report.review.push_back(unit->context);
-        } else if (unit->confirmed && (wasMarked || entry->Attribute(kReviewAttribute) ||
-                                       entry->Attribute(kReviewReferenceAttribute))) {
+        } else if (unit->confirmed && wasMarked) {
             ClearReviewMark(*entry);
         }
         const bool markChanged = wasMarked != NeedsReview(*entry);

@@ -17,15 +17,25 @@ namespace {
 
 constexpr const char* kLanguageField = "X-Qarvel-Language";
 
-struct PoFileFree {
-    void operator()(po_file_t file) const { po_file_free(file); }
-};
-using PoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, PoFileFree>;
-
 struct PoIteratorFree {
     void operator()(po_message_iterator_t iterator) const { po_message_iterator_free(iterator); }
 };
 using PoIterator = std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, PoIteratorFree>;
+
+struct PoFileFree {
+    void operator()(po_file_t file) const {
+        // po_file_free leaves every message's msgctxt allocated; setting it to none frees it.
+        for (const char* const* domain = po_file_domains(file); *domain != nullptr; ++domain) {
+            const PoIterator iterator(po_message_iterator(file, *domain));
+            for (po_message_t message = po_next_message(iterator.get()); message != nullptr;
+                 message = po_next_message(iterator.get())) {
+                po_message_set_msgctxt(message, nullptr);
+            }
+        }
+        po_file_free(file);
+    }
+};
+using PoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, PoFileFree>;
 
 struct MallocFree {
     void operator()(char* text) const { std::free(text); }
@@ -192,7 +202,9 @@ UnitFileContent ReadPoFile(const std::filesystem::path& file) {
         throw ToolError(Where(file, *problems.problem()));
     }
     UnitFileContent content;
-    const char* header = po_file_domain_header(po.get(), nullptr);
+    // A copy of the header entry, const in the declaration but the caller's to free.
+    const MallocText headerCopy(const_cast<char*>(po_file_domain_header(po.get(), nullptr)));
+    const char* header = headerCopy.get();
     const std::string type = Field(header, "Content-Type");
     const std::size_t charset = type.find("charset=");
     if (charset != std::string::npos) {
@@ -224,3 +236,17 @@ UnitFileContent ReadPoFile(const std::filesystem::path& file) {
 }
 
 }  // namespace qarvel::tool
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QARVEL_PO_LEAKS_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(QARVEL_PO_LEAKS_CHECKED)
+// libgettextpo keeps a copy of the name of every file it reads and never frees it (its lexer's
+// end forgets it); Debian's library is stripped, so its frames name nothing narrower.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgettextpo\n";
+}
+#endif

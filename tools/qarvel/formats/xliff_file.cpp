@@ -24,9 +24,14 @@ TiXmlElement& Add(TiXmlNode& parent, const char* name) {
 }
 
 void AddText(TiXmlElement& element, const std::string& text) {
-    if (!text.empty()) {
-        element.InsertEndChild(TiXmlText(text.c_str()));
+    if (text.empty()) {
+        return;
     }
+    TiXmlText node(text.c_str());
+    // TinyXML's reader drops a text of spaces only, but not a CDATA section; the printer spells
+    // every other white space character as a reference.
+    node.SetCDATA(text.find_first_not_of(' ') == std::string::npos);
+    element.InsertEndChild(node);
 }
 
 // Element text whitespace and all: TinyXML condenses it unless told otherwise, for every
