@@ -1,7 +1,9 @@
 // The translators' tool next to gettext's programs doing the same job on the same texts:
 // check and status against `msgfmt -c --statistics`, merge against `msgmerge
 // --no-fuzzy-matching`, new against `msginit`, each on an application folder of a reference and
-// three translations and on the same texts as PO files. Both sides run as child processes, so
+// three translations and on the same texts as PO files; convert's export of one translation to
+// PO against `msgmerge` making that translation's PO from the template, its import of that PO
+// against `msgfmt -c` compiling it. Both sides run as child processes, so
 // both pay for starting a process and reading their files from disk, and the kernel reports each
 // one's peak memory. After the run a table gives the ratios of wall time.
 //
@@ -120,6 +122,11 @@ struct Job {
     fs::path work;  // where merge and new get a fresh copy of the application folder
 };
 
+// The first translation as convert exports it, which its import reads back: made once, untimed.
+fs::path ConvertedPo(const Job& job) {
+    return job.work / "converted.po";
+}
+
 std::string NameOf(const std::string& command, Side side, int idsCount) {
     return command + "/" + std::to_string(idsCount) +
            (side == Side::kQarvel ? "/qarvel" : "/gettext");
@@ -129,6 +136,25 @@ std::string NameOf(const std::string& command, Side side, int idsCount) {
 std::vector<std::vector<std::string>> CommandsOf(const Job& job) {
     const qarvel_bench::ToolInputs& in = *job.inputs;
     std::vector<std::vector<std::string>> commands;
+    if (job.command == "convert-to" || job.command == "convert-from") {
+        const std::string po = in.translationPo.front().string();
+        if (job.side == Side::kGettext) {
+            commands.push_back(
+                job.command == "convert-to"
+                    ? std::vector<std::string>{QARVEL_MSGMERGE_PATH, "--no-fuzzy-matching", "-q",
+                                               "-o", (job.work / "exported.po").string(), po,
+                                               in.templatePot.string()}
+                    : std::vector<std::string>{QARVEL_MSGFMT_PATH, "-c", "-o",
+                                               (job.work / "imported.mo").string(), po});
+        } else if (job.command == "convert-to") {
+            commands.push_back({QARVEL_TOOL_PATH, "convert", in.app.string(), "--language", "1",
+                                "--to", (job.work / "exported.po").string()});
+        } else {
+            commands.push_back({QARVEL_TOOL_PATH, "convert", in.app.string(), "--from",
+                                ConvertedPo(job).string()});
+        }
+        return commands;
+    }
     if (job.side == Side::kQarvel) {
         const std::string app = (job.command == "merge" || job.command == "new")
                                     ? (job.work / "app").string()
@@ -163,6 +189,11 @@ std::vector<std::vector<std::string>> CommandsOf(const Job& job) {
 }
 
 void Prepare(const Job& job) {
+    if (job.command == "convert-from" && job.side == Side::kQarvel &&
+        !fs::exists(ConvertedPo(job))) {
+        RunChild({QARVEL_TOOL_PATH, "convert", job.inputs->app.string(), "--language", "1", "--to",
+                  ConvertedPo(job).string()});
+    }
     if (job.side != Side::kQarvel || (job.command != "merge" && job.command != "new")) {
         return;
     }
@@ -192,10 +223,19 @@ void RunJob(benchmark::State& state, const Job& job) {
     // The files the command reads: merge and new read the new UI too.
     const bool update = job.command == "merge" || job.command == "new";
     const qarvel_bench::ToolInputs& in = *job.inputs;
-    const double inputBytes = static_cast<double>(
+    double inputBytes = static_cast<double>(
         job.side == Side::kQarvel
             ? in.languageFileBytes + (update ? in.exportBytes : 0)
             : (job.command == "new" ? 0 : in.poBytes) + (update ? in.templateBytes : 0));
+    if (job.command == "convert-to" || job.command == "convert-from") {
+        // convert reads every language file the catalogue names, and the PO it imports.
+        inputBytes = static_cast<double>(
+            job.side == Side::kQarvel
+                ? in.languageFileBytes +
+                      (job.command == "convert-from" ? fs::file_size(ConvertedPo(job)) : 0)
+                : fs::file_size(in.translationPo.front()) +
+                      (job.command == "convert-to" ? in.templateBytes : 0));
+    }
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
     state.counters["peak_per_input_byte"] = static_cast<double>(peak) * 1024.0 / inputBytes;
 }
@@ -222,9 +262,14 @@ std::vector<int> SizesFrom(int& argc, char** argv) {
     return sizes;
 }
 
-const std::pair<const char*, const char*> kCommands[] = {
-    {"check", "msgfmt"}, {"status", "msgfmt"}, {"merge", "msgmerge"}, {"new", "msginit"}};
-constexpr double kTargetRatio = 0.5;
+struct Command {
+    const char* name;
+    const char* counterpart;
+    double targetRatio;
+};
+const Command kCommands[] = {{"check", "msgfmt", 0.5},        {"status", "msgfmt", 0.5},
+                             {"merge", "msgmerge", 0.5},      {"new", "msginit", 0.5},
+                             {"convert-to", "msgmerge", 1.0}, {"convert-from", "msgfmt", 1.0}};
 
 // Wall time of qarvel's command over its gettext counterpart's, and qarvel's peak memory.
 qarvel_bench::RatioTable RatioTableOf(const qarvel_bench::CollectingReporter& reporter,
@@ -236,7 +281,7 @@ qarvel_bench::RatioTable RatioTableOf(const qarvel_bench::CollectingReporter& re
     table.theirsHeading = "gettext";
     table.noteHeadings = {"peak"};
     for (const int size : sizes) {
-        for (const auto& [command, counterpart] : kCommands) {
+        for (const auto& [command, counterpart, target] : kCommands) {
             const qarvel_bench::Measured* ours =
                 reporter.find(NameOf(command, Side::kQarvel, size));
             const qarvel_bench::Measured* theirs =
@@ -249,7 +294,7 @@ qarvel_bench::RatioTable RatioTableOf(const qarvel_bench::CollectingReporter& re
             table.rows.push_back({{command, counterpart, std::to_string(size)},
                                   ours->realTime(),
                                   theirs->realTime(),
-                                  kTargetRatio,
+                                  target,
                                   0,
                                   {peak}});
         }
@@ -283,13 +328,13 @@ int main(int argc, char** argv) {
                 qarvel_bench::WriteToolInputs(root, size)));
             // What writing them took goes back, so each child starts from a small process.
             malloc_trim(0);
-            for (const auto& [command, counterpart] : kCommands) {
+            for (const Command& command : kCommands) {
                 for (const Side side : {Side::kQarvel, Side::kGettext}) {
                     jobs.push_back(std::make_unique<Job>(
-                        Job{command, side, inputs.back().get(), root / "work"}));
+                        Job{command.name, side, inputs.back().get(), root / "work"}));
                     const Job* job = jobs.back().get();
                     benchmark::RegisterBenchmark(
-                        NameOf(command, side, size).c_str(),
+                        NameOf(command.name, side, size).c_str(),
                         [job](benchmark::State& state) { RunJob(state, *job); })
                         ->UseManualTime()
                         ->Unit(benchmark::kMillisecond);

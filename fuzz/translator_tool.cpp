@@ -1,7 +1,9 @@
 // The translators' tool on a damaged or hostile file of the sample application: the file is the
 // reference, a translation, the catalogue or a menu export, as the first byte says. check and
 // status must answer with a readable report or refuse; merge and review must leave every file
-// loadable, and merge's dry run every file as it was.
+// loadable, merge's dry run every file as it was, and convert's round trip through PO and XLIFF
+// every file as it was. Or the file is a PO or XLIFF file that convert imports, leaving every file
+// loadable or refusing it.
 // Beside the application folder lies a "victim" folder of loadable language files that a File
 // climbing out would reach: no command may change anything outside the application folder.
 #include <nlohmann/json.hpp>
@@ -84,7 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Write(exported,
           "<Language><Module Module=\"MainFrame\"><IDS ID=\"199\" String=\"Fuzz\"/></Module>"
           "</Language>");
-    switch (data[0] % 4) {
+    const std::filesystem::path po = folder / "units.po";
+    const std::filesystem::path xliff = folder / "units.xlf";
+    switch (data[0] % 6) {
         case 0:
             Write(language / "ORVAN" / "Deutsch.xml", input);
             break;
@@ -94,11 +98,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 2:
             Write(language / "Language.xml", input);
             break;
-        default:
+        case 3:
             Write(exported, input);
+            break;
+        case 4:
+            Write(po, input);
+            break;
+        default:
+            Write(xliff, input);
             break;
     }
     const std::string app = folder.u8string();
+    if (data[0] % 6 >= 4) {
+        const std::string file = (data[0] % 6 == 4 ? po : xliff).u8string();
+        for (const bool named : {false, true}) {
+            std::vector<std::string> arguments{"convert", app, "--from", file};
+            if (named) {
+                arguments.insert(arguments.end(), {"--language", "1"});
+            }
+            if (RunTool(arguments).status == 0) {
+                qarvel::tool::AppFolder::Open(folder).requireLoaded();
+            }
+        }
+        Check(TreeOf(victim) == outside, "nothing outside the application folder changes");
+        return 0;
+    }
 
     const Run check = RunTool({"check", app, "--format", "json"});
     if (check.status != 2) {
@@ -108,6 +132,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "check fails exactly when it reports errors");
     }
     RunTool({"check", app});
+    const std::map<std::string, std::string> before = TreeOf(language);
+    for (const std::filesystem::path& file : {po, xliff}) {
+        if (RunTool({"convert", app, "--language", "1", "--to", file.u8string()}).status == 0) {
+            const Run back = RunTool({"convert", app, "--from", file.u8string()});
+            Check(back.status != 0 || TreeOf(language) == before,
+                  "a round trip without edits leaves every file as it was");
+        }
+    }
     const Run status = RunTool({"status", app, "--format", "json"});
     if (status.status == 0) {
         Check(!nlohmann::json::parse(status.out, nullptr, false).is_discarded(),

@@ -15,7 +15,7 @@ cxx=$triple-g++-posix
 # llvm's llvm-dlltool makes qarvel.lib; clang and lld build the MSVC-style test host. 32-bit
 # programs run in the same Wine with its 32-bit half, wine32.
 bash "$root/scripts/install-deps.sh" "${mingw_packages[@]}" wine64 "${wine_packages[@]}" dpkg-dev \
-    googletest libcli11-dev nlohmann-json3-dev libbenchmark-dev llvm clang lld
+    googletest libgettextpo-dev libcli11-dev nlohmann-json3-dev libbenchmark-dev llvm clang lld
 mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
 
 compiler_version=$("$cxx" -dumpfullversion)
@@ -132,7 +132,46 @@ place_utfcpp() {
     echo "$key" >"$stamp"
 }
 
+# libgettextpo, the PO reader and writer of `qarvel convert`, from Debian's gettext source: only
+# gettext-tools is configured, without what the library does not use, and only the library and
+# the gnulib it rests on are built.
+build_gettextpo() {
+    local version
+    version=$(installed_version libgettextpo-dev)
+    local key="gettextpo $version / $compiler_version"
+    local stamp=$deps/gettextpo.stamp
+    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ] && [ -f "$prefix/lib/libgettextpo.a" ]; then
+        return
+    fi
+    echo "Building libgettextpo $version for Windows"
+    local source
+    source=$(bash "$root/scripts/fetch-debian-source.sh" libgettextpo-dev "$deps/gettext-src")
+    local build=$deps/gettextpo-build
+    rm -rf "$build"
+    mkdir -p "$build"
+    (cd "$build" && "$source/gettext-tools/configure" --host="$triple" --prefix="$prefix" \
+        --disable-shared --enable-static --disable-nls --disable-java --disable-csharp \
+        --disable-openmp --disable-acl --disable-curses --disable-threads --disable-c++ \
+        --without-emacs --without-git --without-bzip2 --without-xz --without-libiconv-prefix \
+        --without-libxml2-prefix --without-libunistring-prefix --with-included-libunistring \
+        --with-included-libxml --disable-dependency-tracking CC="$triple-gcc-posix" \
+        >configure.log 2>&1) || {
+        tail -20 "$build/configure.log" >&2
+        return 1
+    }
+    # Debian's patches leave the build files newer than what makes them; they stay as shipped.
+    make -C "$build/libgettextpo" -j"$(nproc)" ACLOCAL=true AUTOCONF=true AUTOMAKE=true \
+        AUTOHEADER=true >"$build/make.log" 2>&1 || {
+        tail -30 "$build/make.log" >&2
+        return 1
+    }
+    install -m 644 "$build/libgettextpo/.libs/libgettextpo.a" "$prefix/lib/libgettextpo.a"
+    install -m 644 "$build/libgettextpo/gettext-po.h" "$prefix/include/gettext-po.h"
+    echo "$key" >"$stamp"
+}
+
 build_tinyxml
+build_gettextpo
 build_googletest
 build_benchmark
 place_utfcpp

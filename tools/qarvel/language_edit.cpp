@@ -178,9 +178,24 @@ TiXmlElement& LanguageEdit::subFor(TiXmlElement& module, const std::string& id) 
         sub = std::strcmp(name, "Num") == 0 ? tables.idSub
                                             : Editable(FindSub(module, Measured(L"Menu")));
     }
-    if (sub != nullptr) {
-        return *sub;
+    return sub != nullptr ? *sub : addSub(module, tables, name);
+}
+
+TiXmlElement& LanguageEdit::subNamed(TiXmlElement& module, const std::string& name) {
+    if (name == "Num") {
+        return subFor(module, "0");
     }
+    ModuleTables& tables = tablesOf(module);
+    for (TiXmlElement* sub : tables.subs) {
+        const char* subName = sub->Attribute("Sub");
+        if (subName != nullptr && name == subName) {
+            return *sub;
+        }
+    }
+    return addSub(module, tables, name.c_str());
+}
+
+TiXmlElement& LanguageEdit::addSub(TiXmlElement& module, ModuleTables& tables, const char* name) {
     TiXmlElement element("Sub");
     element.SetAttribute("Sub", name);
     TiXmlElement& added = AddAfter(module, LastChildNamed(module, "Sub"), element);

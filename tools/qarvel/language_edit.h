@@ -43,6 +43,10 @@ public:
     // missing.
     TiXmlElement& subFor(TiXmlElement& module, const std::string& id);
 
+    // The module's first Sub of that name ("Num" as subFor finds it), added at the module's end
+    // when missing.
+    TiXmlElement& subNamed(TiXmlElement& module, const std::string& name);
+
     // Adds an IDS after `after` when it stands in `sub`, else at the end of `sub`.
     TiXmlElement& insertEntry(TiXmlElement& sub, const TiXmlElement* after, const std::string& id,
                               const std::string& text);
@@ -72,6 +76,7 @@ private:
     ModuleTables& tablesOf(TiXmlElement& module);
     void indexModules();
     void countMenuKey(ModuleTables& tables, TiXmlElement& sub, int change);
+    TiXmlElement& addSub(TiXmlElement& module, ModuleTables& tables, const char* name);
 
     void forget(const TiXmlElement& module);
 

@@ -104,6 +104,17 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
                                              "Entries as reports name them: \"MODULE ID\"");
     review->add_flag("--all", reviewOptions.all, "Every marked entry of the language")
         ->excludes(accept);
+    ConvertOptions convertOptions;
+    std::string convertLanguage;
+    CLI::App* convert = app.add_subcommand(
+        "convert", "Writes a language as a PO or XLIFF file, or reads one back into it");
+    addCommon(convert);
+    convert->add_option("--language", convertLanguage,
+                        "ID of the language (with --from: default the file's own)");
+    CLI::Option* to = convert->add_option("--to", convertOptions.to, "A .po, .pot or .xlf file");
+    CLI::Option* from =
+        convert->add_option("--from", convertOptions.from, "A .po or .xlf file to import");
+    to->excludes(from);
 
     try {
         // CLI11 takes the arguments last first.
@@ -120,7 +131,8 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
         // One command at a time, and each first completes what a killed one began.
         const std::filesystem::path languageFolder = PathFromUtf8(appFolder) / "Language";
         const CommandLock lock(languageFolder, hooks.lockWait,
-                               create->parsed() || merge->parsed() || review->parsed());
+                               create->parsed() || merge->parsed() || review->parsed() ||
+                                   (convert->parsed() && !convertOptions.from.empty()));
         if (lock.held()) {
             CompleteInterruptedChange(languageFolder);
         }
@@ -145,6 +157,16 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
             reviewOptions.language = LanguageId(reviewLanguage);
             reviewOptions.steps = hooks.steps;
             return RunReview(reviewOptions, out);
+        }
+        if (convert->parsed()) {
+            if (convertOptions.to.empty() && convertOptions.from.empty()) {
+                throw ToolError("convert needs --to FILE or --from FILE");
+            }
+            convertOptions.appFolder = appFolder;
+            convertOptions.language = OptionalLanguageId(convertLanguage);
+            convertOptions.reference = OptionalLanguageId(reference);
+            convertOptions.steps = hooks.steps;
+            return RunConvert(convertOptions, out);
         }
         mergeOptions.appFolder = appFolder;
         mergeOptions.reference = OptionalLanguageId(reference);

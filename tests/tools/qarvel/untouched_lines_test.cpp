@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "changed_lines.h"
 #include "temp_app_dir.h"
 #include "tool_fixture.h"
 
@@ -14,47 +15,6 @@ namespace qarvel_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// The lines of `after` that are not in `before`, where `before` and `after` differ only by lines
-// inserted, removed or changed in place: a longest common subsequence of whole lines.
-std::vector<std::string> ChangedLines(const std::string& before, const std::string& after,
-                                      std::vector<std::string>* removed = nullptr) {
-    const std::vector<std::string> a = LinesOf(before);
-    const std::vector<std::string> b = LinesOf(after);
-    std::vector<std::vector<int>> common(a.size() + 1, std::vector<int>(b.size() + 1, 0));
-    for (std::size_t i = a.size(); i-- > 0;) {
-        for (std::size_t j = b.size(); j-- > 0;) {
-            common[i][j] = a[i] == b[j] ? common[i + 1][j + 1] + 1
-                                        : std::max(common[i + 1][j], common[i][j + 1]);
-        }
-    }
-    std::vector<std::string> added;
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < a.size() || j < b.size()) {
-        if (i < a.size() && j < b.size() && a[i] == b[j]) {
-            ++i;
-            ++j;
-        } else if (j < b.size() && (i == a.size() || common[i][j + 1] >= common[i + 1][j])) {
-            added.push_back(b[j++]);
-        } else {
-            if (removed != nullptr) {
-                removed->push_back(a[i]);
-            }
-            ++i;
-        }
-    }
-    return added;
-}
 
 class UntouchedLinesTest : public ::testing::Test {
 protected:

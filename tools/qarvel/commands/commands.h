@@ -63,6 +63,17 @@ struct ReviewOptions {
 };
 int RunReview(const ReviewOptions& options, std::ostream& out);
 
+// Exactly one of `to` and `from`, UTF-8 paths.
+struct ConvertOptions {
+    std::string appFolder;
+    std::optional<std::int32_t> language;
+    std::string to;
+    std::string from;
+    std::optional<std::int32_t> reference;
+    ReplacementSteps* steps = nullptr;
+};
+int RunConvert(const ConvertOptions& options, std::ostream& out);
+
 }  // namespace qarvel::tool
 
 #endif  // QARVEL_TOOL_COMMANDS_H

@@ -1,0 +1,144 @@
+// `qarvel convert`: one language's texts to a PO or XLIFF file for a translator's own tool, and
+// back into its language file.
+#include <algorithm>
+#include <optional>
+
+#include "app_folder.h"
+#include "commands/commands.h"
+#include "formats/po_file.h"
+#include "formats/unit_file.h"
+#include "formats/xliff_file.h"
+#include "language_edit.h"
+#include "replaced_together.h"
+#include "tool.h"
+#include "tool_error.h"
+#include "tool_paths.h"
+#include "translation_units.h"
+
+namespace qarvel::tool {
+
+namespace {
+
+UnitFileFormat FormatOf(const std::filesystem::path& file) {
+    const std::optional<UnitFileFormat> format = UnitFileFormatOf(file);
+    if (!format) {
+        throw ToolError(Utf8Path(file) + ": name a .po, .pot, .xlf or .xliff file");
+    }
+    return *format;
+}
+
+Language& LanguageWithId(AppFolder& app, std::int32_t id) {
+    for (Language& language : app.languages()) {
+        if (language.id == id) {
+            return language;
+        }
+    }
+    throw ToolError("no language " + std::to_string(id) + " in " + Utf8Path(app.catalogue().path));
+}
+
+AppFolder OpenFolder(const ConvertOptions& options) {
+    AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
+                                    UnsafeFileNames::kRefuse, ParsedText::kDropped);
+    app.requireLoaded();
+    return app;
+}
+
+UnitFileLanguages LanguagesOf(const AppFolder& app, const Language& reference,
+                              const Language* target) {
+    UnitFileLanguages languages;
+    languages.project = Utf8Path(std::filesystem::absolute(app.folder()).filename());
+    if (languages.project.empty()) {
+        languages.project =
+            Utf8Path(std::filesystem::absolute(app.folder()).parent_path().filename());
+    }
+    languages.reference = reference.id;
+    languages.referenceName = reference.name;
+    if (target != nullptr) {
+        languages.target = target->id;
+        languages.targetName = target->name;
+    }
+    return languages;
+}
+
+int ExportUnits(const ConvertOptions& options, std::ostream& out) {
+    const std::filesystem::path file = PathFromUtf8(options.to);
+    const UnitFileFormat format = FormatOf(file);
+    if (format != UnitFileFormat::kPoTemplate && !options.language) {
+        throw ToolError("--to " + options.to + " needs --language (only a .pot goes without)");
+    }
+    AppFolder app = OpenFolder(options);
+    Language& reference = *app.reference();
+    Language* language =
+        format == UnitFileFormat::kPoTemplate ? nullptr : &LanguageWithId(app, *options.language);
+    LanguageEdit referenceEdit(*reference.file.document);
+    std::optional<LanguageEdit> languageEdit;
+    if (language != nullptr) {
+        languageEdit.emplace(*language->file.document);
+    }
+    const std::vector<TranslationUnit> units =
+        UnitsOf(referenceEdit, languageEdit ? &*languageEdit : nullptr);
+    const UnitFileLanguages languages = LanguagesOf(app, reference, language);
+    if (format == UnitFileFormat::kXliff) {
+        WriteXliffFile(file, languages, units);
+    } else {
+        WritePoFile(file, languages, units);
+    }
+    const auto translated = std::count_if(units.begin(), units.end(), [&](const auto& unit) {
+        return language != nullptr && !unit.target.empty();
+    });
+    const auto review = std::count_if(units.begin(), units.end(), [&](const auto& unit) {
+        return language != nullptr && unit.needsReview;
+    });
+    out << units.size() << " units, " << translated << " translated, " << review
+        << " needs review: " << options.to << '\n';
+    return kDone;
+}
+
+int ImportUnits(const ConvertOptions& options, std::ostream& out) {
+    const std::filesystem::path file = PathFromUtf8(options.from);
+    const UnitFileFormat format = FormatOf(file);
+    if (format == UnitFileFormat::kPoTemplate) {
+        throw ToolError(options.from + ": a template holds no translations to import");
+    }
+    const UnitFileContent content =
+        format == UnitFileFormat::kXliff ? ReadXliffFile(file) : ReadPoFile(file);
+    const std::optional<std::int32_t> id = options.language ? options.language : content.language;
+    if (!id) {
+        throw ToolError(options.from + ": names no language; give --language");
+    }
+    AppFolder app = OpenFolder(options);
+    Language& reference = *app.reference();
+    Language& language = LanguageWithId(app, *id);
+    if (language.fileName == reference.fileName) {
+        throw ToolError("language " + std::to_string(*id) +
+                        " is the reference; convert imports translations of it");
+    }
+    RequireRootElement(language.file);
+    LanguageEdit referenceEdit(*reference.file.document);
+    LanguageEdit languageEdit(*language.file.document);
+    const ImportReport report = ApplyUnits(content.units, referenceEdit, languageEdit);
+    if (report.changed) {
+        app.requireNoLinksTo({language.file.path});
+        FileReplacement replacement(app.languageFolder(), options.steps);
+        replacement.add(*language.file.document, LayoutOf(language.file.path), language.file.path);
+        replacement.commit();
+    }
+    out << report.updated << " updated, " << report.added << " added, " << report.unchanged
+        << " unchanged, " << report.empty << " empty, " << report.review.size() << " needs review, "
+        << report.ignored.size() << " ignored: " << language.fileName << '\n';
+    for (const std::string& context : report.review) {
+        out << "needs review: " << context << '\n';
+    }
+    for (const std::string& context : report.ignored) {
+        out << "ignored: " << context << '\n';
+    }
+    return kDone;
+}
+
+}  // namespace
+
+int RunConvert(const ConvertOptions& options, std::ostream& out) {
+    return options.from.empty() ? ExportUnits(options, out) : ImportUnits(options, out);
+}
+
+}  // namespace qarvel::tool

@@ -1,0 +1,252 @@
+#include "formats/po_file.h"
+
+#include <gettext-po.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tool_error.h"
+#include "tool_paths.h"
+
+namespace qarvel::tool {
+
+namespace {
+
+constexpr const char* kLanguageField = "X-Qarvel-Language";
+
+struct PoIteratorFree {
+    void operator()(po_message_iterator_t iterator) const { po_message_iterator_free(iterator); }
+};
+using PoIterator = std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, PoIteratorFree>;
+
+struct PoFileFree {
+    void operator()(po_file_t file) const {
+        // po_file_free leaves every message's msgctxt allocated; setting it to none frees it.
+        for (const char* const* domain = po_file_domains(file); *domain != nullptr; ++domain) {
+            const PoIterator iterator(po_message_iterator(file, *domain));
+            for (po_message_t message = po_next_message(iterator.get()); message != nullptr;
+                 message = po_next_message(iterator.get())) {
+                po_message_set_msgctxt(message, nullptr);
+            }
+        }
+        po_file_free(file);
+    }
+};
+using PoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, PoFileFree>;
+
+struct MallocFree {
+    void operator()(char* text) const { std::free(text); }
+};
+using MallocText = std::unique_ptr<char, MallocFree>;
+
+// The first problem libgettextpo reports during one call. Its handlers take no argument of the
+// caller's, so they find the call's collector through this thread's pointer, which a
+// ReportedProblems sets for its lifetime.
+struct Problem {
+    std::string message;
+    std::size_t line = static_cast<std::size_t>(-1);
+};
+
+thread_local std::optional<Problem>* tProblem = nullptr;
+
+void Record(int severity, po_message_t, const char*, std::size_t line, std::size_t, int,
+            const char* text) {
+    if (severity == PO_SEVERITY_WARNING || tProblem == nullptr || tProblem->has_value()) {
+        return;
+    }
+    *tProblem = Problem{text != nullptr ? text : "unreadable", line};
+    // A fatal error ends the parse and is reported last, after the errors it counts: returning
+    // from it leaves the reader at its end, where the file is freed as it is after success.
+}
+
+void RecordFirst(int severity, po_message_t message, const char* file, std::size_t line,
+                 std::size_t column, int multiline, const char* text, po_message_t, const char*,
+                 std::size_t, std::size_t, int, const char*) {
+    Record(severity, message, file, line, column, multiline, text);
+}
+
+class ReportedProblems {
+public:
+    ReportedProblems() : previous_(tProblem) { tProblem = &problem_; }
+    ~ReportedProblems() { tProblem = previous_; }
+    ReportedProblems(const ReportedProblems&) = delete;
+    ReportedProblems& operator=(const ReportedProblems&) = delete;
+
+    const po_xerror_handler* handler() const { return &handler_; }
+    const std::optional<Problem>& problem() const { return problem_; }
+
+private:
+    std::optional<Problem>* previous_;
+    std::optional<Problem> problem_;
+    po_xerror_handler handler_{Record, RecordFirst};
+};
+
+// The path as the C library's fopen takes it.
+std::string OpenedName(const std::filesystem::path& file) {
+#if defined(_WIN32)
+    try {
+        return file.string();
+    } catch (const std::exception&) {
+        throw ToolError(Utf8Path(file) + ": the PO library cannot open a file of this name");
+    }
+#else
+    return file.native();
+#endif
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += (text.empty() ? "" : "\n") + line;
+    }
+    return text;
+}
+
+std::string Now() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+#if defined(_WIN32)
+    gmtime_s(&utc, &now);
+#else
+    gmtime_r(&now, &utc);
+#endif
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M+0000", &utc);
+    return text;
+}
+
+std::string HeaderOf(const UnitFileLanguages& languages) {
+    std::string header = "Project-Id-Version: " + languages.project +
+                         "\n"
+                         "Report-Msgid-Bugs-To: \n"
+                         "POT-Creation-Date: " +
+                         Now() + "\n";
+    if (languages.target) {
+        header += "PO-Revision-Date: " + Now() + "\n" + "Last-Translator: \n" +
+                  "Language-Team: " + languages.targetName + "\n";
+    } else {
+        header +=
+            "PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE\n"
+            "Last-Translator: FULL NAME <EMAIL@ADDRESS>\n"
+            "Language-Team: LANGUAGE <LL@li.org>\n";
+    }
+    // The import goes by X-Qarvel-Language, whatever an editor makes of Language.
+    header += "Language: " + (languages.target ? LanguageTag(*languages.target) : "") +
+              "\n"
+              "MIME-Version: 1.0\n"
+              "Content-Type: text/plain; charset=UTF-8\n"
+              "Content-Transfer-Encoding: 8bit\n";
+    if (languages.target) {
+        header += std::string(kLanguageField) + ": " + std::to_string(*languages.target) + "\n";
+    }
+    return header;
+}
+
+std::string Where(const std::filesystem::path& file, const Problem& problem) {
+    std::string where = Utf8Path(file);
+    if (problem.line != static_cast<std::size_t>(-1) && problem.line != 0) {
+        where += ":" + std::to_string(problem.line);
+    }
+    return where + ": error: " + problem.message;
+}
+
+std::string Field(const char* header, const char* name) {
+    const MallocText value(header != nullptr ? po_header_field(header, name) : nullptr);
+    return value ? std::string(value.get()) : std::string();
+}
+
+}  // namespace
+
+void WritePoFile(const std::filesystem::path& file, const UnitFileLanguages& languages,
+                 const std::vector<TranslationUnit>& units) {
+    const PoFile po(po_file_create());
+    {
+        const PoIterator iterator(po_message_iterator(po.get(), nullptr));
+        po_message_t header = po_message_create();
+        po_message_set_msgid(header, "");
+        po_message_set_msgstr(header, HeaderOf(languages).c_str());
+        po_message_insert(iterator.get(), header);
+        for (const TranslationUnit& unit : units) {
+            po_message_t message = po_message_create();
+            po_message_set_msgctxt(message, ContextOf(unit.place).c_str());
+            po_message_set_msgid(message, unit.source.c_str());
+            po_message_set_msgstr(message, languages.target ? unit.target.c_str() : "");
+            po_message_set_extracted_comments(message, Joined(unit.notes).c_str());
+            if (unit.cFormat) {
+                po_message_set_format(message, "c-format", 1);
+            }
+            if (languages.target && unit.needsReview) {
+                po_message_set_fuzzy(message, 1);
+                po_message_set_prev_msgid(message, unit.previousSource.c_str());
+            }
+            po_message_insert(iterator.get(), message);
+        }
+    }
+    const ReportedProblems problems;
+    po_file_write(po.get(), OpenedName(file).c_str(), problems.handler());
+    if (problems.problem()) {
+        throw ToolError(Utf8Path(file) + ": cannot be written: " + problems.problem()->message);
+    }
+}
+
+UnitFileContent ReadPoFile(const std::filesystem::path& file) {
+    const ReportedProblems problems;
+    const PoFile po(po_file_read(OpenedName(file).c_str(), problems.handler()));
+    if (!po) {
+        throw ToolError(Utf8Path(file) + ": cannot be read");
+    }
+    if (problems.problem()) {
+        throw ToolError(Where(file, *problems.problem()));
+    }
+    UnitFileContent content;
+    // A copy of the header entry, const in the declaration but the caller's to free.
+    const MallocText headerCopy(const_cast<char*>(po_file_domain_header(po.get(), nullptr)));
+    const char* header = headerCopy.get();
+    const std::string type = Field(header, "Content-Type");
+    const std::size_t charset = type.find("charset=");
+    if (charset != std::string::npos) {
+        const std::string name = type.substr(charset + 8);
+        if (name != "UTF-8" && name != "utf-8" && name != "ASCII" && name != "CHARSET") {
+            throw ToolError(Utf8Path(file) + ": error: charset " + name +
+                            ": only UTF-8 is read; save the file as UTF-8");
+        }
+    }
+    content.language = HeaderLanguageId(Field(header, kLanguageField));
+
+    const PoIterator iterator(po_message_iterator(po.get(), nullptr));
+    for (po_message_t message = po_next_message(iterator.get()); message != nullptr;
+         message = po_next_message(iterator.get())) {
+        const char* msgid = po_message_msgid(message);
+        if (po_message_is_obsolete(message) || po_message_msgid_plural(message) != nullptr ||
+            (msgid[0] == '\0' && po_message_msgctxt(message) == nullptr)) {
+            continue;
+        }
+        const char* context = po_message_msgctxt(message);
+        ImportedUnit unit;
+        unit.context = context != nullptr ? context : "";
+        unit.source = msgid;
+        unit.target = po_message_msgstr(message);
+        unit.confirmed = po_message_is_fuzzy(message) == 0;
+        content.units.push_back(std::move(unit));
+    }
+    return content;
+}
+
+}  // namespace qarvel::tool
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QARVEL_PO_LEAKS_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(QARVEL_PO_LEAKS_CHECKED)
+// libgettextpo keeps a copy of the name of every file it reads and never frees it (its lexer's
+// end forgets it); Debian's library is stripped, so its frames name nothing narrower.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgettextpo\n";
+}
+#endif

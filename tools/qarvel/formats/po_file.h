@@ -1,0 +1,24 @@
+// PO files and templates of a language's units, read and written by gettext's libgettextpo.
+#ifndef QARVEL_TOOL_PO_FILE_H
+#define QARVEL_TOOL_PO_FILE_H
+
+#include <filesystem>
+#include <vector>
+
+#include "formats/unit_file.h"
+#include "translation_units.h"
+
+namespace qarvel::tool {
+
+// A template (languages.target unset) has empty translations and no language of its own. Throws
+// ToolError when the file cannot be written.
+void WritePoFile(const std::filesystem::path& file, const UnitFileLanguages& languages,
+                 const std::vector<TranslationUnit>& units);
+
+// Throws ToolError, "FILE:LINE: error: ..." where the reader says the line, for a file that
+// cannot be read or does not parse, or is in another encoding than UTF-8.
+UnitFileContent ReadPoFile(const std::filesystem::path& file);
+
+}  // namespace qarvel::tool
+
+#endif  // QARVEL_TOOL_PO_FILE_H

@@ -1,0 +1,61 @@
+#include "formats/unit_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "xml_integer.h"
+
+namespace qarvel::tool {
+
+namespace {
+
+constexpr const char* kTagPrefix = "x-qarvel-";
+
+}  // namespace
+
+std::optional<UnitFileFormat> UnitFileFormatOf(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".po") {
+        return UnitFileFormat::kPo;
+    }
+    if (extension == ".pot") {
+        return UnitFileFormat::kPoTemplate;
+    }
+    if (extension == ".xlf" || extension == ".xliff") {
+        return UnitFileFormat::kXliff;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> HeaderLanguageId(const std::string& text) {
+    const std::size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+    const bool plain = text.size() > digits &&
+                       std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
+                                   [](char c) { return c >= '0' && c <= '9'; });
+    int value = 0;
+    if (!plain || !ReadXmlInteger(text.c_str(), value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string LanguageTag(std::int32_t id) {
+    const std::string digits = std::to_string(id);
+    return kTagPrefix + (id < 0 ? "n" + digits.substr(1) : digits);
+}
+
+std::optional<std::int32_t> LanguageOfTag(const char* tag) {
+    if (tag == nullptr || std::strncmp(tag, kTagPrefix, std::strlen(kTagPrefix)) != 0) {
+        return std::nullopt;
+    }
+    std::string digits = tag + std::strlen(kTagPrefix);
+    if (!digits.empty() && digits[0] == 'n') {
+        digits[0] = '-';
+    }
+    return HeaderLanguageId(digits);
+}
+
+}  // namespace qarvel::tool
