@@ -4,8 +4,9 @@
 set -euo pipefail
 
 # gettext's msgfmt compiles the benchmark's catalogue; glibc itself reads it. gcc builds the C
-# host, python3 runs the ctypes host.
-packages=(cmake gcc g++ make pkg-config libtinyxml-dev libutfcpp-dev libgtest-dev libbenchmark-dev
+# host, python3 runs the ctypes host. expat is
+# the strict XML parser of `qarvel check`.
+packages=(cmake gcc g++ make pkg-config libtinyxml-dev libexpat1-dev libutfcpp-dev libgtest-dev libbenchmark-dev
           gettext clang-format libcli11-dev nlohmann-json3-dev python3 "$@")
 
 missing=()

@@ -94,15 +94,16 @@ void CheckAmpersands(const LoadedXml& file, TextPlaces& places, const TiXmlAttri
             found.push_back(DiagnosticAt(
                 file, attribute, Severity::kWarning, "bare-ampersand",
                 std::string(attribute.Name()) + " has a '&' that begins no reference (at " +
-                    Quoted(context) + "): TinyXML reads it as a literal '&'; write &amp;"));
+                    Quoted(context) + "): the library drops it and reads " +
+                    Quoted(attribute.Value()) + "; write &amp; for a literal '&'"));
             return;
         }
         if (reference == Reference::kInvalidCharacter) {
             found.push_back(DiagnosticAt(
                 file, attribute, Severity::kWarning, "bare-ampersand",
                 std::string(attribute.Name()) + " has " + Quoted(raw->substr(at, length)) +
-                    ", which names no valid character, so TinyXML does not read it as one; "
-                    "write &amp; for a literal '&'"));
+                    ", which names no valid character: the library reads " +
+                    Quoted(attribute.Value()) + "; write &amp; for a literal '&'"));
             return;
         }
         at += length - 1;
