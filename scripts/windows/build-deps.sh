@@ -63,6 +63,9 @@ build_expat() {
     source=$(bash "$root/scripts/fetch-debian-source.sh" libexpat1-dev "$deps/expat-src")
     local build=$deps/expat-build
     rm -rf "$build"
+    # Debian's patches test `XML_DTD == 1`, as its autotools build defines it; CMake's header
+    # defines it empty.
+    sed -i 's/^#cmakedefine XML_DTD$/#cmakedefine XML_DTD 1/' "$source/expat/expat_config.h.cmake"
     cmake -S "$source/expat" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DEXPAT_SHARED_LIBS=OFF \
         -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF \
