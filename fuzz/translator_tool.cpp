@@ -130,6 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(!report.is_discarded(), "check's report is JSON");
         Check((report.at("errors").get<int>() > 0) == (check.status == 1),
               "check fails exactly when it reports errors");
+        for (const nlohmann::json& diagnostic : report.at("diagnostics")) {
+            Check(diagnostic.at("code") != "QV000", "every finding's check has its number");
+        }
     }
     RunTool({"check", app});
     const std::map<std::string, std::string> before = TreeOf(language);
@@ -140,6 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "a round trip without edits leaves every file as it was");
         }
     }
+    RunTool({"check", app, "--diagnostics-format", "msvc", "--werror"});
     const Run status = RunTool({"status", app, "--format", "json"});
     if (status.status == 0) {
         Check(!nlohmann::json::parse(status.out, nullptr, false).is_discarded(),

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Windows dependencies for QARVEL_WINDOWS_ARCH (x86_64, the default, or i686) into
-# WINDOWS_BUILD_DIR/deps (default: build-windows/deps, for i686 build-windows-i686/deps), each once: TinyXML and Google Benchmark from Debian's source packages with Debian's patches, and
+# WINDOWS_BUILD_DIR/deps (default: build-windows/deps, for i686 build-windows-i686/deps), each once: TinyXML, expat and Google Benchmark from Debian's source packages with Debian's patches, and
 # GoogleTest from Debian's sources in /usr/src/googletest. utfcpp, CLI11 and nlohmann-json are
 # header-only and taken from Debian's packages as they are: their headers and package files are
 # placed in the prefix, since the build machine's include folder must never be a Windows compiler's.
@@ -46,6 +46,32 @@ build_tinyxml() {
     sed -e "s|^prefix=.*|prefix=$prefix|" -e 's|/lib/\${DEB_HOST_MULTIARCH}|/lib|' \
         -e "s|\${DEB_VERSION_UPSTREAM}|${version%%-*}|" "$source/debian/tinyxml.pc.in" \
         >"$prefix/lib/pkgconfig/tinyxml.pc"
+    echo "$key" >"$stamp"
+}
+
+# expat, the strict XML 1.0 parser of `qarvel check`, as a static library with its CMake package.
+build_expat() {
+    local version
+    version=$(installed_version libexpat1-dev)
+    local key="expat $version / $compiler_version"
+    local stamp=$deps/expat.stamp
+    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ] && [ -f "$prefix/lib/libexpat.a" ]; then
+        return
+    fi
+    echo "Building expat $version for Windows"
+    local source
+    source=$(bash "$root/scripts/fetch-debian-source.sh" libexpat1-dev "$deps/expat-src")
+    local build=$deps/expat-build
+    rm -rf "$build"
+    # Debian's patches test `XML_DTD == 1`, as its autotools build defines it; CMake's header
+    # defines it empty.
+    sed -i 's/^#cmakedefine XML_DTD$/#cmakedefine XML_DTD 1/' "$source/expat/expat_config.h.cmake"
+    cmake -S "$source/expat" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DEXPAT_SHARED_LIBS=OFF \
+        -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF \
+        -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_FUZZERS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF >/dev/null
+    cmake --build "$build" --parallel "$(nproc)" >/dev/null
+    cmake --install "$build" >/dev/null
     echo "$key" >"$stamp"
 }
 
@@ -172,6 +198,7 @@ build_gettextpo() {
 
 build_tinyxml
 build_gettextpo
+build_expat
 build_googletest
 build_benchmark
 place_utfcpp

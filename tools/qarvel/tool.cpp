@@ -12,6 +12,8 @@
 #include "wide_utf8.h"
 #endif
 
+#include "checks/check_list.h"
+#include "command_line_names.h"
 #include "command_lock.h"
 #include "commands/commands.h"
 #include "commit_journal.h"
@@ -40,6 +42,18 @@ std::optional<std::int32_t> OptionalLanguageId(const std::string& text) {
     return text.empty() ? std::nullopt : std::optional<std::int32_t>(LanguageId(text));
 }
 
+void RequireCheckNames(const std::vector<std::string>& names) {
+    std::vector<std::string> known;
+    for (const CheckInfo& check : AllChecks()) {
+        known.emplace_back(check.name);
+    }
+    for (const std::string& name : names) {
+        if (FindCheck(name) == nullptr) {
+            throw ToolError(UnknownNameMessage("check", name, known));
+        }
+    }
+}
+
 OutputFormat FormatNamed(const std::string& name) {
     return name == "json" ? OutputFormat::kJson : OutputFormat::kText;
 }
@@ -66,6 +80,21 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
         "check", "Checks the catalogue and every language file; exit status 1 on errors");
     addCommon(check);
     check->add_option("--format", format, "text or json")->check(CLI::IsMember({"text", "json"}));
+    CheckOptions checkOptions;
+    std::string diagnosticsFormat = "gnu";
+    check->add_flag("--werror", checkOptions.warningsAreErrors,
+                    "Warnings count as errors: exit status 1");
+    CLI::Option* only =
+        check->add_option("--only", checkOptions.only, "Runs only these checks (comma-separated)")
+            ->delimiter(',')
+            ->allow_extra_args(false);
+    check->add_option("--skip", checkOptions.skip, "Leaves these checks out (comma-separated)")
+        ->delimiter(',')
+        ->allow_extra_args(false)
+        ->excludes(only);
+    check->add_option("--diagnostics-format", diagnosticsFormat,
+                      "gnu (path:line:col: ...) or msvc (path(line,col): warning QV031: ...)")
+        ->check(CLI::IsMember({"gnu", "msvc"}));
 
     CLI::App* status = app.add_subcommand("status",
                                           "Counts translated, needs review, untranslated, missing, "
@@ -104,6 +133,7 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
                                              "Entries as reports name them: \"MODULE ID\"");
     review->add_flag("--all", reviewOptions.all, "Every marked entry of the language")
         ->excludes(accept);
+
     ConvertOptions convertOptions;
     std::string convertLanguage;
     CLI::App* convert = app.add_subcommand(
@@ -116,6 +146,10 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
         convert->add_option("--from", convertOptions.from, "A .po or .xlf file to import");
     to->excludes(from);
 
+    if (const std::optional<std::string> unknown = UnknownNameIn(app, arguments)) {
+        err << "qarvel: " << *unknown << "\nRun with --help for more information.\n";
+        return kBadUsage;
+    }
     try {
         // CLI11 takes the arguments last first.
         std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -137,7 +171,14 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
             CompleteInterruptedChange(languageFolder);
         }
         if (check->parsed()) {
-            return RunCheck({appFolder, FormatNamed(format), OptionalLanguageId(reference)}, out);
+            checkOptions.appFolder = appFolder;
+            checkOptions.format = FormatNamed(format);
+            checkOptions.reference = OptionalLanguageId(reference);
+            checkOptions.style =
+                diagnosticsFormat == "msvc" ? DiagnosticsStyle::kMsvc : DiagnosticsStyle::kGnu;
+            RequireCheckNames(checkOptions.only);
+            RequireCheckNames(checkOptions.skip);
+            return RunCheck(checkOptions, out, err);
         }
         if (status->parsed()) {
             return RunStatus({appFolder, FormatNamed(format), OptionalLanguageId(reference)}, out);

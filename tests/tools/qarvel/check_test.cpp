@@ -1,109 +1,20 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "check_fixture.h"
+#include "fresh_registry.h"
+#include "qarvel.h"
+#include "wide_utf8.h"
 #include "temp_app_dir.h"
 #include "tool_fixture.h"
 
 namespace qarvel_test {
 namespace {
-
-constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-
-// A language file whose body starts on line 3.
-std::string LanguageFile(const std::string& body) {
-    return kDeclaration + std::string("<Language>\n") + body + "</Language>\n";
-}
-
-// A catalogue whose Type lines start on line 3, at column 5.
-std::string Catalogue(const std::vector<std::string>& types) {
-    std::string xml = kDeclaration + std::string("<Languages>\n");
-    for (const std::string& type : types) {
-        xml += "    " + type + "\n";
-    }
-    return xml + "</Languages>\n";
-}
-
-const std::string kOnlyEnglish = Catalogue({R"(<Type ID="0" Name="English" File="English.xml"/>)"});
-const std::string kEnglishAndDeutsch =
-    Catalogue({R"(<Type ID="0" Name="English" File="English.xml"/>)",
-               R"(<Type ID="1" Name="Deutsch" File="Deutsch.xml"/>)"});
-const std::string kCleanFile = LanguageFile(
-    "<Module Module=\"M\">\n<Sub Sub=\"Num\">\n<IDS ID=\"1\" "
-    "String=\"One\"/>\n</Sub>\n</Module>\n");
-
-// Text as an attribute value: '&' escaped, a tab as a character reference.
-std::string AttributeText(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        escaped += c == '&'    ? std::string("&amp;")
-                   : c == '\t' ? std::string("&#9;")
-                               : std::string(1, c);
-    }
-    return escaped;
-}
-
-struct Expected {
-    std::string file;  // file name
-    int line;
-    int column;
-    std::string severity;
-    std::string check;
-    std::string message;  // a part of it
-};
-
-ToolRun Check(const TempAppDir& app, std::vector<std::string> extra = {}) {
-    std::vector<std::string> arguments{"check", ArgumentPath(app.path())};
-    arguments.insert(arguments.end(), extra.begin(), extra.end());
-    return RunQarvel(arguments);
-}
-
-nlohmann::json CheckJson(const TempAppDir& app, std::vector<std::string> extra = {}) {
-    extra.insert(extra.end(), {"--format", "json"});
-    const ToolRun run = Check(app, extra);
-    EXPECT_TRUE(run.status == 0 || run.status == 1) << run.err;
-    return nlohmann::json::parse(run.out);
-}
-
-std::string FileName(const nlohmann::json& diagnostic) {
-    return std::filesystem::u8path(diagnostic.at("file").get<std::string>()).filename().u8string();
-}
-
-void ExpectDiagnostics(const nlohmann::json& report, const std::vector<Expected>& expected,
-                       const std::string& name) {
-    SCOPED_TRACE(name);
-    const nlohmann::json& found = report.at("diagnostics");
-    ASSERT_EQ(found.size(), expected.size()) << found.dump(2);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const nlohmann::json& diagnostic = found[i];
-        EXPECT_EQ(FileName(diagnostic), expected[i].file) << diagnostic.dump();
-        EXPECT_EQ(diagnostic.at("line"), expected[i].line) << diagnostic.dump();
-        EXPECT_EQ(diagnostic.at("column"), expected[i].column) << diagnostic.dump();
-        EXPECT_EQ(diagnostic.at("severity"), expected[i].severity) << diagnostic.dump();
-        EXPECT_EQ(diagnostic.at("check"), expected[i].check) << diagnostic.dump();
-        EXPECT_NE(diagnostic.at("message").get<std::string>().find(expected[i].message),
-                  std::string::npos)
-            << diagnostic.dump();
-    }
-}
-
-struct FileCase {
-    const char* name;
-    std::string english;
-    std::vector<Expected> expected;
-};
-
-void ExpectEnglishFileGives(const std::vector<FileCase>& cases) {
-    for (const FileCase& test : cases) {
-        TempAppDir app("qarvel-check");
-        app.writeCatalogue(kOnlyEnglish);
-        app.writeLanguageFile("English.xml", test.english);
-        ExpectDiagnostics(CheckJson(app), test.expected, test.name);
-    }
-}
 
 TEST(CheckTest, StructureOfALanguageFile) {
     std::string deep;
@@ -125,7 +36,8 @@ TEST(CheckTest, StructureOfALanguageFile) {
          {{"English.xml", 0, 0, "error", "unreadable", "nested deeper than 256"}}},
         {"text and no element that TinyXML reads",
          kDeclaration + std::string("ab>\n<Language><Module Module=\"M\"/></Language>\n"),
-         {{"English.xml", 0, 0, "error", "no-modules", "no root element"}}},
+         {{"English.xml", 0, 0, "error", "no-modules", "no root element"},
+          {"English.xml", 2, 1, "error", "xml", "syntax error"}}},
         {"root of another name",
          kDeclaration + std::string("<Strings>\n<Module Module=\"M\"><Sub Sub=\"Num\">"
                                     "<IDS ID=\"1\"/></Sub></Module>\n</Strings>\n"),
@@ -207,6 +119,7 @@ TEST(CheckTest, EntriesThatAreNeverFound) {
                       "<Sub Sub=\"S\xBB\"><IDS ID=\"S\xBB_5\"/></Sub>\n</Module>\n"
                       "<Module Module=\"M\xBB\"/>\n"),
          {{"English.xml", 3, 9, "error", "not-utf8", "Module is not UTF-8"},
+          {"English.xml", 3, 18, "error", "xml", "invalid token"},
           {"English.xml", 4, 6, "error", "not-utf8", "Sub is not UTF-8"},
           {"English.xml", 4, 20, "error", "not-utf8", "ID is not UTF-8"},
           {"English.xml", 6, 9, "error", "not-utf8", "Module is not UTF-8"}}},
@@ -248,17 +161,25 @@ TEST(CheckTest, AmpersandsThatBeginNoReference) {
     struct TextCase {
         const char* raw;
         const char* message;  // null: no finding
+        int xmlColumn;        // where a strict parser stops; 0: it reads the file
+        const char* xmlMessage;
     };
+    // What the library reads: tests/core's string lookups hold to the same texts.
     const TextCase cases[] = {
-        {"Fish & Chips", "literal '&'; write &amp;"},
-        {"&amp", "literal '&'"},
-        {"&#0;", "names no valid character"},
-        {"&#x41;&lt;&#65;&apos;&quot;&gt;&amp;", nullptr},
+        {"Fish & Chips", "which the library drops: the library reads \"Fish  Chips\"; write &amp;",
+         27, "invalid token"},
+        {"&amp", "which the library drops: the library reads \"amp\"", 25, "invalid token"},
+        {"&#0;", "names no valid character: the library reads \"\"", 21,
+         "reference to invalid character number"},
+        {"&#x41;&lt;&#65;&apos;&quot;&gt;&amp;", nullptr, 0, nullptr},
     };
     for (const TextCase& test : cases) {
         std::vector<Expected> expected;
         if (test.message != nullptr) {
             expected.push_back({"English.xml", 5, 13, "warning", "bare-ampersand", test.message});
+        }
+        if (test.xmlColumn != 0) {
+            expected.push_back({"English.xml", 5, test.xmlColumn, "error", "xml", test.xmlMessage});
         }
         ExpectEnglishFileGives({{test.raw,
                                  LanguageFile("<Module Module=\"M\">\n<Sub Sub=\"Num\">\n"
@@ -272,7 +193,35 @@ TEST(CheckTest, AmpersandsThatBeginNoReference) {
                                           "\t<IDS ID=\"\xC3\xA4\" String=\"a & b\"/>\n"
                                           "<IDS ID='x&y'/>\n</Sub>\n</Module>\n"),
                              {{"English.xml", 5, 17, "warning", "bare-ampersand", "String"},
+                              {"English.xml", 5, 25, "error", "xml", "invalid token"},
                               {"English.xml", 6, 6, "warning", "bare-ampersand", "ID"}}}});
+}
+
+TEST(CheckTest, ABareAmpersandsMessageSaysWhatTheLibraryReads) {
+    const char* const raws[] = {"A&B", "Fish & Chips", "&amp", "x&#0;y", "&#xD800;z"};
+    for (const char* raw : raws) {
+        SCOPED_TRACE(raw);
+        TempAppDir app("qarvel-check");
+        const FreshRegistry registry;
+        app.writeCatalogue(kOnlyEnglish);
+        app.writeLanguageFile("English.xml",
+                              LanguageFile("<Module Module=\"M\">\n<Sub Sub=\"Num\">\n"
+                                           "<IDS ID=\"1\" String=\"" +
+                                           std::string(raw) + "\"/>\n</Sub>\n</Module>\n"));
+        QV_UnloadQarvel();
+        ASSERT_EQ(QV_LoadQarvel(), 1);
+        const std::wstring read = QV_GetString(1u, L"M");
+        QV_UnloadQarvel();
+        std::string readUtf8;
+        wide_utf8::AppendUtf8(read.c_str(), read.size(), std::back_inserter(readUtf8));
+        ASSERT_EQ(read.find(L'&'), std::wstring::npos) << readUtf8;
+        const nlohmann::json report = CheckJson(app, {"--only", "bare-ampersand"});
+        ASSERT_EQ(report.at("diagnostics").size(), 1u) << report.dump(2);
+        const std::string message = report.at("diagnostics")[0].at("message");
+        EXPECT_NE(message.find("the library reads \"" + readUtf8 + "\"; write &amp;"),
+                  std::string::npos)
+            << message;
+    }
 }
 
 TEST(CheckTest, NamesAndTextsThatAreNotUtf8) {
@@ -291,6 +240,7 @@ TEST(CheckTest, NamesAndTextsThatAreNotUtf8) {
         {"declared as UTF-8",
          kDeclaration + entries("Haupt\x80", "Gr\xBF"),
          {{"English.xml", 3, 9, "error", "not-utf8", "Module is not UTF-8"},
+          {"English.xml", 3, 22, "error", "xml", "invalid token"},
           {"English.xml", 5, 13, "error", "not-utf8", "String is not UTF-8"}}},
     });
 }
@@ -460,8 +410,9 @@ TEST(CheckTest, ExitStatusSaysWhetherThereAreErrors) {
     app.writeLanguageFile(
         "English.xml", kDeclaration + std::string("<Strings><Module Module=\"M\"/></Strings>\n"));
     const ToolRun warningsOnly = Check(app);
-    EXPECT_EQ(warningsOnly.status, 0) << warningsOnly.out;
-    EXPECT_NE(warningsOnly.out.find("warning:"), std::string::npos);
+    EXPECT_EQ(warningsOnly.status, 0) << warningsOnly.err;
+    EXPECT_NE(warningsOnly.err.find("warning:"), std::string::npos);
+    EXPECT_EQ(Check(app, {"--werror"}).status, 1);
     app.writeLanguageFile("English.xml",
                           LanguageFile("<Module Module=\"M\"><IDS ID=\"1\"/></Module>\n"));
     EXPECT_EQ(Check(app).status, 1);
@@ -496,11 +447,13 @@ TEST(CheckTest, TextAndJsonGiveTheSameFindings) {
                  << diagnostic.at("check").get<std::string>() << "]\n";
         (diagnostic.at("severity") == "error" ? errors : warnings) += 1;
     }
-    EXPECT_EQ(text.out, expected.str());
+    // Findings are diagnostics, on stderr as a compiler's; the JSON report goes to stdout.
+    EXPECT_EQ(text.err, expected.str());
+    EXPECT_EQ(text.out, "");
     EXPECT_EQ(report.at("errors"), errors);
     EXPECT_EQ(report.at("warnings"), warnings);
-    EXPECT_EQ(errors, 1);    // the second IDS 1
-    EXPECT_EQ(warnings, 2);  // its bare '&', and the access key German lost
+    EXPECT_EQ(errors, 2);    // the second IDS 1, and its bare '&' to a strict parser
+    EXPECT_EQ(warnings, 2);  // the same '&' to the library, and the access key German lost
 }
 
 TEST(CheckTest, TheReferenceCanBeChosen) {
@@ -571,13 +524,14 @@ protected:
 };
 
 TEST_F(SampleCheckTest, TheShippedSampleChecksClean) {
-    const ToolRun run = Check(app_);
+    const ToolRun run = Check(app_, {"--werror"});
     EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "");
     writeMenuExport();
-    const ToolRun withExport = Check(app_);
+    const ToolRun withExport = Check(app_, {"--werror"});
     EXPECT_EQ(withExport.status, 0) << withExport.err;
-    EXPECT_EQ(withExport.out, "");
+    EXPECT_EQ(withExport.err, "");
 }
 
 TEST_F(SampleCheckTest, AMenuExportPutsCommandsIntoTheirMenu) {

@@ -202,23 +202,31 @@ TEST_F(FileSafetyTest, CheckReportsAnUnsafeFileAndNeverReadsIt) {
         SCOPED_TRACE(file);
         Write(app() / "Language" / "Language.xml", Catalogue("English.xml", file));
         const nlohmann::json report = check();
-        ASSERT_EQ(report.at("diagnostics").size(), 1u) << report.dump(2);
+        // A name that is not UTF-8 makes the catalogue itself no XML to a strict parser.
+        const bool notUtf8 = file == "Lat\x80.xml";
+        ASSERT_EQ(report.at("diagnostics").size(), notUtf8 ? 2u : 1u) << report.dump(2);
         const nlohmann::json& found = report.at("diagnostics")[0];
         EXPECT_EQ(found.at("file"), ArgumentPath(app() / "Language" / "Language.xml"));
         EXPECT_EQ(found.at("line"), 4);
         EXPECT_EQ(found.at("column"), 5);
         EXPECT_EQ(found.at("severity"), "error");
         EXPECT_EQ(found.at("check"), "unsafe-file-name");
-        EXPECT_EQ(report.at("errors"), 1);
+        EXPECT_EQ(report.at("errors"), notUtf8 ? 2 : 1);
+        if (notUtf8) {
+            EXPECT_EQ(report.at("diagnostics")[1].at("check"), "xml");
+        }
     }
     // The text form names the catalogue's line, shows bytes that are no UTF-8 escaped and says
     // why.
     const ToolRun run = RunQarvel({"check", ArgumentPath(app())});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, catalogueAt(4) +
-                           "error: File \"Lat\\x80.xml\" is no plain file name in Language/ORVAN "
-                           "(not valid UTF-8): qarvel reads and writes nothing through it "
-                           "[unsafe-file-name]\n");
+    const std::string unsafe = catalogueAt(4) +
+                               "error: File \"Lat\\x80.xml\" is no plain file name in "
+                               "Language/ORVAN (not valid UTF-8): qarvel reads and writes nothing "
+                               "through it [unsafe-file-name]\n";
+    EXPECT_EQ(run.err.substr(0, unsafe.size()), unsafe);
+    EXPECT_EQ(run.err.rfind("[xml]\n"), run.err.size() - 6) << run.err;
+    EXPECT_EQ(run.out, "");
 }
 
 TEST_F(FileSafetyTest, AnUnusedEntryIsNoReason) {

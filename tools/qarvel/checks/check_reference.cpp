@@ -95,10 +95,6 @@ std::optional<wchar_t> AccessKeyOf(std::string_view utf8) {
     return AccessKey(wide_utf8::WideFromUtf8(utf8.data(), utf8.data() + utf8.size()));
 }
 
-const TiXmlBase& TextPlace(const Entry& entry) {
-    return PlaceOfAttribute(*entry.element, "String");
-}
-
 std::string Utf8Of(wchar_t c) {
     std::string utf8;
     wide_utf8::AppendUtf8(&c, 1, std::back_inserter(utf8));
@@ -106,6 +102,10 @@ std::string Utf8Of(wchar_t c) {
 }
 
 }  // namespace
+
+const TiXmlBase& TextPlace(const Entry& entry) {
+    return PlaceOfAttribute(*entry.element, "String");
+}
 
 std::size_t ReferenceTexts::Hash::operator()(
     const std::pair<std::string_view, std::string_view>& key) const {
@@ -139,13 +139,9 @@ const char* ReferenceTexts::find(const EntryKey& key) const {
 
 void CheckAgainstReference(const ReferenceTexts& reference, const Language& language,
                            const FirstEntries& first, std::vector<Diagnostic>& found) {
-    for (const Entry* entry : first) {
-        const char* match = reference.find(KeyOf(*entry));
-        // An empty text is untranslated, not mistranslated: status counts it.
-        if (match == nullptr || entry->text.empty()) {
-            continue;
-        }
-        const std::string_view originalText = match;
+    ForEachTranslated(reference, first, [&](const Entry& translated, std::string_view original) {
+        const Entry* entry = &translated;
+        const std::string_view originalText = original;
         const auto warn = [&](const char* check, const std::string& message) {
             found.push_back(
                 DiagnosticAt(language.file, TextPlace(*entry), Severity::kWarning, check, message));
@@ -171,7 +167,7 @@ void CheckAgainstReference(const ReferenceTexts& reference, const Language& lang
                                  Quoted(SuffixOf(originalText)) + ", this text " +
                                  Quoted(SuffixOf(entry->text)));
         }
-    }
+    });
 }
 
 void CheckMenuLevels(const Language& language, const FirstEntries& first,

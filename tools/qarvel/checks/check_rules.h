@@ -22,6 +22,10 @@ namespace qarvel::tool {
 Diagnostic DiagnosticAt(const LoadedXml& file, const TiXmlBase& node, Severity severity,
                         std::string check, std::string message);
 
+// The same with the check's own severity (check_list.h).
+Diagnostic DiagnosticAt(const LoadedXml& file, const TiXmlBase& node, std::string check,
+                        std::string message);
+
 // Where an element's attribute of that name stands, for a finding about its value; the element
 // itself when it has none.
 const TiXmlBase& PlaceOfAttribute(const TiXmlElement& element, const char* name);
@@ -41,6 +45,9 @@ void CheckStructure(const LoadedXml& file, std::vector<Diagnostic>& found);
 
 // Texts the parser reads otherwise than they look: IDs that are no plain numbers, bare '&'.
 void CheckTexts(const LoadedXml& file, std::vector<Diagnostic>& found);
+
+// What a strict XML 1.0 parser refuses in the file as it is on disk, where TinyXML reads on.
+void CheckXml(const LoadedXml& file, std::vector<Diagnostic>& found);
 
 // The rules below take the file's entries (LanguageFileEntries) or the first of each key, made
 // once per file for all of them.
@@ -73,6 +80,37 @@ void CheckAgainstReference(const ReferenceTexts& reference, const Language& lang
 // Translations marked for review (review_mark.h): made from a reference text since changed.
 void CheckReviewMarks(const Language& language, const FirstEntries& first,
                       std::vector<Diagnostic>& found);
+// Each first entry of the language that has a text and a reference text of its key, with both.
+template <typename Visit>
+void ForEachTranslated(const ReferenceTexts& reference, const FirstEntries& first, Visit visit) {
+    for (const Entry* entry : first) {
+        const char* original = reference.find(KeyOf(*entry));
+        // An empty text is untranslated, not mistranslated: status counts it.
+        if (original != nullptr && !entry->text.empty()) {
+            visit(*entry, std::string_view(original));
+        }
+    }
+}
+
+// The place of an entry's text, for a finding about it.
+const TiXmlBase& TextPlace(const Entry& entry);
+
+// printf conversions and {0} placeholders against the reference's.
+void CheckPlaceholders(const ReferenceTexts& reference, const Language& language,
+                       const FirstEntries& first, std::vector<Diagnostic>& found);
+
+// Leading and trailing spaces, line breaks, end punctuation and length against the reference.
+void CheckTextForm(const ReferenceTexts& reference, const Language& language,
+                   const FirstEntries& first, std::vector<Diagnostic>& found);
+
+// Texts of any language, the reference too: more than one access key, control characters.
+void CheckCharacters(const LoadedXml& file, const FirstEntries& first,
+                     std::vector<Diagnostic>& found);
+
+// Entries of the reference that the language lacks, and one reference text translated two ways.
+void CheckCoverage(const FirstEntries& referenceFirst, const ReferenceTexts& reference,
+                   const Language& language, const FirstEntries& first,
+                   std::vector<Diagnostic>& found);
 
 // Two items of one menu level with the same access key.
 void CheckMenuLevels(const Language& language, const FirstEntries& first,

@@ -7,6 +7,7 @@
 
 #include "checks/check_rules.h"
 #include "formats/text_places.h"
+#include "wide_utf8.h"
 #include "xml_integer.h"
 
 namespace qarvel::tool {
@@ -80,6 +81,12 @@ Reference ReferenceAt(std::string_view raw, std::size_t at, std::size_t& length)
     return valid ? Reference::kCharacter : Reference::kInvalidCharacter;
 }
 
+// The text a lookup of the attribute returns, as UTF-8.
+std::string LibraryReads(const TiXmlAttribute& attribute) {
+    const std::string_view value = attribute.Value();
+    return wide_utf8::Utf8ThroughWide(value.data(), value.data() + value.size());
+}
+
 void CheckAmpersands(const LoadedXml& file, TextPlaces& places, const TiXmlAttribute& attribute,
                      std::vector<Diagnostic>& found) {
     const std::optional<std::string_view> raw = RawValue(file.text, places, attribute);
@@ -94,15 +101,16 @@ void CheckAmpersands(const LoadedXml& file, TextPlaces& places, const TiXmlAttri
             found.push_back(DiagnosticAt(
                 file, attribute, Severity::kWarning, "bare-ampersand",
                 std::string(attribute.Name()) + " has a '&' that begins no reference (at " +
-                    Quoted(context) + "): TinyXML reads it as a literal '&'; write &amp;"));
+                    Quoted(context) + "), which the library drops: the library reads " +
+                    Quoted(LibraryReads(attribute)) + "; write &amp; for a literal '&'"));
             return;
         }
         if (reference == Reference::kInvalidCharacter) {
             found.push_back(DiagnosticAt(
                 file, attribute, Severity::kWarning, "bare-ampersand",
                 std::string(attribute.Name()) + " has " + Quoted(raw->substr(at, length)) +
-                    ", which names no valid character, so TinyXML does not read it as one; "
-                    "write &amp; for a literal '&'"));
+                    ", which names no valid character: the library reads " +
+                    Quoted(LibraryReads(attribute)) + "; write &amp; for a literal '&'"));
             return;
         }
         at += length - 1;

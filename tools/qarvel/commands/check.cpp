@@ -5,6 +5,7 @@
 #include <iterator>
 #include <tuple>
 
+#include "checks/check_list.h"
 #include "checks/check_rules.h"
 #include "commands/commands.h"
 #include "language_entries.h"
@@ -17,6 +18,13 @@ namespace qarvel::tool {
 Diagnostic DiagnosticAt(const LoadedXml& file, const TiXmlBase& node, Severity severity,
                         std::string check, std::string message) {
     return {file.path, node.Row(), node.Column(), severity, std::move(message), std::move(check)};
+}
+
+Diagnostic DiagnosticAt(const LoadedXml& file, const TiXmlBase& node, std::string check,
+                        std::string message) {
+    const CheckInfo* info = FindCheck(check);
+    return DiagnosticAt(file, node, info ? info->severity : Severity::kError, std::move(check),
+                        std::move(message));
 }
 
 const TiXmlBase& PlaceOfAttribute(const TiXmlElement& element, const char* name) {
@@ -76,24 +84,33 @@ void SortAndMerge(std::vector<Diagnostic>& found) {
                 found.end());
 }
 
-void Print(const std::vector<Diagnostic>& found, OutputFormat format, std::ostream& out) {
-    if (format == OutputFormat::kJson) {
+// The findings of the checks asked for, printed; the exit status they give.
+int Report(std::vector<Diagnostic> found, const CheckOptions& options, std::ostream& out,
+           std::ostream& err) {
+    const auto named = [](const std::vector<std::string>& names, const Diagnostic& diagnostic) {
+        return std::find(names.begin(), names.end(), diagnostic.check) != names.end();
+    };
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [&](const Diagnostic& diagnostic) {
+                                   return (!options.only.empty() &&
+                                           !named(options.only, diagnostic)) ||
+                                          named(options.skip, diagnostic);
+                               }),
+                found.end());
+    if (options.format == OutputFormat::kJson) {
         PrintDiagnosticsJson(found, out);
     } else {
-        PrintDiagnosticsText(found, out);
+        PrintDiagnosticsText(found, options.style, err);
     }
-}
-
-int ExitStatusOf(const std::vector<Diagnostic>& found) {
-    const bool errors = std::any_of(found.begin(), found.end(), [](const Diagnostic& diagnostic) {
-        return diagnostic.severity == Severity::kError;
+    const bool fails = std::any_of(found.begin(), found.end(), [&](const Diagnostic& diagnostic) {
+        return diagnostic.severity == Severity::kError || options.warningsAreErrors;
     });
-    return errors ? kCheckFoundErrors : kDone;
+    return fails ? kCheckFoundErrors : kDone;
 }
 
 }  // namespace
 
-int RunCheck(const CheckOptions& options, std::ostream& out) {
+int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
     // A File that is no plain name is a finding here; its file is never read.
     AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
                                     UnsafeFileNames::kKeepForReport);
@@ -101,10 +118,10 @@ int RunCheck(const CheckOptions& options, std::ostream& out) {
     if (!app.catalogue().loaded()) {
         // Without the catalogue the library loads no language at all.
         found.push_back(LoadFailure(app.catalogue()));
-        Print(found, options.format, out);
-        return kCheckFoundErrors;
+        return Report(std::move(found), options, out, err);
     }
     CheckCatalogue(app, found);
+    CheckXml(app.catalogue(), found);
     // The rules that read a file alone run beside the others, each file's into a list of its
     // own. The parsed text, which only they read, goes when they are done with it.
     std::vector<Language>& languages = app.languages();
@@ -114,6 +131,7 @@ int RunCheck(const CheckOptions& options, std::ostream& out) {
             if (languages[i].file.loaded()) {
                 CheckStructure(languages[i].file, ownFindings[i]);
                 CheckTexts(languages[i].file, ownFindings[i]);
+                CheckXml(languages[i].file, ownFindings[i]);
                 std::string().swap(languages[i].file.text);
             }
         });
@@ -124,6 +142,9 @@ int RunCheck(const CheckOptions& options, std::ostream& out) {
     const bool compare = reference != nullptr && reference->file.loaded();
     const ReferenceTexts referenceTexts =
         compare ? ReferenceTexts(*reference->file.document) : ReferenceTexts();
+    const std::vector<Entry> referenceEntries =
+        compare ? LanguageFileEntries(*reference->file.document) : std::vector<Entry>();
+    const FirstEntries referenceFirst(referenceEntries);
     const std::vector<ExportFile> menuExports = MenuExportsIn(app.languageFolder());
     for (const Language& language : languages) {
         if (!language.file.loaded()) {
@@ -133,8 +154,12 @@ int RunCheck(const CheckOptions& options, std::ostream& out) {
         const std::vector<Entry> entries = LanguageFileEntries(*language.file.document);
         CheckReachability(language.file, entries, found);
         const FirstEntries first(entries);
+        CheckCharacters(language.file, first, found);
         if (compare && &language != reference) {
             CheckAgainstReference(referenceTexts, language, first, found);
+            CheckPlaceholders(referenceTexts, language, first, found);
+            CheckTextForm(referenceTexts, language, first, found);
+            CheckCoverage(referenceFirst, referenceTexts, language, first, found);
         }
         CheckMenuLevels(language, first, menuExports, found);
         CheckReviewMarks(language, first, found);
@@ -145,8 +170,7 @@ int RunCheck(const CheckOptions& options, std::ostream& out) {
                      std::make_move_iterator(own.end()));
     }
     SortAndMerge(found);
-    Print(found, options.format, out);
-    return ExitStatusOf(found);
+    return Report(std::move(found), options, out, err);
 }
 
 }  // namespace qarvel::tool

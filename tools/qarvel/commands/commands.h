@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/diagnostic.h"
+
 namespace qarvel {
 class ReplacementSteps;
 }
@@ -21,8 +23,13 @@ struct CheckOptions {
     std::string appFolder;
     OutputFormat format = OutputFormat::kText;
     std::optional<std::int32_t> reference;
+    bool warningsAreErrors = false;
+    std::vector<std::string> only;  // check names (check_list.h); empty: every check
+    std::vector<std::string> skip;
+    DiagnosticsStyle style = DiagnosticsStyle::kGnu;
 };
-int RunCheck(const CheckOptions& options, std::ostream& out);
+// The text findings go to `err`, as a compiler's do; a JSON report goes to `out`.
+int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);
 
 struct StatusOptions {
     std::string appFolder;

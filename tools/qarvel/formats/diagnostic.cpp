@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "checks/check_list.h"
 #include "tool_paths.h"
 
 namespace qarvel::tool {
@@ -14,14 +15,21 @@ const char* SeverityName(Severity severity) {
 
 }  // namespace
 
-void PrintDiagnosticsText(const std::vector<Diagnostic>& diagnostics, std::ostream& out) {
+void PrintDiagnosticsText(const std::vector<Diagnostic>& diagnostics, DiagnosticsStyle style,
+                          std::ostream& out) {
+    const bool msvc = style == DiagnosticsStyle::kMsvc;
     for (const Diagnostic& diagnostic : diagnostics) {
         out << Utf8Path(diagnostic.file);
-        if (diagnostic.line > 0) {
+        if (diagnostic.line > 0 && msvc) {
+            out << '(' << diagnostic.line << ',' << diagnostic.column << ')';
+        } else if (diagnostic.line > 0) {
             out << ':' << diagnostic.line << ':' << diagnostic.column;
         }
-        out << ": " << SeverityName(diagnostic.severity) << ": " << diagnostic.message << " ["
-            << diagnostic.check << "]\n";
+        out << ": " << SeverityName(diagnostic.severity);
+        if (msvc) {
+            out << ' ' << CheckCode(diagnostic.check);
+        }
+        out << ": " << diagnostic.message << " [" << diagnostic.check << "]\n";
     }
 }
 
@@ -36,7 +44,8 @@ void PrintDiagnosticsJson(const std::vector<Diagnostic>& diagnostics, std::ostre
                         {"column", diagnostic.column},
                         {"severity", SeverityName(diagnostic.severity)},
                         {"message", diagnostic.message},
-                        {"check", diagnostic.check}});
+                        {"check", diagnostic.check},
+                        {"code", CheckCode(diagnostic.check)}});
     }
     const nlohmann::ordered_json report = {
         {"diagnostics", list}, {"errors", errors}, {"warnings", warnings}};

@@ -20,10 +20,15 @@ struct Diagnostic {
     std::string check;  // the name of the rule, e.g. "duplicate-id"
 };
 
-// "path:line:col: error: message [check]", one per line.
-void PrintDiagnosticsText(const std::vector<Diagnostic>& diagnostics, std::ostream& out);
+// How a finding's place and rule are spelled: GCC's "path:line:col: error: message [check]", or
+// Visual Studio's "path(line,col): error QV002: message [check]", which its error list reads.
+enum class DiagnosticsStyle { kGnu, kMsvc };
 
-// {"diagnostics": [{"file", "line", "column", "severity", "message", "check"}], "errors": N,
+// One finding per line.
+void PrintDiagnosticsText(const std::vector<Diagnostic>& diagnostics, DiagnosticsStyle style,
+                          std::ostream& out);
+
+// {"diagnostics": [{"file", "line", "column", "severity", "message", "check", "code"}], "errors": N,
 //  "warnings": N}
 void PrintDiagnosticsJson(const std::vector<Diagnostic>& diagnostics, std::ostream& out);
 
