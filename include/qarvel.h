@@ -153,4 +153,18 @@ QARVEL_API int QV_SetMenuStrings(HMENU menu, unsigned int menuId, const wchar_t*
 QARVEL_API int QV_GetDlgStrings(HWND dialog, unsigned int dialogId, const wchar_t* moduleName);
 QARVEL_API int QV_GetMenuStrings(HMENU menu, unsigned int menuId, const wchar_t* moduleName);
 
+// The fit check. While it is on (nonzero; off by default), QV_SetDlgStrings measures each caption
+// it sets on a static text, push button, check box, radio button or group box with the control's
+// font, and QV_SetMenuStrings measures a menu bar that one of the thread's windows shows, on one
+// line in the menu font; a caption needing more room than the control's client area (the bar,
+// more than the window's width) is a finding. Nothing is measured while it is off.
+QARVEL_API void QV_SetFitCheck(int enable);
+// The findings since the last call: returns their number and, when `text` is not null, points it
+// at one line per finding, each ending in '\n', e.g.
+//   Options, dialog 200, control 205, "Zeilennummern anzeigen": needs 193 px of width, has 168
+//   MainFrame, menu 128, menu bar, "&Datei | &Bearbeiten": needs 530 px of width, has 464
+// (empty when there are none). The text stays intact until the next call or QV_UnloadQarvel,
+// which discards the findings. With the debugger's output on, each line also goes there.
+QARVEL_API int QV_GetFitReport(const wchar_t** text);
+
 #endif  // QARVEL_H

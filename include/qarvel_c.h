@@ -82,6 +82,9 @@ QVC_API int QVC_CALL QVC_SetMenuStrings(HMENU menu, unsigned int menuId, const w
 QVC_API int QVC_CALL QVC_GetDlgStrings(HWND dialog, unsigned int dialogId,
                                        const wchar_t* moduleName);
 QVC_API int QVC_CALL QVC_GetMenuStrings(HMENU menu, unsigned int menuId, const wchar_t* moduleName);
+/* The fit check and its report, as in qarvel.h. */
+QVC_API void QVC_CALL QVC_SetFitCheck(int enable);
+QVC_API int QVC_CALL QVC_GetFitReport(const wchar_t** text);
 
 /* Diagnostics, as in qarvel.h. */
 QVC_API int QVC_CALL QVC_GetLastError(const wchar_t** text);

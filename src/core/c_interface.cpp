@@ -120,6 +120,14 @@ int QVC_CALL QVC_GetMenuStrings(HMENU menu, unsigned int menuId, const wchar_t* 
     return Guarded(0, [=] { return QV_GetMenuStrings(menu, menuId, moduleName); });
 }
 
+void QVC_CALL QVC_SetFitCheck(int enable) {
+    QV_SetFitCheck(enable);
+}
+
+int QVC_CALL QVC_GetFitReport(const wchar_t** text) {
+    return QV_GetFitReport(text);
+}
+
 int QVC_CALL QVC_GetLastError(const wchar_t** text) {
     return QV_GetLastError(text);
 }

@@ -5,6 +5,7 @@
 
 #include "bromix.h"
 #include "core/diagnostics.h"
+#include "core/fit_report.h"
 #include "core/language_catalogue.h"
 #include "core/language_setting.h"
 #include "core/language_state.h"
@@ -51,6 +52,7 @@ int QV_LoadQarvel() {
 
 void QV_UnloadQarvel() {
     qarvel::DestroyLoadedDocument();
+    qarvel::DiscardFitReport();
 }
 
 int QV_SetLanguage(unsigned int languageId) {

@@ -12,6 +12,7 @@ class TiXmlDocument;
 namespace qarvel {
 
 class LookupIndex;
+struct FitReport;
 
 constexpr std::size_t kTextBufferSize = 1024;  // paths, captions, result slots and the last failure
 constexpr std::size_t kResultSlotCount = 5;
@@ -34,6 +35,7 @@ struct LanguageState {
     std::uint32_t currentLanguageId = kNoLanguage;
     std::uint8_t slotCounter = 0;
     bool lookupIndexEnabled = false;
+    bool fitCheckEnabled = false;
     DebugOutput debugOutput = DebugOutput::kNotAskedYet;
     // Where the persisted language lives: the installer's machine-wide key unless the host chose
     // another with QV_SetSettingKey.
@@ -47,6 +49,7 @@ struct LanguageState {
     TextBuffer lastErrorText = {};
     TiXmlDocument* loadedDocument = nullptr;
     LookupIndex* lookupIndex = nullptr;  // points into loadedDocument, so goes with it
+    FitReport* fitReport = nullptr;      // made on the first finding, freed by QV_UnloadQarvel
 };
 
 extern LanguageState g_languageState;

@@ -1,7 +1,11 @@
 // Writes the current language's texts into a whole menu tree, depth-first by position.
 #include <win32_api.h>
 
+#include <string>
+
+#include "core/fit_report.h"
 #include "qarvel.h"
+#include "ui/caption_fit.h"
 #include "ui/menu_key.h"
 
 namespace qarvel {
@@ -47,6 +51,19 @@ void SetSubMenuStrings(HMENU subMenu, const wchar_t* parentKey, const wchar_t* m
     }
 }
 
+// Only a menu bar shown by one of the thread's windows has a width to fit.
+void CheckMenuBarFit(HMENU menu, unsigned int menuId, const wchar_t* moduleName) {
+    const HWND window = MenuBarWindow(menu);
+    if (window == nullptr) {
+        return;
+    }
+    std::wstring items;
+    if (const auto shortfall = MeasureMenuBar(window, menu, items)) {
+        RecordFitFinding(
+            {moduleName, true, menuId, 0, items, false, shortfall->needed, shortfall->available});
+    }
+}
+
 }  // namespace
 
 }  // namespace qarvel
@@ -70,6 +87,9 @@ int QV_SetMenuStrings(HMENU menu, unsigned int menuId, const wchar_t* moduleName
                         static_cast<UINT_PTR>(position), text);
         }
         qarvel::SetSubMenuStrings(subMenu, key, moduleName);
+    }
+    if (qarvel::FitCheckEnabled()) {
+        qarvel::CheckMenuBarFit(menu, menuId, moduleName);
     }
     return 1;
 }

@@ -153,6 +153,26 @@ static void CheckDialog(void) {
     DestroyWindow(dialog);
 }
 
+/* A button one pixel wide, too narrow for any caption: one finding while the check is on. */
+static void CheckFit(void) {
+    const wchar_t* report = NULL;
+    const wchar_t expected[] = L"MainFrame, dialog 110, control 111, \"Speichern\": needs ";
+    HWND dialog = CreateWindowExW(0, L"STATIC", L"before", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
+                                  NULL, NULL, NULL, NULL);
+    CreateWindowExW(0, L"BUTTON", L"before", WS_CHILD, 0, 0, 1, 20, dialog, (HMENU)(UINT_PTR)111,
+                    NULL, NULL);
+    QVC_SetFitCheck(1);
+    QVC_SetDlgStrings(dialog, 110, L"MainFrame");
+    Check(QVC_GetFitReport(&report) == 1 && report != NULL, "the narrow button is a finding");
+    Check(report != NULL && wcsncmp(report, expected, wcslen(expected)) == 0,
+          "the finding names the control and its caption");
+    Check(QVC_GetFitReport(&report) == 0 && Equal(report, L""), "reading clears the report");
+    QVC_SetFitCheck(0);
+    QVC_SetDlgStrings(dialog, 110, L"MainFrame");
+    Check(QVC_GetFitReport(NULL) == 0, "nothing is measured with the check off");
+    DestroyWindow(dialog);
+}
+
 static void CheckMenu(void) {
     HMENU bar = CreateMenu();
     HMENU file = CreatePopupMenu();
@@ -205,6 +225,7 @@ int main(void) {
     Check(QVC_GetCrashRptFilePath() == NULL, "language 1 names no crash-report file");
     CheckDialog();
     CheckMenu();
+    CheckFit();
 
     Check(QVC_SetLanguage(7) == 0, "an unknown language is refused");
     Check(QVC_GetLastError(&error) == QV_ERROR_UNKNOWN_LANGUAGE && error != NULL && *error != 0,

@@ -81,6 +81,8 @@ IMPORT int QVC_CALL QVC_SetMenuStrings(HMENU menu, unsigned int menuId, const wc
 IMPORT int QVC_CALL QVC_GetDlgStrings(HWND dialog, unsigned int dialogId,
                                       const wchar_t* moduleName);
 IMPORT int QVC_CALL QVC_GetMenuStrings(HMENU menu, unsigned int menuId, const wchar_t* moduleName);
+IMPORT void QVC_CALL QVC_SetFitCheck(int enable);
+IMPORT int QVC_CALL QVC_GetFitReport(const wchar_t** text);
 
 #define QV_ERROR_UNKNOWN_LANGUAGE 7
 
@@ -231,6 +233,29 @@ static void CheckDialog(void) {
     DestroyWindow(dialog);
 }
 
+/* A button one pixel wide, too narrow for any caption: one finding while the check is on. */
+static void CheckFit(void) {
+    const wchar_t* report = 0;
+    const wchar_t expected[] = L"MainFrame, dialog 110, control 111, \"Speichern\": needs ";
+    unsigned int i = 0;
+    const HWND dialog =
+        CreateWindowExW(0, L"STATIC", L"before", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, 0, 0, 0);
+    CreateWindowExW(0, L"BUTTON", L"before", WS_CHILD, 0, 0, 1, 20, dialog, (HMENU)(UINT_PTR)111, 0,
+                    0);
+    QVC_SetFitCheck(1);
+    QVC_SetDlgStrings(dialog, 110, L"MainFrame");
+    Check(QVC_GetFitReport(&report) == 1 && report != 0, "the narrow button is a finding");
+    while (report != 0 && expected[i] != 0 && report[i] == expected[i]) {
+        ++i;
+    }
+    Check(report != 0 && expected[i] == 0, "the finding names the control and its caption");
+    Check(QVC_GetFitReport(&report) == 0 && Equal(report, L""), "reading clears the report");
+    QVC_SetFitCheck(0);
+    QVC_SetDlgStrings(dialog, 110, L"MainFrame");
+    Check(QVC_GetFitReport(0) == 0, "nothing is measured with the check off");
+    DestroyWindow(dialog);
+}
+
 static void CheckMenu(void) {
     wchar_t text[32];
     const HMENU bar = CreateMenu();
@@ -275,6 +300,7 @@ static int Run(void) {
     Check(QVC_GetCrashRptFilePath() == 0, "language 1 names no crash-report file");
     CheckDialog();
     CheckMenu();
+    CheckFit();
 
     Check(QVC_SetLanguage(7) == 0, "an unknown language is refused");
     Check(QVC_GetLastError(&error) == QV_ERROR_UNKNOWN_LANGUAGE && error != 0 && *error != 0,

@@ -52,6 +52,8 @@ public:
     OwnedMenu(const OwnedMenu&) = delete;
     OwnedMenu& operator=(const OwnedMenu&) = delete;
     HMENU get() const { return menu_; }
+    // For a menu that a window takes over, to destroy it with itself.
+    HMENU release() { return std::exchange(menu_, nullptr); }
 
 private:
     HMENU menu_;

@@ -40,6 +40,64 @@ typedef void* LPVOID;
 
 typedef HKEY* PHKEY;
 
+typedef UINT_PTR WPARAM;
+typedef LONG_PTR LPARAM;
+typedef LONG_PTR LRESULT;
+#define CALLBACK
+typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
+
+typedef struct HDC__* HDC;
+typedef struct HFONT__* HFONT;
+typedef void* HGDIOBJ;
+
+typedef struct tagRECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+} RECT, *LPRECT;
+typedef struct tagSIZE {
+    LONG cx;
+    LONG cy;
+} SIZE, *LPSIZE;
+
+#define LF_FACESIZE 32
+typedef struct tagLOGFONTW {
+    LONG lfHeight;
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    WCHAR lfFaceName[LF_FACESIZE];
+} LOGFONTW, *LPLOGFONTW;
+
+typedef struct tagNONCLIENTMETRICSW {
+    UINT cbSize;
+    int iBorderWidth;
+    int iScrollWidth;
+    int iScrollHeight;
+    int iCaptionWidth;
+    int iCaptionHeight;
+    LOGFONTW lfCaptionFont;
+    int iSmCaptionWidth;
+    int iSmCaptionHeight;
+    LOGFONTW lfSmCaptionFont;
+    int iMenuWidth;
+    int iMenuHeight;
+    LOGFONTW lfMenuFont;
+    LOGFONTW lfStatusFont;
+    LOGFONTW lfMessageFont;
+    int iPaddedBorderWidth;
+} NONCLIENTMETRICSW, *LPNONCLIENTMETRICSW;
+
 typedef struct HINSTANCE__* HINSTANCE;
 
 typedef struct SECURITY_ATTRIBUTES SECURITY_ATTRIBUTES;
@@ -102,6 +160,32 @@ typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
     (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 #define DS_MODALFRAME 0x80L
 
+#define GWL_STYLE (-16)
+
+#define SS_LEFT 0x00000000L
+#define SS_CENTER 0x00000001L
+#define SS_RIGHT 0x00000002L
+#define SS_SIMPLE 0x0000000BL
+#define SS_LEFTNOWORDWRAP 0x0000000CL
+#define SS_TYPEMASK 0x0000001FL
+#define SS_NOPREFIX 0x00000080L
+#define SS_CENTERIMAGE 0x00000200L
+
+#define BS_PUSHBUTTON 0x00000000L
+#define BS_DEFPUSHBUTTON 0x00000001L
+#define BS_CHECKBOX 0x00000002L
+#define BS_AUTOCHECKBOX 0x00000003L
+#define BS_RADIOBUTTON 0x00000004L
+#define BS_3STATE 0x00000005L
+#define BS_AUTO3STATE 0x00000006L
+#define BS_GROUPBOX 0x00000007L
+#define BS_AUTORADIOBUTTON 0x00000009L
+#define BS_TYPEMASK 0x0000000FL
+#define BS_MULTILINE 0x00002000L
+
+#define WM_SETFONT 0x0030
+#define WM_GETFONT 0x0031
+
 #define GW_HWNDNEXT 2
 #define GW_CHILD 5
 
@@ -161,6 +245,60 @@ WIN32_STANDIN_API int WINAPI GetDlgCtrlID(HWND window);
 WIN32_STANDIN_API BOOL WINAPI SetWindowTextW(HWND window, LPCWSTR text);
 WIN32_STANDIN_API int WINAPI GetWindowTextW(HWND window, LPWSTR buffer, int maxCount);
 WIN32_STANDIN_API int WINAPI GetWindowTextLengthW(HWND window);
+
+// The window class and style given at creation: GetClassNameW names a predefined class as
+// Win32 registers it ("Static", "Button", "Edit", "#32770"). A control's client area is its
+// size (the stand-in draws no borders); a top-level window's is its size less 8 px of frame on
+// the left, the right and the bottom, 31 px of caption and, with a menu, 20 px of menu bar.
+// WM_SETFONT and WM_GETFONT keep and give a window's font (null until one is set); every other
+// message is answered with 0.
+WIN32_STANDIN_API int WINAPI GetClassNameW(HWND window, LPWSTR className, int maxCount);
+WIN32_STANDIN_API LONG WINAPI GetWindowLongW(HWND window, int index);
+WIN32_STANDIN_API BOOL WINAPI GetClientRect(HWND window, LPRECT rect);
+WIN32_STANDIN_API LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam);
+WIN32_STANDIN_API HMENU WINAPI GetMenu(HWND window);
+// Every top-level window that the calling thread created, in creation order.
+WIN32_STANDIN_API BOOL WINAPI EnumThreadWindows(DWORD threadId, WNDENUMPROC callback,
+                                                LPARAM lParam);
+WIN32_STANDIN_API DWORD WINAPI GetCurrentThreadId(void);
+
+// GDI with fixed metrics, so that a measurement is known in advance. Every character (each
+// UTF-16 code unit but the second of a surrogate pair) of a font is as wide as half its line
+// height: the system font (GetStockObject(SYSTEM_FONT), what a new device context holds) is
+// 8 px wide with 16 px lines; a font made by CreateFontIndirectW has |lfHeight| px lines (16
+// when lfHeight is 0). DrawTextW measures, it never draws: lines end at '\n' ("\r\n"), or
+// nowhere with DT_SINGLELINE; DT_WORDBREAK breaks them at spaces to the rectangle's width, a word
+// wider than that stays whole and widens the result; '&' marks the next character and "&&" is one
+// '&' unless DT_NOPREFIX. The metrics of GetSystemMetrics: SM_CXEDGE and SM_CYEDGE 2,
+// SM_CXMENUCHECK and SM_CYMENUCHECK 13, everything else 0. SPI_GETNONCLIENTMETRICS gives a
+// menu font of 14 px lines (lfHeight -14) and a message font of 12 px lines.
+#define SYSTEM_FONT 13
+#define DEFAULT_GUI_FONT 17
+#define SM_CXEDGE 45
+#define SM_CYEDGE 46
+#define SM_CXMENUCHECK 71
+#define SM_CYMENUCHECK 72
+#define SPI_GETNONCLIENTMETRICS 0x0029
+#define DT_LEFT 0x00000000
+#define DT_CENTER 0x00000001
+#define DT_RIGHT 0x00000002
+#define DT_WORDBREAK 0x00000010
+#define DT_SINGLELINE 0x00000020
+#define DT_CALCRECT 0x00000400
+#define DT_NOPREFIX 0x00000800
+
+WIN32_STANDIN_API HDC WINAPI GetDC(HWND window);
+WIN32_STANDIN_API int WINAPI ReleaseDC(HWND window, HDC dc);
+WIN32_STANDIN_API HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
+WIN32_STANDIN_API HGDIOBJ WINAPI GetStockObject(int object);
+WIN32_STANDIN_API HFONT WINAPI CreateFontIndirectW(const LOGFONTW* font);
+WIN32_STANDIN_API BOOL WINAPI DeleteObject(HGDIOBJ object);
+WIN32_STANDIN_API BOOL WINAPI GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size);
+WIN32_STANDIN_API int WINAPI DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format);
+WIN32_STANDIN_API int WINAPI GetSystemMetrics(int index);
+WIN32_STANDIN_API BOOL WINAPI SystemParametersInfoW(UINT action, UINT uiParam, LPVOID pvParam,
+                                                    UINT winIni);
 
 // Menus: text items, separators and items that open a submenu. A text item given no text is a
 // separator that keeps its identifier. A submenu handle that is no menu makes a command whose

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace win32_standin {
 
@@ -39,6 +40,17 @@ public:
             return reinterpret_cast<Handle>(key);
         }
         bool erase(Handle handle) { return table_.objects_.erase(Key(handle)) == 1; }
+        // The handles of the objects that match, in the order they were added.
+        template <typename Match>
+        std::vector<Handle> handles(Match match) const {
+            std::vector<Handle> found;
+            for (const auto& [key, object] : table_.objects_) {
+                if (match(object)) {
+                    found.push_back(reinterpret_cast<Handle>(key));
+                }
+            }
+            return found;
+        }
 
     private:
         HandleTable& table_;

@@ -1,5 +1,7 @@
-// Windows: the tree of parents and children, owners, control identifiers and window texts.
+// Windows: the tree of parents and children, owners, control identifiers and window texts, and
+// what a window was created as: class, style, size and font.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,6 +30,12 @@ struct Window {
     HMENU menu = nullptr;
     int id = 0;
     std::wstring text;
+    const wchar_t* className = L"";
+    DWORD style = 0;
+    int width = 0;
+    int height = 0;
+    HFONT font = nullptr;
+    DWORD threadId = 0;
 };
 
 using WindowTable = HandleTable<HWND, Window>;
@@ -55,18 +63,25 @@ bool EqualIgnoringCase(std::wstring_view a, std::wstring_view b) {
     return true;
 }
 
-bool IsPredefinedClass(LPCWSTR className) {
+// The predefined class by the name Win32 registers it under; null for any other.
+const wchar_t* PredefinedClass(LPCWSTR className) {
     const auto value = reinterpret_cast<std::uintptr_t>(className);
     if (value <= 0xFFFF) {
-        return value == kDialogAtom;  // an atom, not a string; 0 is no class at all
+        // An atom, not a string; 0 is no class at all.
+        return value == kDialogAtom ? L"#32770" : nullptr;
     }
-    for (std::wstring_view known : {L"STATIC", L"BUTTON", L"EDIT", L"#32770"}) {
+    for (const wchar_t* known : {L"Static", L"Button", L"Edit", L"#32770"}) {
         if (EqualIgnoringCase(className, known)) {
-            return true;
+            return known;
         }
     }
-    return false;
+    return nullptr;
 }
+
+// The frame a top-level window draws around its client area.
+const int kFrameWidth = 8;
+const int kCaptionHeight = 31;
+const int kMenuBarHeight = 20;
 
 // An owned window's owner is always top-level: given a child, Win32 takes its top-level
 // ancestor.
@@ -147,9 +162,10 @@ using win32_standin::Window;
 using win32_standin::Windows;
 
 HWND WINAPI CreateWindowExW(DWORD /*exStyle*/, LPCWSTR className, LPCWSTR windowName, DWORD style,
-                            int /*x*/, int /*y*/, int /*width*/, int /*height*/, HWND parent,
-                            HMENU menu, HINSTANCE /*instance*/, LPVOID /*param*/) {
-    if (!win32_standin::IsPredefinedClass(className)) {
+                            int /*x*/, int /*y*/, int width, int height, HWND parent, HMENU menu,
+                            HINSTANCE /*instance*/, LPVOID /*param*/) {
+    const wchar_t* predefined = win32_standin::PredefinedClass(className);
+    if (predefined == nullptr) {
         return nullptr;
     }
     const bool isChild = (style & WS_CHILD) != 0;
@@ -164,6 +180,11 @@ HWND WINAPI CreateWindowExW(DWORD /*exStyle*/, LPCWSTR className, LPCWSTR window
     }
     Window window;
     window.text = win32_standin::TextOrEmpty(windowName);
+    window.className = predefined;
+    window.style = style;
+    window.width = std::max(width, 0);
+    window.height = std::max(height, 0);
+    window.threadId = GetCurrentThreadId();
     if (isChild) {
         window.parent = parent;
         window.id = static_cast<int>(reinterpret_cast<INT_PTR>(menu));
@@ -246,4 +267,84 @@ int WINAPI GetWindowTextLengthW(HWND handle) {
     auto windows = Windows().lock();
     const Window* window = windows.find(handle);
     return window != nullptr ? static_cast<int>(window->text.size()) : 0;
+}
+
+int WINAPI GetClassNameW(HWND handle, LPWSTR className, int maxCount) {
+    auto windows = Windows().lock();
+    const Window* window = windows.find(handle);
+    if (window == nullptr) {
+        return 0;
+    }
+    return win32_standin::CopyText(window->className, className, maxCount);
+}
+
+LONG WINAPI GetWindowLongW(HWND handle, int index) {
+    auto windows = Windows().lock();
+    const Window* window = windows.find(handle);
+    if (window == nullptr || index != GWL_STYLE) {
+        return 0;
+    }
+    return static_cast<LONG>(window->style);
+}
+
+BOOL WINAPI GetClientRect(HWND handle, LPRECT rect) {
+    auto windows = Windows().lock();
+    const Window* window = windows.find(handle);
+    if (window == nullptr || rect == nullptr) {
+        return FALSE;
+    }
+    int width = window->width;
+    int height = window->height;
+    if (window->parent == nullptr) {
+        width -= 2 * win32_standin::kFrameWidth;
+        height -= win32_standin::kFrameWidth + win32_standin::kCaptionHeight +
+                  (window->menu != nullptr ? win32_standin::kMenuBarHeight : 0);
+    }
+    *rect = RECT{0, 0, std::max(width, 0), std::max(height, 0)};
+    return TRUE;
+}
+
+LRESULT WINAPI SendMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+    auto windows = Windows().lock();
+    Window* window = windows.find(handle);
+    if (window == nullptr) {
+        return 0;
+    }
+    switch (message) {
+        case WM_SETFONT:
+            window->font = reinterpret_cast<HFONT>(wParam);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(window->font);
+        default:
+            return 0;
+    }
+}
+
+HMENU WINAPI GetMenu(HWND handle) {
+    auto windows = Windows().lock();
+    const Window* window = windows.find(handle);
+    return window != nullptr && window->parent == nullptr ? window->menu : nullptr;
+}
+
+BOOL WINAPI EnumThreadWindows(DWORD threadId, WNDENUMPROC callback, LPARAM lParam) {
+    if (callback == nullptr) {
+        return FALSE;
+    }
+    // Collected first: the callback may call back into the table.
+    std::vector<HWND> found = Windows().lock().handles([threadId](const Window& window) {
+        return window.parent == nullptr && window.threadId == threadId;
+    });
+    for (HWND handle : found) {
+        if (!callback(handle, lParam)) {
+            return FALSE;
+        }
+    }
+    return found.empty() ? FALSE : TRUE;
+}
+
+DWORD WINAPI GetCurrentThreadId(void) {
+    static std::atomic<DWORD> last{0};
+    thread_local const DWORD id = ++last;
+    return id;
 }
