@@ -70,20 +70,26 @@ apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list"
              -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
              -o "APT::Sandbox::User=$(id -un)")
 apt-get "${apt_options[@]}" -qq update
-# A mirror may lack the sources of the newest security update while it still has its binaries:
-# then the newest source of the same upstream version that it has, with Debian's patches as far
-# as that revision goes.
+# A mirror may lack the sources of a security update while it still has its binaries, and may
+# list sources whose files it does not serve: then the newest source of the same upstream version
+# that it does serve, with Debian's patches as far as that revision goes.
 if ! (cd "$dest" && apt-get "${apt_options[@]}" -qq source "$source_package=$version" >/dev/null); then
     upstream=${version%-*}
-    fallback=$(apt-cache "${apt_options[@]}" showsrc "$source_package" |
+    fetched=
+    for candidate in $(apt-cache "${apt_options[@]}" showsrc "$source_package" |
         sed -n 's/^Version: //p' | grep -F -x -v "$version" |
         while read -r candidate; do
             [ "${candidate%-*}" = "$upstream" ] && echo "$candidate"
-        done | sort -V | tail -n 1)
-    [ -n "$fallback" ] || exit 1
-    echo "Taking $source_package $fallback instead: the mirror lacks $version's sources" >&2
-    find "$dest" -mindepth 1 -maxdepth 1 ! -name apt -exec rm -rf {} +
-    (cd "$dest" && apt-get "${apt_options[@]}" -qq source "$source_package=$fallback" >/dev/null)
+        done | sort -V -r -u); do
+        find "$dest" -mindepth 1 -maxdepth 1 ! -name apt -exec rm -rf {} +
+        if (cd "$dest" && apt-get "${apt_options[@]}" -qq source "$source_package=$candidate" \
+            >/dev/null 2>&1); then
+            echo "Took $source_package $candidate instead: the mirror lacks $version's sources" >&2
+            fetched=$candidate
+            break
+        fi
+    done
+    [ -n "$fetched" ] || exit 1
 fi
 rm -rf "$apt_dir"
 echo "$version" >"$stamp"

@@ -32,7 +32,9 @@ TEST(CommandLineTest, UnknownNamesGetTheNearestValidOne) {
         {{"stauts", folder}, "unknown command `stauts`: did you mean `status`?"},
         {{"mrege", folder, "export.xml"}, "unknown command `mrege`: did you mean `merge`?"},
         {{"translate", folder},
-         "unknown command `translate`; the commands are `check`, `status`, `new`, `merge`"},
+         "unknown command `translate`; the commands are `check`, `status`, `new`, `merge`, "
+         "`review`, `convert`"},
+        {{"convrt", folder, "--to", "x.po"}, "unknown command `convrt`: did you mean `convert`?"},
         {{"check", "--formt", "json", folder},
          "unknown option `--formt` of `check`: did you mean `--format`?"},
         {{"check", folder, "--formt=json"},
