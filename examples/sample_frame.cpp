@@ -17,22 +17,6 @@ const int kOptionsY = 120;
 const int kOptionsWidth = 262;
 const int kOptionsHeight = 196;
 
-DWORD ControlStyle(OptionsControl::Kind kind) {
-    switch (kind) {
-        case OptionsControl::kLabel:
-            return SS_LEFT;
-        case OptionsControl::kDefaultButton:
-            return BS_DEFPUSHBUTTON | WS_TABSTOP;
-        case OptionsControl::kButton:
-            return BS_PUSHBUTTON | WS_TABSTOP;
-        case OptionsControl::kGroupBox:
-            return BS_GROUPBOX;
-        case OptionsControl::kCheckBox:
-            return BS_AUTOCHECKBOX | WS_TABSTOP;
-    }
-    return 0;
-}
-
 HWND Checked(HWND window, const char* what) {
     if (window == nullptr) {
         throw std::runtime_error(what);

@@ -4,6 +4,8 @@
 #ifndef QARVEL_EXAMPLES_SAMPLE_OPTIONS_H
 #define QARVEL_EXAMPLES_SAMPLE_OPTIONS_H
 
+#include <win32_api.h>
+
 #include <vector>
 
 namespace sample {
@@ -22,6 +24,9 @@ struct OptionsControl {
 };
 
 std::vector<OptionsControl> OptionsControls();
+
+// The window style a dialog template gives a control of that kind.
+DWORD ControlStyle(OptionsControl::Kind kind);
 
 }  // namespace sample
 
