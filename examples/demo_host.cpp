@@ -31,15 +31,18 @@ std::string Printable(const wchar_t* text) {
 
 // --- The host's user interface, as its resources would give it before any language applies.
 
-HWND BuildOptionsDialog() {
+HWND BuildOptionsDialog(HFONT font) {
     HWND dialog = CreateWindowExW(0, L"#32770", sample::kOptionsCaption, WS_OVERLAPPEDWINDOW, 0, 0,
                                   320, 200, nullptr, nullptr, nullptr, nullptr);
     for (const sample::OptionsControl& control : sample::OptionsControls()) {
-        CreateWindowExW(0, control.className, control.caption,
-                        WS_CHILD | WS_VISIBLE | sample::ControlStyle(control.kind), control.x,
-                        control.y, control.width, control.height, dialog,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), nullptr,
-                        nullptr);
+        HWND child = CreateWindowExW(0, control.className, control.caption,
+                                     WS_CHILD | WS_VISIBLE | sample::ControlStyle(control.kind),
+                                     control.x, control.y, control.width, control.height, dialog,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
+                                     nullptr, nullptr);
+        if (font != nullptr) {
+            SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        }
     }
     return dialog;
 }
@@ -159,7 +162,8 @@ int main(int argc, char** argv) {
 #endif
     CreateSettingKey();
 
-    HWND dialog = BuildOptionsDialog();
+    const sample::Font font(sample::CreateDialogFont());
+    HWND dialog = BuildOptionsDialog(font.get());
     HMENU menu = sample::BuildMainMenu();
     std::cout << "\nAs built, before any language is applied:\n";
     PrintUserInterface(dialog, menu);

@@ -24,16 +24,6 @@ HWND Checked(HWND window, const char* what) {
     return window;
 }
 
-// The desktop's dialog font, as a dialog with DS_SHELLFONT gets it.
-HFONT DialogFont() {
-    NONCLIENTMETRICSW metrics = {};
-    metrics.cbSize = sizeof(metrics);
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
-        return nullptr;
-    }
-    return CreateFontIndirectW(&metrics.lfMessageFont);
-}
-
 HWND CreateFrame(HINSTANCE instance) {
     HMENU menu = BuildMainMenu();
     HWND frame = CreateWindowExW(0, kFrameClass, L"Sample Editor", WS_OVERLAPPEDWINDOW, 0, 0,
@@ -90,12 +80,6 @@ WindowClass::~WindowClass() {
     UnregisterClassW(name_, instance_);
 }
 
-Font::~Font() {
-    if (font_ != nullptr) {
-        DeleteObject(font_);
-    }
-}
-
 Window::~Window() {
     if (IsWindow(window_)) {
         DestroyWindow(window_);
@@ -104,7 +88,7 @@ Window::~Window() {
 
 SampleFrame::SampleFrame(HINSTANCE instance)
     : class_(instance, kFrameClass),
-      font_(DialogFont()),
+      font_(CreateDialogFont()),
       frame_(CreateFrame(instance)),
       options_(CreateOptions(instance, frame_.get(), font_.get())) {}
 

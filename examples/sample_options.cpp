@@ -26,4 +26,19 @@ DWORD ControlStyle(OptionsControl::Kind kind) {
     return 0;
 }
 
+HFONT CreateDialogFont() {
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+        return nullptr;
+    }
+    return CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
+Font::~Font() {
+    if (font_ != nullptr) {
+        DeleteObject(font_);
+    }
+}
+
 }  // namespace sample
