@@ -50,10 +50,26 @@ bool HasAccessKey(const std::string& text) {
     return false;
 }
 
-// A translator keeps the reference's access key and adds none: the checks find nothing there.
-std::string WithAccessKeyOf(const std::string& reference, std::string translation) {
+// What a text begins and ends with that a translation keeps: white space and end punctuation.
+std::size_t LeadLength(const std::string& text) {
+    const std::size_t lead = text.find_first_not_of(" \t\r\n");
+    return lead == std::string::npos ? text.size() : lead;
+}
+std::size_t TailStart(const std::string& text) {
+    const std::size_t tail = text.find_last_not_of(" \t\r\n.:?!");
+    return tail == std::string::npos ? text.size() : tail + 1;
+}
+
+// A translator keeps the reference's access key and adds none, and keeps its leading and
+// trailing spaces and its end punctuation: the checks find nothing there.
+std::string FaithfulTo(const std::string& reference, std::string translation) {
     translation.erase(std::remove(translation.begin(), translation.end(), '&'), translation.end());
-    return HasAccessKey(reference) ? "&" + translation : translation;
+    const std::size_t lead = LeadLength(translation);
+    const std::size_t tail = std::max(TailStart(translation), lead);
+    translation = reference.substr(0, LeadLength(reference)) +
+                  (HasAccessKey(reference) ? "&" : "") + translation.substr(lead, tail - lead) +
+                  reference.substr(std::max(TailStart(reference), LeadLength(reference)));
+    return translation;
 }
 
 // The same entries with texts of their own, except every kUntranslatedEvery-th.
@@ -71,7 +87,7 @@ LanguageModel TranslationOf(const LanguageModel& reference, std::uint32_t seed) 
             for (std::size_t i = 0; i < sub.entries.size(); ++i) {
                 if (i % kUntranslatedEvery != seed % kUntranslatedEvery) {
                     sub.entries[i].text =
-                        WithAccessKeyOf(sub.entries[i].text, translated.entries[i].text);
+                        FaithfulTo(sub.entries[i].text, translated.entries[i].text);
                 }
             }
         }

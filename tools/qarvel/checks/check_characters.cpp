@@ -62,10 +62,10 @@ void CheckCharacters(const LoadedXml& file, const FirstEntries& first,
             if (IsControl(c)) {
                 char code[16];
                 std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-                found.push_back(DiagnosticAt(
-                    file, TextPlace(*entry), "control-char",
-                    std::string("control character ") + code + " at character " +
-                        std::to_string(at + 1) + " of the text: Windows shows it as a box or "
+                found.push_back(DiagnosticAt(file, TextPlace(*entry), "control-char",
+                                             std::string("control character ") + code +
+                                                 " at character " + std::to_string(at + 1) +
+                                                 " of the text: Windows shows it as a box or "
                                                  "not at all"));
                 break;
             }

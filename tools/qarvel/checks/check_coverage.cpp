@@ -44,49 +44,49 @@ void CheckMissing(const FirstEntries& referenceFirst, const Language& language,
         if (first.find(KeyOf(*entry)) != nullptr) {
             continue;
         }
-        found.push_back(DiagnosticAt(
-            language.file, ModulePlace(document, entry->moduleName), "missing",
-            "no entry " + Quoted(entry->id) + " of module " + Quoted(entry->moduleName) +
-                " (the reference: " + Quoted(entry->text) +
-                "): a lookup finds nothing and the text shows blank"));
+        found.push_back(
+            DiagnosticAt(language.file, ModulePlace(document, entry->moduleName), "missing",
+                         "no entry " + Quoted(entry->id) + " of module " +
+                             Quoted(entry->moduleName) + " (the reference: " + Quoted(entry->text) +
+                             "): a lookup finds nothing and the text shows blank"));
     }
 }
 
-void CheckInconsistent(const ReferenceTexts& reference, const Language& language,
-                       const FirstEntries& first, std::vector<Diagnostic>& found) {
-    std::vector<std::pair<const Entry*, std::string_view>> translated;
-    ForEachTranslated(reference, first, [&](const Entry& entry, std::string_view original) {
+void CheckInconsistent(const TranslatedEntries& translated, const Language& language,
+                       std::vector<Diagnostic>& found) {
+    TranslatedEntries changed;
+    ForEachTranslated(translated, [&](const Entry& entry, std::string_view original) {
         // A text left as the reference's is untranslated, which status counts.
         if (entry.text != original) {
-            translated.emplace_back(&entry, original);
+            changed.emplace_back(&entry, original);
         }
     });
-    std::sort(translated.begin(), translated.end(), [](const auto& a, const auto& b) {
+    std::sort(changed.begin(), changed.end(), [](const auto& a, const auto& b) {
         const TiXmlElement& x = *a.first->element;
         const TiXmlElement& y = *b.first->element;
         return x.Row() != y.Row() ? x.Row() < y.Row() : x.Column() < y.Column();
     });
     std::unordered_map<std::string, const Entry*> firstTranslation;
-    for (const auto& [entry, original] : translated) {
+    for (const auto& [entry, original] : changed) {
         const auto [earlier, isFirst] = firstTranslation.try_emplace(Shown(original), entry);
         if (isFirst || Shown(earlier->second->text) == Shown(entry->text)) {
             continue;
         }
-        found.push_back(DiagnosticAt(
-            language.file, TextPlace(*entry), "inconsistent",
-            "the reference's " + Quoted(original) + " is " + Quoted(entry->text) + " here and " +
-                Quoted(earlier->second->text) + " at line " +
-                std::to_string(earlier->second->element->Row())));
+        found.push_back(DiagnosticAt(language.file, TextPlace(*entry), "inconsistent",
+                                     "the reference's " + Quoted(original) + " is " +
+                                         Quoted(entry->text) + " here and " +
+                                         Quoted(earlier->second->text) + " at line " +
+                                         std::to_string(earlier->second->element->Row())));
     }
 }
 
 }  // namespace
 
-void CheckCoverage(const FirstEntries& referenceFirst, const ReferenceTexts& reference,
+void CheckCoverage(const FirstEntries& referenceFirst, const TranslatedEntries& translated,
                    const Language& language, const FirstEntries& first,
                    std::vector<Diagnostic>& found) {
     CheckMissing(referenceFirst, language, first, found);
-    CheckInconsistent(reference, language, first, found);
+    CheckInconsistent(translated, language, found);
 }
 
 }  // namespace qarvel::tool

@@ -22,9 +22,7 @@ struct Placeholder {
     bool brace = false;
 
     // What must match: the argument and how it is read, never width or flags.
-    std::pair<int, std::string> meaning() const {
-        return {brace ? -argument - 1 : argument, kind};
-    }
+    std::pair<int, std::string> meaning() const { return {brace ? -argument - 1 : argument, kind}; }
 };
 
 bool IsDigit(char c) {
@@ -71,8 +69,8 @@ bool PrintfAt(std::string_view text, std::size_t at, std::size_t& end, Placehold
         i = Digits(text, i);
     }
     const std::size_t length = i;
-    for (const char* modifier : {"hh", "ll", "I64", "I32", "h", "l", "L", "q", "j", "z", "t",
-                                 "I", "w"}) {
+    for (const char* modifier :
+         {"hh", "ll", "I64", "I32", "h", "l", "L", "q", "j", "z", "t", "I", "w"}) {
         if (text.compare(i, std::strlen(modifier), modifier) == 0) {
             i += std::strlen(modifier);
             break;
@@ -178,9 +176,9 @@ std::string Spelled(const std::vector<Placeholder>& placeholders) {
 
 }  // namespace
 
-void CheckPlaceholders(const ReferenceTexts& reference, const Language& language,
-                       const FirstEntries& first, std::vector<Diagnostic>& found) {
-    ForEachTranslated(reference, first, [&](const Entry& entry, std::string_view original) {
+void CheckPlaceholders(const TranslatedEntries& translated, const Language& language,
+                       std::vector<Diagnostic>& found) {
+    ForEachTranslated(translated, [&](const Entry& entry, std::string_view original) {
         if (original.find_first_of("%{") == std::string_view::npos &&
             entry.text.find_first_of("%{") == std::string::npos) {
             return;
@@ -193,8 +191,8 @@ void CheckPlaceholders(const ReferenceTexts& reference, const Language& language
             return;
         }
         std::string message;
-        const bool numbered = std::any_of(has.begin(), has.end(),
-                                          [](const Placeholder& p) { return p.positional; });
+        const bool numbered =
+            std::any_of(has.begin(), has.end(), [](const Placeholder& p) { return p.positional; });
         if (!numbered && KindsOf(had) == KindsOf(has)) {
             message = "placeholders " + Quoted(Spelled(has)) +
                       " stand in another order than the reference's " + Quoted(Spelled(had)) +
@@ -207,7 +205,8 @@ void CheckPlaceholders(const ReferenceTexts& reference, const Language& language
                 message += " missing " + missing;
             }
             if (!added.empty()) {
-                message += std::string(missing.empty() ? "" : ";") + " not in the reference " + added;
+                message +=
+                    std::string(missing.empty() ? "" : ";") + " not in the reference " + added;
             }
         }
         found.push_back(DiagnosticAt(language.file, TextPlace(entry), "placeholder", message));

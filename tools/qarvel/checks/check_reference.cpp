@@ -137,10 +137,22 @@ const char* ReferenceTexts::find(const EntryKey& key) const {
     return found != texts_.end() ? found->second : nullptr;
 }
 
-void CheckAgainstReference(const ReferenceTexts& reference, const Language& language,
-                           const FirstEntries& first, std::vector<Diagnostic>& found) {
-    ForEachTranslated(reference, first, [&](const Entry& translated, std::string_view original) {
-        const Entry* entry = &translated;
+TranslatedEntries TranslatedEntriesOf(const ReferenceTexts& reference, const FirstEntries& first) {
+    TranslatedEntries translated;
+    for (const Entry* entry : first) {
+        const char* original = reference.find(KeyOf(*entry));
+        // An empty text is untranslated, not mistranslated: status counts it.
+        if (original != nullptr && !entry->text.empty()) {
+            translated.emplace_back(entry, original);
+        }
+    }
+    return translated;
+}
+
+void CheckAgainstReference(const TranslatedEntries& translated, const Language& language,
+                           std::vector<Diagnostic>& found) {
+    ForEachTranslated(translated, [&](const Entry& translatedEntry, std::string_view original) {
+        const Entry* entry = &translatedEntry;
         const std::string_view originalText = original;
         const auto warn = [&](const char* check, const std::string& message) {
             found.push_back(

@@ -73,22 +73,23 @@ private:
     std::unordered_map<std::pair<std::string_view, std::string_view>, const char*, Hash> texts_;
 };
 
+// Each first entry of the language that has a text and a reference text of its key, with that
+// reference text: looked up once for every rule that compares the two.
+using TranslatedEntries = std::vector<std::pair<const Entry*, std::string_view>>;
+TranslatedEntries TranslatedEntriesOf(const ReferenceTexts& reference, const FirstEntries& first);
+
 // Access keys and shortcuts of a language against the reference, entry by entry.
-void CheckAgainstReference(const ReferenceTexts& reference, const Language& language,
-                           const FirstEntries& first, std::vector<Diagnostic>& found);
+void CheckAgainstReference(const TranslatedEntries& translated, const Language& language,
+                           std::vector<Diagnostic>& found);
 
 // Translations marked for review (review_mark.h): made from a reference text since changed.
 void CheckReviewMarks(const Language& language, const FirstEntries& first,
                       std::vector<Diagnostic>& found);
-// Each first entry of the language that has a text and a reference text of its key, with both.
+
 template <typename Visit>
-void ForEachTranslated(const ReferenceTexts& reference, const FirstEntries& first, Visit visit) {
-    for (const Entry* entry : first) {
-        const char* original = reference.find(KeyOf(*entry));
-        // An empty text is untranslated, not mistranslated: status counts it.
-        if (original != nullptr && !entry->text.empty()) {
-            visit(*entry, std::string_view(original));
-        }
+void ForEachTranslated(const TranslatedEntries& translated, Visit visit) {
+    for (const auto& [entry, original] : translated) {
+        visit(*entry, original);
     }
 }
 
@@ -96,19 +97,19 @@ void ForEachTranslated(const ReferenceTexts& reference, const FirstEntries& firs
 const TiXmlBase& TextPlace(const Entry& entry);
 
 // printf conversions and {0} placeholders against the reference's.
-void CheckPlaceholders(const ReferenceTexts& reference, const Language& language,
-                       const FirstEntries& first, std::vector<Diagnostic>& found);
+void CheckPlaceholders(const TranslatedEntries& translated, const Language& language,
+                       std::vector<Diagnostic>& found);
 
 // Leading and trailing spaces, line breaks, end punctuation and length against the reference.
-void CheckTextForm(const ReferenceTexts& reference, const Language& language,
-                   const FirstEntries& first, std::vector<Diagnostic>& found);
+void CheckTextForm(const TranslatedEntries& translated, const Language& language,
+                   std::vector<Diagnostic>& found);
 
 // Texts of any language, the reference too: more than one access key, control characters.
 void CheckCharacters(const LoadedXml& file, const FirstEntries& first,
                      std::vector<Diagnostic>& found);
 
 // Entries of the reference that the language lacks, and one reference text translated two ways.
-void CheckCoverage(const FirstEntries& referenceFirst, const ReferenceTexts& reference,
+void CheckCoverage(const FirstEntries& referenceFirst, const TranslatedEntries& translated,
                    const Language& language, const FirstEntries& first,
                    std::vector<Diagnostic>& found);
 

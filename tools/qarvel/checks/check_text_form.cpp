@@ -27,7 +27,8 @@ std::u32string_view Caption(std::u32string_view text) {
 }
 
 std::u32string_view TrimmedEnd(std::u32string_view text) {
-    while (!text.empty() && (IsSpace(text.back()) || text.back() == U'\n' || text.back() == U'\r')) {
+    while (!text.empty() &&
+           (IsSpace(text.back()) || text.back() == U'\n' || text.back() == U'\r')) {
         text.remove_suffix(1);
     }
     return text;
@@ -101,9 +102,9 @@ std::u32string Decoded(std::string_view utf8) {
 
 }  // namespace
 
-void CheckTextForm(const ReferenceTexts& reference, const Language& language,
-                   const FirstEntries& first, std::vector<Diagnostic>& found) {
-    ForEachTranslated(reference, first, [&](const Entry& entry, std::string_view original) {
+void CheckTextForm(const TranslatedEntries& translated, const Language& language,
+                   std::vector<Diagnostic>& found) {
+    ForEachTranslated(translated, [&](const Entry& entry, std::string_view original) {
         // Texts that are not UTF-8 have a finding of their own.
         const std::u32string had = Decoded(original);
         const std::u32string has = Decoded(entry.text);
@@ -115,8 +116,8 @@ void CheckTextForm(const ReferenceTexts& reference, const Language& language,
                                          message + " (the reference: " + Quoted(original) + ")"));
         };
         if (IsSpace(had.front()) != IsSpace(has.front())) {
-            report("whitespace", IsSpace(had.front()) ? "the leading space is lost"
-                                                      : "a leading space is added");
+            report("whitespace",
+                   IsSpace(had.front()) ? "the leading space is lost" : "a leading space is added");
         }
         if (IsSpace(had.back()) != IsSpace(has.back())) {
             report("whitespace", IsSpace(had.back()) ? "the trailing space is lost"

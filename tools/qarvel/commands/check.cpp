@@ -90,13 +90,13 @@ int Report(std::vector<Diagnostic> found, const CheckOptions& options, std::ostr
     const auto named = [](const std::vector<std::string>& names, const Diagnostic& diagnostic) {
         return std::find(names.begin(), names.end(), diagnostic.check) != names.end();
     };
-    found.erase(std::remove_if(found.begin(), found.end(),
-                               [&](const Diagnostic& diagnostic) {
-                                   return (!options.only.empty() &&
-                                           !named(options.only, diagnostic)) ||
-                                          named(options.skip, diagnostic);
-                               }),
-                found.end());
+    found.erase(
+        std::remove_if(found.begin(), found.end(),
+                       [&](const Diagnostic& diagnostic) {
+                           return (!options.only.empty() && !named(options.only, diagnostic)) ||
+                                  named(options.skip, diagnostic);
+                       }),
+        found.end());
     if (options.format == OutputFormat::kJson) {
         PrintDiagnosticsJson(found, out);
     } else {
@@ -146,25 +146,32 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
         compare ? LanguageFileEntries(*reference->file.document) : std::vector<Entry>();
     const FirstEntries referenceFirst(referenceEntries);
     const std::vector<ExportFile> menuExports = MenuExportsIn(app.languageFolder());
-    for (const Language& language : languages) {
+    // Each language's comparisons read only what is shared above and its own file.
+    std::vector<std::vector<Diagnostic>> compared(languages.size());
+    SideBySide(languages.size(), [&](std::size_t i) {
+        const Language& language = languages[i];
+        std::vector<Diagnostic>& own = compared[i];
         if (!language.file.loaded()) {
-            found.push_back(LoadFailure(language.file));
-            continue;
+            own.push_back(LoadFailure(language.file));
+            return;
         }
         const std::vector<Entry> entries = LanguageFileEntries(*language.file.document);
-        CheckReachability(language.file, entries, found);
+        CheckReachability(language.file, entries, own);
         const FirstEntries first(entries);
-        CheckCharacters(language.file, first, found);
+        CheckCharacters(language.file, first, own);
         if (compare && &language != reference) {
-            CheckAgainstReference(referenceTexts, language, first, found);
-            CheckPlaceholders(referenceTexts, language, first, found);
-            CheckTextForm(referenceTexts, language, first, found);
-            CheckCoverage(referenceFirst, referenceTexts, language, first, found);
+            const TranslatedEntries translated = TranslatedEntriesOf(referenceTexts, first);
+            CheckAgainstReference(translated, language, own);
+            CheckPlaceholders(translated, language, own);
+            CheckTextForm(translated, language, own);
+            CheckCoverage(referenceFirst, translated, language, first, own);
         }
-        CheckMenuLevels(language, first, menuExports, found);
-        CheckReviewMarks(language, first, found);
-    }
+        CheckMenuLevels(language, first, menuExports, own);
+        CheckReviewMarks(language, first, own);
+    });
     filesAlone.get();
+    ownFindings.insert(ownFindings.end(), std::make_move_iterator(compared.begin()),
+                       std::make_move_iterator(compared.end()));
     for (std::vector<Diagnostic>& own : ownFindings) {
         found.insert(found.end(), std::make_move_iterator(own.begin()),
                      std::make_move_iterator(own.end()));
