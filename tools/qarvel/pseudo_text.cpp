@@ -130,6 +130,14 @@ std::string PseudoText(std::string_view text, std::optional<int> flatPercent) {
         }
         end = previous;
     }
+    // A lone '&' there marks what follows the text, as in the reference, and not the padding.
+    std::size_t ampersands = 0;
+    for (auto at = end; at != begin && *(at - 1) == '&'; --at) {
+        ++ampersands;
+    }
+    if (ampersands % 2 == 1) {
+        --end;
+    }
     if (begin == end) {
         return std::string(text);
     }

@@ -181,6 +181,8 @@ constexpr char kEnglish[] = R"(<?xml version="1.0" encoding="UTF-8"?>
             <IDS ID="117" String="Größe。"/>
             <IDS ID="118" String=""/>
             <IDS ID="119" String="..."/>
+            <IDS ID="120" String="Tom &amp;"/>
+            <IDS ID="121" String="Tom &amp;."/>
         </Sub>
         <Sub Sub="Menu">
             <IDS ID="128_0" String="&amp;File"/>
