@@ -327,6 +327,28 @@ void PrintUiTable(const CollectingReporter& reporter, const UiBench& ui) {
     }
     PrintRatioTable(indexed);
 
+    RatioTable fit;
+    fit.title = "The apply with the fit check on (and its report read) / off";
+    fit.labelHeadings = {"apply", "items"};
+    fit.oursHeading = "on";
+    fit.theirsHeading = "off";
+    fit.noteHeadings = {"allocs on"};
+    fit.showDifference = true;
+    fit.tallyNote = "(no target: the price of measuring each caption)";
+    for (const UiSequence* sequence : applies) {
+        const Measured* on = reporter.find(UiName(kApplyFitCheck, *sequence));
+        const Measured* off = reporter.find(UiName(kApply, *sequence));
+        if (on != nullptr && off != nullptr) {
+            fit.rows.push_back({{sequence->name, std::to_string(sequence->targets.size())},
+                                on->time(),
+                                off->time(),
+                                0,
+                                0,
+                                {Number("%.1f", on->counter("allocs"))}});
+        }
+    }
+    PrintRatioTable(fit);
+
     std::vector<std::vector<std::string>> rows;
     const std::pair<const char*, const UiSequence*> operations[] = {
         {kApply, &ui.dialog},        {kApply, &ui.menu},  {kApply, &ui.flatMenu},

@@ -30,6 +30,12 @@ void RegisterUi(UiBench& ui, LoadedDocuments& documents, const BenchDirectory& d
     add(UiName(kApply, ui.menu), [u, d](benchmark::State& state) {
         ApplyMenu(state, *d, u->menu, u->menuBar.get(), kNestedMenuId);
     });
+    add(UiName(kApplyFitCheck, ui.dialog), [u, d](benchmark::State& state) {
+        ApplyDialog(state, *d, *u, FitCheck::kOn);
+    });
+    add(UiName(kApplyFitCheck, ui.menu), [u, d](benchmark::State& state) {
+        ApplyMenu(state, *d, u->menu, u->menuBar.get(), kNestedMenuId, FitCheck::kOn);
+    });
     add(UiName(kExport, ui.dialog),
         [u, b](benchmark::State& state) { ExportDialog(state, *b, *u); });
     add(UiName(kExport, ui.menu), [u, b](benchmark::State& state) { ExportMenu(state, *b, *u); });

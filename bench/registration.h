@@ -19,6 +19,7 @@ inline constexpr char kCInterface[] = "CInterface";
 inline constexpr char kBare[] = "BareTinyXml";
 
 inline constexpr char kApply[] = "UiApply";
+inline constexpr char kApplyFitCheck[] = "UiApplyFitCheck";
 inline constexpr char kExport[] = "UiExport";
 inline constexpr char kUiLookups[] = "UiLookups";
 inline constexpr char kStandinWalk[] = "StandinMenuWalk";

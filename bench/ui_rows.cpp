@@ -171,6 +171,29 @@ bool ExportsAfresh(const fs::path& file, const Export& run, std::size_t count) {
     return ExportHolds(file, count);
 }
 
+class FitCheckSwitch {
+public:
+    explicit FitCheckSwitch(FitCheck fitCheck) : on_(fitCheck == FitCheck::kOn) {
+        QV_SetFitCheck(on_ ? 1 : 0);
+    }
+    ~FitCheckSwitch() {
+        QV_SetFitCheck(0);
+        QV_GetFitReport(nullptr);
+    }
+    FitCheckSwitch(const FitCheckSwitch&) = delete;
+    FitCheckSwitch& operator=(const FitCheckSwitch&) = delete;
+    // Reads the report as the host does, which also keeps it from growing across iterations.
+    void readReport() const {
+        if (on_) {
+            const wchar_t* report = nullptr;
+            benchmark::DoNotOptimize(QV_GetFitReport(&report));
+        }
+    }
+
+private:
+    bool on_;
+};
+
 }  // namespace
 
 const char* ModeName(LookupMode mode) {
@@ -217,7 +240,8 @@ std::vector<MenuShape> UiBench::FlatShape(const LanguageCase& languageCase) {
     return FlatMenuShape(SpreadIds(module, static_cast<int>(module.subs.front().entries.size())));
 }
 
-void ApplyDialog(benchmark::State& state, LoadedDocuments& documents, UiBench& ui) {
+void ApplyDialog(benchmark::State& state, LoadedDocuments& documents, UiBench& ui,
+                 FitCheck fitCheck) {
     if (!documents.libraryHolds(*ui.dialog.languageCase)) {
         state.SkipWithError("the library did not load the generated file");
         return;
@@ -225,20 +249,30 @@ void ApplyDialog(benchmark::State& state, LoadedDocuments& documents, UiBench& u
     const HWND dialog = ui.dialogWindow.get();
     const unsigned int dialogId = ui.dialog.targets.front().id;
     const wchar_t* module = ui.dialog.languageCase->moduleWide.c_str();
+    const FitCheckSwitch fit(fitCheck);
     TimeUiOperation(
-        state, [=] { QV_SetDlgStrings(dialog, dialogId, module); },
+        state,
+        [&] {
+            QV_SetDlgStrings(dialog, dialogId, module);
+            fit.readReport();
+        },
         [&] { return ShowsTheTexts(DialogTexts(dialog), ui.dialog); });
 }
 
 void ApplyMenu(benchmark::State& state, LoadedDocuments& documents, const UiSequence& sequence,
-               HMENU menu, unsigned int menuId) {
+               HMENU menu, unsigned int menuId, FitCheck fitCheck) {
     if (!documents.libraryHolds(*sequence.languageCase)) {
         state.SkipWithError("the library did not load the generated file");
         return;
     }
     const wchar_t* module = sequence.languageCase->moduleWide.c_str();
+    const FitCheckSwitch fit(fitCheck);
     TimeUiOperation(
-        state, [=] { QV_SetMenuStrings(menu, menuId, module); },
+        state,
+        [&] {
+            QV_SetMenuStrings(menu, menuId, module);
+            fit.readReport();
+        },
         [&] {
             std::vector<std::wstring> texts;
             AppendMenuTexts(menu, true, texts);

@@ -71,9 +71,13 @@ private:
     static std::vector<MenuShape> FlatShape(const LanguageCase& languageCase);
 };
 
-void ApplyDialog(benchmark::State& state, LoadedDocuments& documents, UiBench& ui);
+// With the fit check on, every apply is followed by the reading of its report, as a host that
+// turns the check on does; it stays on for the run only.
+enum class FitCheck { kOff, kOn };
+void ApplyDialog(benchmark::State& state, LoadedDocuments& documents, UiBench& ui,
+                 FitCheck fitCheck = FitCheck::kOff);
 void ApplyMenu(benchmark::State& state, LoadedDocuments& documents, const UiSequence& sequence,
-               HMENU menu, unsigned int menuId);
+               HMENU menu, unsigned int menuId, FitCheck fitCheck = FitCheck::kOff);
 void ExportDialog(benchmark::State& state, const BenchDirectory& directory, UiBench& ui);
 void ExportMenu(benchmark::State& state, const BenchDirectory& directory, UiBench& ui);
 // The Win32 calls the menu apply makes, with one text for every item and no lookup: what the

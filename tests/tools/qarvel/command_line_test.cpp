@@ -71,9 +71,8 @@ TEST(CommandLineTest, NearestNameIsATypoAwayOrNone) {
         const char* nearest;  // null: none is near
     };
     const Case cases[] = {
-        {"chek", "check"},   {"chcek", "check"},    {"checks", "check"}, {"nwe", "new"},
-        {"statsu", "status"}, {"CHECK", nullptr},    {"translate", nullptr},
-        {"", nullptr},
+        {"chek", "check"},    {"chcek", "check"}, {"checks", "check"},    {"nwe", "new"},
+        {"statsu", "status"}, {"CHECK", nullptr}, {"translate", nullptr}, {"", nullptr},
     };
     for (const Case& test : cases) {
         const std::optional<std::string> nearest = qarvel::tool::NearestName(test.given, commands);
@@ -118,18 +117,19 @@ TEST(CommandLineTest, OnlyAndSkipChooseTheChecks) {
 TEST(CommandLineTest, DiagnosticsInGnuAndMsvcForm) {
     TempAppDir app("qarvel-command-line");
     WriteFindings(app);
-    const std::string orvan = ArgumentPath(app.path() / "Language" / "ORVAN") + "/";
+    const std::string deutsch = ArgumentPath(app.path() / "Language" / "ORVAN" / "Deutsch.xml");
+    const std::string english = ArgumentPath(app.path() / "Language" / "ORVAN" / "English.xml");
     const std::string german = "access key lost: the reference has \"&One\", this \"One\"";
-    const std::string english = "IDS with ID \"1\" is never found: the one at line 5 comes first "
-                                "in this Sub";
+    const std::string duplicate =
+        "IDS with ID \"1\" is never found: the one at line 5 comes first "
+        "in this Sub";
     const ToolRun gnu = Check(app, {"--diagnostics-format", "gnu"});
-    EXPECT_EQ(gnu.err, orvan + "Deutsch.xml:5:13: warning: " + german + " [access-key]\n" +
-                           orvan + "English.xml:6:1: error: " + english + " [duplicate-id]\n");
+    EXPECT_EQ(gnu.err, deutsch + ":5:13: warning: " + german + " [access-key]\n" + english +
+                           ":6:1: error: " + duplicate + " [duplicate-id]\n");
     EXPECT_EQ(gnu.err, Check(app).err);
     const ToolRun msvc = Check(app, {"--diagnostics-format", "msvc"});
-    EXPECT_EQ(msvc.err, orvan + "Deutsch.xml(5,13): warning QV050: " + german +
-                            " [access-key]\n" + orvan + "English.xml(6,1): error QV020: " +
-                            english + " [duplicate-id]\n");
+    EXPECT_EQ(msvc.err, deutsch + "(5,13): warning QV050: " + german + " [access-key]\n" + english +
+                            "(6,1): error QV020: " + duplicate + " [duplicate-id]\n");
     EXPECT_EQ(msvc.out, "");
     EXPECT_EQ(msvc.status, 1);
     const nlohmann::json report = CheckJson(app);
@@ -140,9 +140,8 @@ TEST(CommandLineTest, DiagnosticsInGnuAndMsvcForm) {
     EXPECT_EQ(whole.status, 0);
     app.writeLanguageFile("Deutsch.xml", std::string(300, '<'));
     EXPECT_EQ(Check(app, {"--diagnostics-format", "msvc", "--format", "text"}).status, 1);
-    EXPECT_EQ(RunQarvel({"check", ArgumentPath(app.path()), "--diagnostics-format", "clang"})
-                  .status,
-              2);
+    EXPECT_EQ(
+        RunQarvel({"check", ArgumentPath(app.path()), "--diagnostics-format", "clang"}).status, 2);
 }
 
 TEST(CommandLineTest, EveryCheckHasItsOwnNumberAndIsDocumented) {
@@ -157,10 +156,10 @@ TEST(CommandLineTest, EveryCheckHasItsOwnNumberAndIsDocumented) {
         EXPECT_TRUE(names.insert(name).second) << name;
         const std::string code = qarvel::tool::CheckCode(name);
         // The guide's table: | `name` | severity | QVnnn | meaning |
-        const std::string row = "| `" + name + "` | " +
-                                (check.severity == qarvel::tool::Severity::kError ? "error"
-                                                                                  : "warning") +
-                                " | " + code + " |";
+        const std::string row =
+            "| `" + name + "` | " +
+            (check.severity == qarvel::tool::Severity::kError ? "error" : "warning") + " | " +
+            code + " |";
         EXPECT_NE(guide.find(row), std::string::npos) << row;
     }
 }
