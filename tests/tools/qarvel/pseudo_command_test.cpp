@@ -183,6 +183,7 @@ constexpr char kEnglish[] = R"(<?xml version="1.0" encoding="UTF-8"?>
             <IDS ID="119" String="..."/>
             <IDS ID="120" String="Tom &amp;"/>
             <IDS ID="121" String="Tom &amp;."/>
+            <IDS ID="122" String="Hi {0:&#9;x}"/>
         </Sub>
         <Sub Sub="Menu">
             <IDS ID="128_0" String="&amp;File"/>
