@@ -5,32 +5,12 @@
 # the German one that still needs review.
 #   translator-demo.sh WORK native QARVEL
 #   translator-demo.sh WORK windows QARVEL_EXE WINE_RUN PREFIX
-# Under Wine the tool gets the folders as Windows paths on drive Z:; what it prints names none.
 set -euo pipefail
-work=$(cd "$1" && pwd)
-mode=$2
-tool=$3
-case "$mode" in
-native)
-    app=$work/app
-    exported=$app/Language/MainFrame_Menu__128.xml
-    qarvel() { "$tool" "$@"; }
-    ;;
-windows)
-    wine_run=$4
-    prefix=$5
-    app="Z:${work//\//\\}\\app"
-    exported="$app\\Language\\MainFrame_Menu__128.xml"
-    qarvel() {
-        bash "$wine_run" "$prefix" "$tool" "$@" | tr -d '\r'
-        return "${PIPESTATUS[0]}"
-    }
-    ;;
-*)
-    echo "unknown mode $mode" >&2
-    exit 2
-    ;;
-esac
+# shellcheck source=demo-tool.sh
+source "$(dirname "$0")/demo-tool.sh" "$@"
+work=$demo_work
+app=$(tool_path app)
+exported=$(tool_path app/Language/MainFrame_Menu__128.xml)
 
 perl -pi -e 's/String="&amp;Open\.\.\./String="&amp;Open file.../' \
     "$work/app/Language/MainFrame_Menu__128.xml"

@@ -14,12 +14,13 @@ rm -rf "$work"
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 actual=$work.out
-translator_demo=$(cd "$(dirname "$0")/../../scripts" && pwd)/translator-demo.sh
+scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
 
 case "$mode" in
 native)
-    "$5" "$sample" "$work" >"$actual"
-    bash "$translator_demo" "$work" native "$6" >>"$actual"
+    bash "$scripts/pseudo-demo.sh" "$sample" "$work" native "$6" >"$actual"
+    "$5" "$work/sample" "$work" >>"$actual"
+    bash "$scripts/translator-demo.sh" "$work" native "$6" >>"$actual"
     ;;
 windows)
     run_demo=$6
@@ -28,8 +29,9 @@ windows)
     forget() { bash "$wine_run" "$prefix" reg delete 'HKLM\SOFTWARE\ORVAN' /f >/dev/null 2>&1 || true; }
     forget
     trap forget EXIT
-    bash "$run_demo" "$wine_run" "$prefix" "$5" "$sample" "$work" >"$actual"
-    bash "$translator_demo" "$work" windows "$9" "$wine_run" "$prefix" >>"$actual"
+    bash "$scripts/pseudo-demo.sh" "$sample" "$work" windows "$9" "$wine_run" "$prefix" >"$actual"
+    bash "$run_demo" "$wine_run" "$prefix" "$5" "$work/sample" "$work" >>"$actual"
+    bash "$scripts/translator-demo.sh" "$work" windows "$9" "$wine_run" "$prefix" >>"$actual"
     ;;
 *)
     echo "unknown mode $mode" >&2
@@ -37,5 +39,15 @@ windows)
     ;;
 esac
 
-WORK=$work perl -pe 's/\Q$ENV{WORK}\E/WORK/g' "$actual" | diff -u "$expected" - &&
-    echo "The demo printed the expected output."
+# Natively the stand-in's fixed metrics make the fit report exact; under Wine its fonts decide
+# what the pseudo-language overflows and by how much, so there only whether a report has
+# findings is compared.
+measured() {
+    if [ "$mode" = windows ]; then
+        perl -0pe 's/  fit report: \d+ cut off\n(    .*: needs \d+ px of \w+, has \d+\n)+/  fit report: some cut off\n/g' "$1"
+    else
+        cat "$1"
+    fi
+}
+WORK=$work perl -pe 's/\Q$ENV{WORK}\E/WORK/g' "$actual" | measured /dev/stdin |
+    diff -u <(measured "$expected") - && echo "The demo printed the expected output."
