@@ -17,6 +17,7 @@
 #include "command_lock.h"
 #include "commands/commands.h"
 #include "commit_journal.h"
+#include "pseudo_text.h"
 #include "tool_error.h"
 #include "tool_paths.h"
 #include "xml_integer.h"
@@ -52,6 +53,19 @@ void RequireCheckNames(const std::vector<std::string>& names) {
             throw ToolError(UnknownNameMessage("check", name, known));
         }
     }
+}
+
+// A whole percentage, plain decimal: "+5", "1e2" or "0x10" would be read otherwise elsewhere.
+int ExpandPercent(const std::string& text) {
+    const bool plain =
+        !text.empty() && text.size() <= 4 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int value = plain ? std::stoi(text) : -1;
+    if (value < 0 || value > kMaxExpansion) {
+        throw ToolError("--expand takes a whole percentage from 0 to " +
+                        std::to_string(kMaxExpansion) + ", not " + text);
+    }
+    return value;
 }
 
 OutputFormat FormatNamed(const std::string& name) {
@@ -92,8 +106,9 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
         ->delimiter(',')
         ->allow_extra_args(false)
         ->excludes(only);
-    check->add_option("--diagnostics-format", diagnosticsFormat,
-                      "gnu (path:line:col: ...) or msvc (path(line,col): warning QV031: ...)")
+    check
+        ->add_option("--diagnostics-format", diagnosticsFormat,
+                     "gnu (path:line:col: ...) or msvc (path(line,col): warning QV031: ...)")
         ->check(CLI::IsMember({"gnu", "msvc"}));
 
     CLI::App* status = app.add_subcommand("status",
@@ -146,6 +161,19 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
         convert->add_option("--from", convertOptions.from, "A .po or .xlf file to import");
     to->excludes(from);
 
+    PseudoOptions pseudoOptions;
+    std::string pseudoId;
+    std::string expand;
+    CLI::App* pseudo = app.add_subcommand(
+        "pseudo", "Makes a pseudo-language of the reference: accented, bracketed, longer texts");
+    addCommon(pseudo);
+    pseudo->add_option("--id", pseudoId, "The new language's ID")->required();
+    pseudo->add_option("--name", pseudoOptions.name, "Its display name")->required();
+    pseudo->add_option("--file", pseudoOptions.file, "Its file name in Language/ORVAN/")
+        ->required();
+    pseudo->add_option("--expand", expand,
+                       "How many percent longer every text grows, 0 to 1000 (default: by length)");
+
     if (const std::optional<std::string> unknown = UnknownNameIn(app, arguments)) {
         err << "qarvel: " << *unknown << "\nRun with --help for more information.\n";
         return kBadUsage;
@@ -165,7 +193,8 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
         // One command at a time, and each first completes what a killed one began.
         const std::filesystem::path languageFolder = PathFromUtf8(appFolder) / "Language";
         const CommandLock lock(languageFolder, hooks.lockWait,
-                               create->parsed() || merge->parsed() || review->parsed() ||
+                               create->parsed() || pseudo->parsed() || merge->parsed() ||
+                                   review->parsed() ||
                                    (convert->parsed() && !convertOptions.from.empty()));
         if (lock.held()) {
             CompleteInterruptedChange(languageFolder);
@@ -192,6 +221,16 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
             newOptions.reference = OptionalLanguageId(reference);
             newOptions.steps = hooks.steps;
             return RunNew(newOptions, out);
+        }
+        if (pseudo->parsed()) {
+            pseudoOptions.appFolder = appFolder;
+            pseudoOptions.id = LanguageId(pseudoId);
+            if (!expand.empty()) {
+                pseudoOptions.expandPercent = ExpandPercent(expand);
+            }
+            pseudoOptions.reference = OptionalLanguageId(reference);
+            pseudoOptions.steps = hooks.steps;
+            return RunPseudo(pseudoOptions, out);
         }
         if (review->parsed()) {
             reviewOptions.appFolder = appFolder;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "checks/check_rules.h"
+#include "text_ends.h"
 
 namespace qarvel::tool {
 
@@ -17,25 +18,19 @@ namespace {
 constexpr std::size_t kLengthFactor = 3;
 constexpr std::size_t kLongText = 20;
 
-bool IsSpace(char32_t c) {
-    return c == U' ' || c == U'\u00A0' || c == U'\u3000';
-}
-
 // A menu text's shortcut follows a tab: the text itself ends before it.
 std::u32string_view Caption(std::u32string_view text) {
     return text.substr(0, text.find(U'\t'));
 }
 
 std::u32string_view TrimmedEnd(std::u32string_view text) {
-    while (!text.empty() && (IsSpace(text.back()) || text.back() == U'\n' || text.back() == U'\r')) {
+    while (!text.empty() && IsSpaceOrLineBreak(text.back())) {
         text.remove_suffix(1);
     }
     return text;
 }
 
-enum class Ending { kNone, kColon, kEllipsis, kFullStop, kQuestion, kExclamation };
-
-// Full-width and ideographic forms count as the marks they stand for; "..." and "…" alike.
+// "..." and "…" alike.
 Ending EndingOf(std::u32string_view text) {
     text = TrimmedEnd(Caption(text));
     if (text.empty()) {
@@ -45,28 +40,7 @@ Ending EndingOf(std::u32string_view text) {
     if (text.size() >= 3 && text.substr(text.size() - 3) == threeDots) {
         return Ending::kEllipsis;
     }
-    switch (text.back()) {
-        case U':':
-        case U'\uFF1A':
-            return Ending::kColon;
-        case U'\u2026':
-        case U'\u22EF':
-            return Ending::kEllipsis;
-        case U'.':
-        case U'\uFF0E':
-        case U'\u3002':
-        case U'\uFF61':
-            return Ending::kFullStop;
-        case U'?':
-        case U'\uFF1F':
-        case U'\u061F':
-            return Ending::kQuestion;
-        case U'!':
-        case U'\uFF01':
-            return Ending::kExclamation;
-        default:
-            return Ending::kNone;
-    }
+    return EndingMark(text.back());
 }
 
 const char* EndingName(Ending ending) {
@@ -115,8 +89,8 @@ void CheckTextForm(const ReferenceTexts& reference, const Language& language,
                                          message + " (the reference: " + Quoted(original) + ")"));
         };
         if (IsSpace(had.front()) != IsSpace(has.front())) {
-            report("whitespace", IsSpace(had.front()) ? "the leading space is lost"
-                                                      : "a leading space is added");
+            report("whitespace",
+                   IsSpace(had.front()) ? "the leading space is lost" : "a leading space is added");
         }
         if (IsSpace(had.back()) != IsSpace(has.back())) {
             report("whitespace", IsSpace(had.back()) ? "the trailing space is lost"

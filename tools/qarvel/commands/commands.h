@@ -50,6 +50,18 @@ struct NewOptions {
 };
 int RunNew(const NewOptions& options, std::ostream& out);
 
+// A pseudo-language of the reference's texts (pseudo_text.h), added as `new` adds a language.
+struct PseudoOptions {
+    std::string appFolder;
+    std::int32_t id = 0;
+    std::string name;
+    std::string file;
+    std::optional<int> expandPercent;  // none: by each text's length
+    std::optional<std::int32_t> reference;
+    ReplacementSteps* steps = nullptr;
+};
+int RunPseudo(const PseudoOptions& options, std::ostream& out);
+
 struct MergeOptions {
     std::string appFolder;
     bool prune = false;

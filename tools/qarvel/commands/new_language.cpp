@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app_folder.h"
+#include "commands/add_language.h"
 #include "commands/commands.h"
 #include "formats/export_file.h"
 #include "formats/xml_writer.h"
@@ -65,9 +66,25 @@ void AddCatalogueType(TiXmlDocument& catalogue, const std::vector<CatalogueEntry
     }
 }
 
+void MakeTexts(TiXmlDocument& document, const TextMaker& textOf) {
+    TiXmlElement* root = document.RootElement();
+    for (TiXmlElement* module = root->FirstChildElement("Module"); module != nullptr;
+         module = module->NextSiblingElement("Module")) {
+        for (TiXmlElement* sub = module->FirstChildElement("Sub"); sub != nullptr;
+             sub = sub->NextSiblingElement("Sub")) {
+            for (TiXmlElement* ids = sub->FirstChildElement("IDS"); ids != nullptr;
+                 ids = ids->NextSiblingElement("IDS")) {
+                if (const char* text = ids->Attribute("String")) {
+                    SetEntryText(*ids, textOf(text));
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
-int RunNew(const NewOptions& options, std::ostream& out) {
+AddedLanguage AddLanguage(const NewOptions& options, const TextMaker& textOf) {
     RequirePlainFileName(options.file);
     // The exports are read beside the folder; what is wrong with them is told only where reading
     // them in turn would have told it.
@@ -107,6 +124,9 @@ int RunNew(const NewOptions& options, std::ostream& out) {
     for (const ExportFile& exported : exports) {
         fromExports += AddMissingEntries(edit, exported);
     }
+    if (textOf) {
+        MakeTexts(document, textOf);
+    }
     AddCatalogueType(*app.catalogue().document, app.entries(), options);
 
     app.requireNoLinksTo({target, app.catalogue().path});
@@ -115,9 +135,14 @@ int RunNew(const NewOptions& options, std::ostream& out) {
     replacement.add(*app.catalogue().document, LayoutOf(app.catalogue().path),
                     app.catalogue().path);
     replacement.commit();
-    out << "Created Language/ORVAN/" << options.file << " with "
-        << LanguageFileEntries(document).size() << " entries (" << fromExports
-        << " from exports); added language " << options.id << " to Language/Language.xml\n";
+    return {LanguageFileEntries(document).size(), fromExports};
+}
+
+int RunNew(const NewOptions& options, std::ostream& out) {
+    const AddedLanguage added = AddLanguage(options, nullptr);
+    out << "Created Language/ORVAN/" << options.file << " with " << added.entries << " entries ("
+        << added.fromExports << " from exports); added language " << options.id
+        << " to Language/Language.xml\n";
     return kDone;
 }
 
