@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "bromix.h"
@@ -30,13 +31,18 @@ std::string Printable(const wchar_t* text) {
 
 // --- The host's user interface, as its resources would give it before any language applies.
 
-HWND BuildOptionsDialog() {
+HWND BuildOptionsDialog(HFONT font) {
     HWND dialog = CreateWindowExW(0, L"#32770", sample::kOptionsCaption, WS_OVERLAPPEDWINDOW, 0, 0,
                                   320, 200, nullptr, nullptr, nullptr, nullptr);
     for (const sample::OptionsControl& control : sample::OptionsControls()) {
-        CreateWindowExW(0, control.className, control.caption, WS_CHILD | WS_VISIBLE, 0, 0, 80, 20,
-                        dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), nullptr,
-                        nullptr);
+        HWND child = CreateWindowExW(0, control.className, control.caption,
+                                     WS_CHILD | WS_VISIBLE | sample::ControlStyle(control.kind),
+                                     control.x, control.y, control.width, control.height, dialog,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
+                                     nullptr, nullptr);
+        if (font != nullptr) {
+            SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        }
     }
     return dialog;
 }
@@ -94,6 +100,18 @@ void ShowInCurrentLanguage(HWND dialog, HMENU menu) {
               << Printable(QV_GetString(100u, L"MainFrame")) << "\n";
     PrintUserInterface(dialog, menu);
     std::cout << "  message Msg_150 " << Printable(QV_GetString(L"Msg_150")) << "\n";
+    // The captions just set, measured in the controls' fonts: what would be cut off.
+    const wchar_t* report = nullptr;
+    const int findings = QV_GetFitReport(&report);
+    if (findings == 0) {
+        std::cout << "  fit report: every caption fits\n";
+        return;
+    }
+    std::cout << "  fit report: " << findings << " cut off\n";
+    std::istringstream lines(BX_Unicode2Utf8(report));
+    for (std::string line; std::getline(lines, line);) {
+        std::cout << "    " << line << "\n";
+    }
 }
 
 void ExportForTranslators(HWND dialog, HMENU menu, const fs::path& languageFolder) {
@@ -145,13 +163,15 @@ int main(int argc, char** argv) {
 #endif
     CreateSettingKey();
 
-    HWND dialog = BuildOptionsDialog();
+    const sample::Font font(sample::CreateDialogFont());
+    HWND dialog = BuildOptionsDialog(font.get());
     HMENU menu = sample::BuildMainMenu();
     std::cout << "\nAs built, before any language is applied:\n";
     PrintUserInterface(dialog, menu);
     std::cout << "\n";
     ExportForTranslators(dialog, menu, app / "Language");
 
+    QV_SetFitCheck(1);
     if (QV_LoadQarvel() != 1) {
         std::cerr << "The persisted language did not load.\n";
     }

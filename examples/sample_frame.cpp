@@ -17,37 +17,11 @@ const int kOptionsY = 120;
 const int kOptionsWidth = 262;
 const int kOptionsHeight = 196;
 
-DWORD ControlStyle(OptionsControl::Kind kind) {
-    switch (kind) {
-        case OptionsControl::kLabel:
-            return SS_LEFT;
-        case OptionsControl::kDefaultButton:
-            return BS_DEFPUSHBUTTON | WS_TABSTOP;
-        case OptionsControl::kButton:
-            return BS_PUSHBUTTON | WS_TABSTOP;
-        case OptionsControl::kGroupBox:
-            return BS_GROUPBOX;
-        case OptionsControl::kCheckBox:
-            return BS_AUTOCHECKBOX | WS_TABSTOP;
-    }
-    return 0;
-}
-
 HWND Checked(HWND window, const char* what) {
     if (window == nullptr) {
         throw std::runtime_error(what);
     }
     return window;
-}
-
-// The desktop's dialog font, as a dialog with DS_SHELLFONT gets it.
-HFONT DialogFont() {
-    NONCLIENTMETRICSW metrics = {};
-    metrics.cbSize = sizeof(metrics);
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
-        return nullptr;
-    }
-    return CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
 HWND CreateFrame(HINSTANCE instance) {
@@ -106,12 +80,6 @@ WindowClass::~WindowClass() {
     UnregisterClassW(name_, instance_);
 }
 
-Font::~Font() {
-    if (font_ != nullptr) {
-        DeleteObject(font_);
-    }
-}
-
 Window::~Window() {
     if (IsWindow(window_)) {
         DestroyWindow(window_);
@@ -120,7 +88,7 @@ Window::~Window() {
 
 SampleFrame::SampleFrame(HINSTANCE instance)
     : class_(instance, kFrameClass),
-      font_(DialogFont()),
+      font_(CreateDialogFont()),
       frame_(CreateFrame(instance)),
       options_(CreateOptions(instance, frame_.get(), font_.get())),
       outlines_(options_.get()) {}

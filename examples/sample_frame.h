@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fit_outlines.h"
+#include "sample_options.h"
 
 namespace sample {
 
@@ -28,19 +29,6 @@ public:
 private:
     HINSTANCE instance_;
     const wchar_t* name_;
-};
-
-// A font deleted when it goes; null when Win32 gave none.
-class Font {
-public:
-    explicit Font(HFONT font) : font_(font) {}
-    ~Font();
-    Font(const Font&) = delete;
-    Font& operator=(const Font&) = delete;
-    HFONT get() const { return font_; }
-
-private:
-    HFONT font_;
 };
 
 // A window destroyed, with its children and its menu, when it goes.

@@ -4,6 +4,8 @@
 #ifndef QARVEL_EXAMPLES_SAMPLE_OPTIONS_H
 #define QARVEL_EXAMPLES_SAMPLE_OPTIONS_H
 
+#include <win32_api.h>
+
 #include <vector>
 
 namespace sample {
@@ -23,6 +25,25 @@ struct OptionsControl {
 };
 
 std::vector<OptionsControl> OptionsControls();
+
+// The window style a dialog template gives a control of that kind.
+DWORD ControlStyle(OptionsControl::Kind kind);
+
+// The desktop's dialog font, as a dialog with DS_SHELLFONT gets it; null when Win32 gives none.
+HFONT CreateDialogFont();
+
+// A font deleted when it goes; null when Win32 gave none.
+class Font {
+public:
+    explicit Font(HFONT font) : font_(font) {}
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+    HFONT get() const { return font_; }
+
+private:
+    HFONT font_;
+};
 
 }  // namespace sample
 

@@ -73,27 +73,35 @@ std::size_t CodePointLength(std::string_view text, std::size_t at) {
     return static_cast<std::size_t>(i - text.begin()) - at;
 }
 
-std::string Accented(std::string_view core) {
-    const std::vector<Placeholder> placeholders = PlaceholdersOf(core);
+// The letters of text[begin, end) accented; `placeholders` are the whole text's, as `check` finds
+// them, none of them across either end.
+std::string Accented(std::string_view text, std::size_t begin, std::size_t end,
+                     const std::vector<Placeholder>& placeholders) {
     auto placeholder = placeholders.begin();
+    while (placeholder != placeholders.end() && placeholder->at < begin) {
+        ++placeholder;
+    }
+    const auto placeholderAt = [&](std::size_t i) {
+        return placeholder != placeholders.end() && placeholder->at == i;
+    };
     std::string out;
-    std::size_t i = 0;
-    while (i < core.size()) {
-        if (placeholder != placeholders.end() && placeholder->at == i) {
+    std::size_t i = begin;
+    while (i < end) {
+        if (placeholderAt(i)) {
             out += placeholder->spelled;
             i += placeholder->spelled.size();
             ++placeholder;
             continue;
         }
-        const char c = core[i];
-        if (c == '&' && i + 1 < core.size()) {
+        const char c = text[i];
+        if (c == '&' && i + 1 < end) {
             // The access key stays the letter the user presses, and the one `check` compares
             // across the menu; "&&" stays a literal '&'.
             out += c;
             ++i;
-            if (placeholder == placeholders.end() || placeholder->at != i) {
-                const std::size_t length = CodePointLength(core, i);
-                out.append(core.substr(i, length));
+            if (!placeholderAt(i)) {
+                const std::size_t length = CodePointLength(text, i);
+                out.append(text.substr(i, length));
                 i += length;
             }
             continue;
@@ -104,15 +112,29 @@ std::string Accented(std::string_view core) {
     return out;
 }
 
+// Where the caption ends: at the first tab, which begins a menu text's shortcut, or before a
+// placeholder ("{0:\t}") that runs across it, which stays whole.
+std::size_t CaptionEnd(std::string_view text, const std::vector<Placeholder>& placeholders) {
+    const std::size_t tab = text.find('\t');
+    if (tab == std::string_view::npos) {
+        return text.size();
+    }
+    for (const Placeholder& placeholder : placeholders) {
+        if (placeholder.at < tab && placeholder.at + placeholder.spelled.size() > tab) {
+            return placeholder.at;
+        }
+    }
+    return tab;
+}
+
 }  // namespace
 
 std::string PseudoText(std::string_view text, std::optional<int> flatPercent) {
     if (!utf8::is_valid(text.begin(), text.end())) {
         return std::string(text);
     }
-    // A menu text's shortcut follows its first tab.
-    const std::string_view caption = text.substr(0, text.find('\t'));
-    const std::string_view shortcut = text.substr(caption.size());
+    const std::vector<Placeholder> placeholders = PlaceholdersOf(text);
+    const std::string_view caption = text.substr(0, CaptionEnd(text, placeholders));
     auto begin = caption.begin();
     auto end = caption.end();
     while (begin != end) {
@@ -130,6 +152,14 @@ std::string PseudoText(std::string_view text, std::optional<int> flatPercent) {
         }
         end = previous;
     }
+    // A lone '&' there marks what follows the text, as in the reference, and not the padding.
+    std::size_t ampersands = 0;
+    for (auto at = end; at != begin && *(at - 1) == '&'; --at) {
+        ++ampersands;
+    }
+    if (ampersands % 2 == 1) {
+        --end;
+    }
     if (begin == end) {
         return std::string(text);
     }
@@ -139,15 +169,14 @@ std::string PseudoText(std::string_view text, std::optional<int> flatPercent) {
     const std::size_t padding = growth > kBrackets ? growth - kBrackets : 0;
 
     const auto offset = [&](std::string_view::const_iterator at) {
-        return static_cast<std::size_t>(at - caption.begin());
+        return static_cast<std::size_t>(at - text.begin());
     };
-    std::string out(caption.substr(0, offset(begin)));
+    std::string out(text.substr(0, offset(begin)));
     out += '[';
-    out += Accented(caption.substr(offset(begin), offset(end) - offset(begin)));
+    out += Accented(text, offset(begin), offset(end), placeholders);
     out.append(padding, kPadding);
     out += ']';
-    out.append(caption.substr(offset(end)));
-    out.append(shortcut);
+    out.append(text.substr(offset(end)));
     return out;
 }
 

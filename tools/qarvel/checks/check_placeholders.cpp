@@ -1,7 +1,6 @@
 // Placeholders a host fills in: printf conversions ("%s", "%1$d", "%ls") and numbered braces
 // ("{0}", "{1:N2}"). A translation takes the reference's, in any order where they are numbered.
 #include <algorithm>
-#include <cstring>
 #include <set>
 #include <string>
 #include <string_view>
@@ -75,8 +74,8 @@ void CheckPlaceholders(const ReferenceTexts& reference, const Language& language
             return;
         }
         std::string message;
-        const bool numbered =
-            std::any_of(has.begin(), has.end(), [](const Placeholder& p) { return p.positional; });
+        const bool numbered = std::any_of(has.begin(), has.end(),
+                                          [](const Placeholder& p) { return p.positional; });
         if (!numbered && KindsOf(had) == KindsOf(has)) {
             message = "placeholders " + Quoted(Spelled(has)) +
                       " stand in another order than the reference's " + Quoted(Spelled(had)) +
@@ -89,8 +88,7 @@ void CheckPlaceholders(const ReferenceTexts& reference, const Language& language
                 message += " missing " + missing;
             }
             if (!added.empty()) {
-                message +=
-                    std::string(missing.empty() ? "" : ";") + " not in the reference " + added;
+                message += std::string(missing.empty() ? "" : ";") + " not in the reference " + added;
             }
         }
         found.push_back(DiagnosticAt(language.file, TextPlace(entry), "placeholder", message));

@@ -89,8 +89,8 @@ void CheckTextForm(const ReferenceTexts& reference, const Language& language,
                                          message + " (the reference: " + Quoted(original) + ")"));
         };
         if (IsSpace(had.front()) != IsSpace(has.front())) {
-            report("whitespace",
-                   IsSpace(had.front()) ? "the leading space is lost" : "a leading space is added");
+            report("whitespace", IsSpace(had.front()) ? "the leading space is lost"
+                                                      : "a leading space is added");
         }
         if (IsSpace(had.back()) != IsSpace(has.back())) {
             report("whitespace", IsSpace(had.back()) ? "the trailing space is lost"

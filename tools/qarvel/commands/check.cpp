@@ -90,13 +90,13 @@ int Report(std::vector<Diagnostic> found, const CheckOptions& options, std::ostr
     const auto named = [](const std::vector<std::string>& names, const Diagnostic& diagnostic) {
         return std::find(names.begin(), names.end(), diagnostic.check) != names.end();
     };
-    found.erase(
-        std::remove_if(found.begin(), found.end(),
-                       [&](const Diagnostic& diagnostic) {
-                           return (!options.only.empty() && !named(options.only, diagnostic)) ||
-                                  named(options.skip, diagnostic);
-                       }),
-        found.end());
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [&](const Diagnostic& diagnostic) {
+                                   return (!options.only.empty() &&
+                                           !named(options.only, diagnostic)) ||
+                                          named(options.skip, diagnostic);
+                               }),
+                found.end());
     if (options.format == OutputFormat::kJson) {
         PrintDiagnosticsJson(found, out);
     } else {
