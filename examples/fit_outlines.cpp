@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace sample {
 
