@@ -94,7 +94,7 @@ void PrintUserInterface(HWND dialog, HMENU menu) {
 }
 
 void ShowInCurrentLanguage(HWND dialog, HMENU menu) {
-    QV_SetDlgStrings(dialog, sample::kOptionsDialogId, L"Options");
+    QV_SetDlgStrings(dialog, sample::kOptionsDialogId, sample::kOptionsModule);
     QV_SetMenuStrings(menu, sample::kMainMenuId, L"MainFrame");
     std::cout << "\nLanguage " << QV_GetLanguage() << ", window title "
               << Printable(QV_GetString(100u, L"MainFrame")) << "\n";
@@ -116,7 +116,8 @@ void ShowInCurrentLanguage(HWND dialog, HMENU menu) {
 
 void ExportForTranslators(HWND dialog, HMENU menu, const fs::path& languageFolder) {
     std::cout << "Exported for translators:\n";
-    const int dialogExported = QV_GetDlgStrings(dialog, sample::kOptionsDialogId, L"Options");
+    const int dialogExported =
+        QV_GetDlgStrings(dialog, sample::kOptionsDialogId, sample::kOptionsModule);
     const int menuExported = QV_GetMenuStrings(menu, sample::kMainMenuId, L"MainFrame");
     for (const char* name : {"Options__200.xml", "MainFrame_Menu__128.xml"}) {
         std::cout << "  " << (languageFolder / name).u8string() << "\n";

@@ -90,14 +90,20 @@ SampleFrame::SampleFrame(HINSTANCE instance)
     : class_(instance, kFrameClass),
       font_(CreateDialogFont()),
       frame_(CreateFrame(instance)),
-      options_(CreateOptions(instance, frame_.get(), font_.get())) {}
+      options_(CreateOptions(instance, frame_.get(), font_.get())),
+      outlines_(options_.get()) {}
 
-void SampleFrame::applyCurrentLanguage() const {
+void SampleFrame::applyCurrentLanguage() {
+    QV_GetFitReport(nullptr);
     // The frame has no child windows: this sets its title alone.
     QV_SetDlgStrings(frame_.get(), kMainFrameTitleId, L"MainFrame");
     QV_SetMenuStrings(menuBar(), kMainMenuId, L"MainFrame");
     DrawMenuBar(frame_.get());
-    QV_SetDlgStrings(options_.get(), kOptionsDialogId, L"Options");
+    QV_SetDlgStrings(options_.get(), kOptionsDialogId, kOptionsModule);
+    const wchar_t* report = nullptr;
+    QV_GetFitReport(&report);
+    fitReport_ = report;
+    outlines_.outline(ControlsNamedInFitReport(fitReport_, kOptionsModule, kOptionsDialogId));
 }
 
 void SampleFrame::show() const {

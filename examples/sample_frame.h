@@ -6,6 +6,10 @@
 
 #include <windows.h>
 
+#include <set>
+#include <string>
+
+#include "fit_outlines.h"
 #include "sample_options.h"
 
 namespace sample {
@@ -50,17 +54,25 @@ public:
     HWND options() const { return options_.get(); }
     HMENU menuBar() const { return GetMenu(frame_.get()); }
 
-    // Writes the loaded language into the title, the menu bar and the Options dialog.
-    void applyCurrentLanguage() const;
+    // Writes the loaded language into the title, the menu bar and the Options dialog, then reads
+    // the fit report and outlines the controls of the Options dialog it names: none while the
+    // fit check is off. Findings made before it are read and dropped first.
+    void applyCurrentLanguage();
+    // The report's lines of the last apply, and the controls of the Options dialog outlined.
+    const std::wstring& fitReport() const { return fitReport_; }
+    const std::set<int>& outlinedControls() const { return outlines_.outlined(); }
     // Shows the frame active and the Options dialog over it.
     void show() const;
 
 private:
-    // Declared in the order they are needed: the windows go before their font and class.
+    // Declared in the order they are needed: the windows go before their font and class, the
+    // outlines before the dialog they paint on.
     WindowClass class_;
     Font font_;
     Window frame_;
     Window options_;
+    FitOutlines outlines_;
+    std::wstring fitReport_;
 };
 
 }  // namespace sample

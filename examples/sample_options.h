@@ -11,6 +11,7 @@
 namespace sample {
 
 const unsigned int kOptionsDialogId = 200;
+const wchar_t kOptionsModule[] = L"Options";
 const wchar_t kOptionsCaption[] = L"Options";
 
 struct OptionsControl {

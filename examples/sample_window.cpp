@@ -1,11 +1,12 @@
 // The sample application as a user sees it on Windows: its main window in one language, with the
 // first menu of the menu bar dropped down as Alt and the menu's mnemonic would drop it, and the
-// Options dialog over the window. Made to be photographed:
+// Options dialog over the window, with every control whose caption the fit check finds cut off
+// outlined in red. Made to be photographed:
 //
 //   sample_window APPLICATION_FOLDER LANGUAGE READY_FILE DONE_FILE
 //
 // It creates READY_FILE once the menu is on the screen and ends when DONE_FILE appears (or after a
-// minute without it).
+// minute without it). The fit report's lines go to the standard output.
 #include <windows.h>
 
 #include <cwchar>
@@ -99,8 +100,10 @@ int Run(int argc, wchar_t** argv) {
         return 1;
     }
 
-    const sample::SampleFrame sample(GetModuleHandleW(nullptr));
+    sample::SampleFrame sample(GetModuleHandleW(nullptr));
+    QV_SetFitCheck(1);
     sample.applyCurrentLanguage();
+    std::cout << BX_Unicode2Utf8(sample.fitReport().c_str()) << std::flush;
     sample.show();
 
     Session session{argv[3], argv[4]};

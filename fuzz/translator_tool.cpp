@@ -2,7 +2,8 @@
 // reference, a translation, the catalogue or a menu export, as the first byte says. check and
 // status must answer with a readable report or refuse; merge and review must leave every file
 // loadable, merge's dry run every file as it was, and convert's round trip through PO and XLIFF
-// every file as it was. Or the file is a PO or XLIFF file that convert imports, leaving every file
+// every file as it was; a pseudo-language made of the reference must give check nothing to
+// compare with it. Or the file is a PO or XLIFF file that convert imports, leaving every file
 // loadable or refusing it.
 // Beside the application folder lies a "victim" folder of loadable language files that a File
 // climbing out would reach: no command may change anything outside the application folder.
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -163,6 +165,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         reviewed.requireLoaded();
     }
     RunTool({"new", app, "--id", "77", "--name", "Fuzz", "--file", "Fuzz.xml"});
+    if (RunTool({"pseudo", app, "--id", "78", "--name", "Pseudo", "--file", "Pseudo.xml"}).status ==
+        0) {
+        qarvel::tool::AppFolder::Open(folder).requireLoaded();
+        const Run pseudoCheck = RunTool({"check", app, "--format", "json"});
+        Check(pseudoCheck.status != 2, "check reads what pseudo wrote");
+        const nlohmann::json report = nlohmann::json::parse(pseudoCheck.out, nullptr, false);
+        Check(!report.is_discarded(), "check's report is JSON");
+        const std::set<std::string> compared = {"access-key", "shortcut", "placeholder",
+                                                "whitespace", "end-punctuation"};
+        for (const nlohmann::json& diagnostic : report.at("diagnostics")) {
+            const std::filesystem::path file =
+                std::filesystem::u8path(diagnostic.at("file").get<std::string>());
+            Check(file.filename() != "Pseudo.xml" ||
+                      compared.count(diagnostic.at("check").get<std::string>()) == 0,
+                  "a pseudo-language keeps what check compares with the reference");
+        }
+    }
     Check(TreeOf(victim) == outside, "nothing outside the application folder changes");
     std::size_t beside = 0;
     for (const auto& item : std::filesystem::directory_iterator(root.path())) {

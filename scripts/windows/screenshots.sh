@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Draws the sample application with real Win32 windows, once per language, and saves the pictures
-# in OUTPUT_DIR (default: docs/) as sample-english.png, sample-deutsch.png and sample-nihongo.png:
-# its main window with the menu bar and the first menu dropped down, and the Options dialog.
+# in OUTPUT_DIR (default: docs/) as sample-english.png, sample-deutsch.png, sample-nihongo.png and
+# sample-pseudo.png: its main window with the menu bar and the first menu dropped down, and the
+# Options dialog, whose controls with cut-off captions the fit check outlines in red. The pseudo-
+# language is made for the picture by the Windows build of `qarvel pseudo`; the three translations
+# must fit, and a finding in any of them fails the script.
 # Wine's X11 driver draws them on an Xvfb display; xwd takes the picture and ImageMagick turns it
 # into a small PNG. The Wine prefix is one of its own, WINDOWS_BUILD_DIR/screenshot-prefix, with a
 # desktop the size of the picture and a Japanese font linked to the dialogs' font.
@@ -14,7 +17,8 @@ wine_run=$root/scripts/windows/wine-run.sh
 wine_dir=${QARVEL_WINE_DIR:-/usr/lib/wine}
 # The sample's main window; the desktop and so the picture are exactly its size.
 size=480x360
-languages=("0 english" "1 deutsch" "2 nihongo")
+languages=("0 english" "1 deutsch" "2 nihongo" "3 pseudo")
+pseudo_language=3
 
 fonts=(fonts-wine fonts-wqy-microhei)
 bash "$root/scripts/install-deps.sh" xvfb x11-apps imagemagick "${fonts[@]}"
@@ -22,7 +26,7 @@ QARVEL_WINDOWS_ARCH=$arch WINDOWS_BUILD_DIR=$build_dir bash "$root/scripts/windo
 cmake -S "$root" -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQARVEL_WINDOWS_DEPS="$build_dir/deps/prefix" -DQARVEL_WINEPREFIX="$build_dir/wineprefix" \
     >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)" --target sample_window
+cmake --build "$build_dir" --parallel "$(nproc)" --target sample_window qarvel_tool
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -80,13 +84,16 @@ fi
 
 windows_path() { echo "Z:${1//\//\\}"; }
 cp -r "$root/examples/sample-app" "$work/app"
+bash "$wine_run" "$prefix" "$build_dir/bin/qarvel.exe" pseudo "$(windows_path "$work/app")" \
+    --id "$pseudo_language" --name Pseudo --file Pseudo.xml | tr -d '\r'
 status=0
 for entry in "${languages[@]}"; do
     read -r language name <<<"$entry"
     ready=$work/ready-$language
     done_file=$work/done-$language
+    report=$work/report-$language
     bash "$wine_run" "$prefix" "$build_dir/bin/sample_window.exe" "$(windows_path "$work/app")" \
-        "$language" "$(windows_path "$ready")" "$(windows_path "$done_file")" &
+        "$language" "$(windows_path "$ready")" "$(windows_path "$done_file")" >"$report" &
     program=$!
     for _ in $(seq 1 300); do
         [ -f "$ready" ] || ! kill -0 "$program" 2>/dev/null && break
@@ -108,5 +115,12 @@ for entry in "${languages[@]}"; do
         status=1
     fi
     echo "$picture ($(stat -c %s "$picture") bytes)"
+    # The fit report's lines: the controls outlined in the picture.
+    tr -d '\r' <"$report" | sed 's/^/    cut off: /'
+    if [ "$language" != "$pseudo_language" ] && [ -s "$report" ]; then
+        echo "Language $language does not fit the sample's layout: widen its controls in" \
+            "examples/sample_options.cpp" >&2
+        status=1
+    fi
 done
 exit $status

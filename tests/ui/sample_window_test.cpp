@@ -1,7 +1,8 @@
 // The sample application as scripts/windows/screenshots.sh draws it: a real top-level window with
 // its menu bar, and the Options dialog, which after each switch of language show exactly the
-// captions of that language's file. Windows only: the stand-in has no window classes and no menu
-// bar set on a window.
+// captions of that language's file, and outline in red exactly the controls whose captions the fit
+// check finds cut off. Windows only: the stand-in has no window classes and no menu bar set on a
+// window.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 #include <windows.h>
@@ -10,10 +11,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "bromix.h"
+#include "fit_outlines.h"
 #include "fresh_registry.h"
 #include "qarvel.h"
 #include "sample_frame.h"
@@ -160,7 +163,7 @@ TEST_F(SampleWindowTest, EveryLanguageShowsExactlyTheCaptionsOfItsFile) {
     const std::vector<Language> languages = CatalogueLanguages();
     ASSERT_FALSE(languages.empty());
     ASSERT_EQ(QV_LoadQarvel(), 1);
-    const sample::SampleFrame sample(GetModuleHandleW(nullptr));
+    sample::SampleFrame sample(GetModuleHandleW(nullptr));
     ASSERT_EQ(GetAncestor(sample.frame(), GA_ROOT), sample.frame()) << "a top-level window";
     ASSERT_NE(sample.menuBar(), nullptr) << "with a menu bar";
 
@@ -178,6 +181,166 @@ TEST_F(SampleWindowTest, EveryLanguageShowsExactlyTheCaptionsOfItsFile) {
         EXPECT_EQ(MainFrameCaptions(sample), FileCaptions(language.file, "MainFrame"));
         EXPECT_EQ(OptionsCaptions(sample), FileCaptions(language.file, "Options"));
     }
+}
+
+TEST(FitReportControlsTest, NamesOnlyTheDialogsOwnControls) {
+    struct Case {
+        const char* what;
+        std::wstring report;
+        std::set<int> controls;
+    };
+    const std::vector<Case> cases = {
+        {"empty", L"", {}},
+        {"two findings",
+         L"Options, dialog 200, control 205, \"Zeilennummern anzeigen\": needs 193 px of width, "
+         L"has 168\n"
+         L"Options, dialog 200, control 201, \"&Sprache:\": needs 40 px of height, has 18\n",
+         {201, 205}},
+        {"the menu bar and other dialogs are no control of it",
+         L"MainFrame, menu 128, menu bar, \"&Datei | &Hilfe\": needs 530 px of width, has 464\n"
+         L"Options, dialog 2000, control 7, \"x\": needs 9 px of width, has 8\n"
+         L"Options2, dialog 200, control 8, \"x\": needs 9 px of width, has 8\n"
+         L"MainFrame, dialog 200, control 9, \"x\": needs 9 px of width, has 8\n",
+         {}},
+        {"a caption that looks like a finding",
+         L"Options, dialog 300, control 1, \"Options, dialog 200, control 6, \": needs 9 px of "
+         L"width, has 8\n"
+         L"Options, dialog 200, control 203, \"Options, dialog 200, control 4,\": needs 9 px of "
+         L"width, has 8\n",
+         {203}},
+        {"the last line without its end",
+         L"Options, dialog 200, control 202, \"Anwenden\": needs 90 px of width, has 84",
+         {202}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sample::ControlsNamedInFitReport(c.report, sample::kOptionsModule,
+                                                   sample::kOptionsDialogId),
+                  c.controls)
+            << c.what;
+    }
+}
+
+// A caption no control of the sample can show on one line, whatever the font, and one every
+// control can.
+const std::string kCutOff(120, 'W');
+const char kFits[] = "Ok";
+
+bool IsRed(COLORREF colour) {
+    return colour == RGB(255, 0, 0);
+}
+
+// The Options dialog as it paints itself, with a memory device context in place of the screen.
+class DialogPicture {
+public:
+    explicit DialogPicture(HWND dialog) {
+        RECT client{};
+        GetClientRect(dialog, &client);
+        HDC screen = GetDC(nullptr);
+        dc_ = CreateCompatibleDC(screen);
+        bitmap_ = CreateCompatibleBitmap(screen, client.right, client.bottom);
+        ReleaseDC(nullptr, screen);
+        previous_ = SelectObject(dc_, bitmap_);
+        SendMessageW(dialog, WM_PRINT, reinterpret_cast<WPARAM>(dc_), PRF_CLIENT | PRF_ERASEBKGND);
+    }
+    ~DialogPicture() {
+        SelectObject(dc_, previous_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    DialogPicture(const DialogPicture&) = delete;
+    DialogPicture& operator=(const DialogPicture&) = delete;
+
+    // How many of the pixels at each distance up to `thickness` outside the middle of each of the
+    // control's four sides are red.
+    int redAround(HWND dialog, HWND control, int thickness) const {
+        RECT rect{};
+        GetWindowRect(control, &rect);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+        const int middleX = (rect.left + rect.right) / 2;
+        const int middleY = (rect.top + rect.bottom) / 2;
+        int red = 0;
+        for (int distance = 1; distance <= thickness; ++distance) {
+            red += IsRed(GetPixel(dc_, rect.left - distance, middleY));
+            red += IsRed(GetPixel(dc_, rect.right - 1 + distance, middleY));
+            red += IsRed(GetPixel(dc_, middleX, rect.top - distance));
+            red += IsRed(GetPixel(dc_, middleX, rect.bottom - 1 + distance));
+        }
+        return red;
+    }
+
+private:
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+};
+
+TEST_F(SampleWindowTest, OutlinesExactlyTheControlsTheFitReportNames) {
+    struct Case {
+        const char* what;
+        std::set<int> cutOff;  // the Options controls whose captions cannot fit
+        bool menuBarCutOff;
+    };
+    const std::vector<Case> cases = {
+        {"every caption fits", {}, false},
+        {"the label and the check box", {201, 205}, false},
+        {"one button", {203}, false},
+        {"every control", {201, 202, 203, 204, 205}, false},
+        {"the menu bar alone, which is no control of the dialog", {}, true},
+    };
+    QV_SetFitCheck(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string options;
+        for (const sample::OptionsControl& control : sample::OptionsControls()) {
+            options += "<IDS ID=\"" + std::to_string(control.id) + "\" String=\"" +
+                       (c.cutOff.count(control.id) != 0 ? kCutOff : kFits) + "\"/>";
+        }
+        const std::string menuBar = c.menuBarCutOff ? kCutOff : kFits;
+        QV_UnloadQarvel();
+        app_.writeCatalogue("<Languages><Type ID=\"0\" File=\"Cut.xml\"/></Languages>");
+        app_.writeLanguageFile(
+            "Cut.xml",
+            "<Language><Module Module=\"MainFrame\"><Sub Sub=\"Menu\"><IDS ID=\"128_0\" "
+            "String=\"" +
+                menuBar +
+                "\"/></Sub></Module><Module Module=\"Options\">"
+                "<Sub Sub=\"Num\">" +
+                options + "</Sub></Module></Language>");
+        ASSERT_EQ(QV_LoadQarvel(), 1);
+        sample::SampleFrame sample(GetModuleHandleW(nullptr));
+        sample.applyCurrentLanguage();
+
+        EXPECT_EQ(sample.outlinedControls(), c.cutOff) << BX_Unicode2Utf8(sample.fitReport());
+        EXPECT_EQ(sample.fitReport().find(L"menu bar") != std::wstring::npos, c.menuBarCutOff)
+            << BX_Unicode2Utf8(sample.fitReport());
+        const DialogPicture picture(sample.options());
+        for (const sample::OptionsControl& control : sample::OptionsControls()) {
+            const int red =
+                picture.redAround(sample.options(), GetDlgItem(sample.options(), control.id),
+                                  sample::FitOutlines::kThickness);
+            EXPECT_EQ(red,
+                      c.cutOff.count(control.id) != 0 ? 4 * sample::FitOutlines::kThickness : 0)
+                << "control " << control.id;
+        }
+    }
+    QV_SetFitCheck(0);
+}
+
+TEST_F(SampleWindowTest, OutlinesNothingWhileTheFitCheckIsOff) {
+    app_.writeCatalogue("<Languages><Type ID=\"0\" File=\"Cut.xml\"/></Languages>");
+    app_.writeLanguageFile("Cut.xml",
+                           "<Language><Module Module=\"Options\"><Sub Sub=\"Num\">"
+                           "<IDS ID=\"205\" String=\"" +
+                               kCutOff + "\"/></Sub></Module></Language>");
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    sample::SampleFrame sample(GetModuleHandleW(nullptr));
+    sample.applyCurrentLanguage();
+    EXPECT_TRUE(sample.outlinedControls().empty());
+    EXPECT_EQ(sample.fitReport(), L"");
+    EXPECT_EQ(DialogPicture(sample.options())
+                  .redAround(sample.options(), GetDlgItem(sample.options(), 205),
+                             sample::FitOutlines::kThickness),
+              0);
 }
 
 }  // namespace

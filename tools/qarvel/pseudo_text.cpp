@@ -12,8 +12,8 @@ namespace qarvel::tool {
 
 namespace {
 
-// One look-alike per letter, each another letter's in neither case, all precomposed and in the
-// Basic Multilingual Plane, so that every font of a Latin UI shows them.
+// One look-alike per letter and case, no two the same, so that access keys and lookups of other
+// languages' texts stay apart; each precomposed, one UTF-16 unit.
 constexpr char32_t kLowerLookAlikes[26] = {
     U'\u00E5', U'\u1E03', U'\u00E7', U'\u00F0', U'\u00E9', U'\u0192', U'\u011D',
     U'\u0125', U'\u00EE', U'\u0135', U'\u0137', U'\u013C', U'\u1E41', U'\u00F1',

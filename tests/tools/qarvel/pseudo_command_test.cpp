@@ -50,9 +50,8 @@ std::multiset<std::string> FindingsIn(const nlohmann::json& report, const std::s
     return checks;
 }
 
-const std::set<std::string> kComparedWithTheReference = {
-    "access-key",  "duplicate-access-key", "access-key-count", "shortcut",
-    "placeholder", "whitespace",           "end-punctuation"};
+const std::set<std::string> kComparedWithTheReference = {"access-key", "shortcut", "placeholder",
+                                                         "whitespace", "end-punctuation"};
 
 class PseudoCommandTest : public ::testing::Test {
 protected:
@@ -227,6 +226,44 @@ TEST(PseudoChecksTest, CheckFindsNothingItComparesWithTheReference) {
             EXPECT_EQ(findings.count("length"), findings.size());
         }
     }
+}
+
+// Every text of up to four of these pieces, each against the reference: where brackets and
+// padding go must never change what `check` compares.
+TEST(PseudoChecksTest, EveryShortMixOfWhatCheckComparesStaysQuiet) {
+    const std::vector<std::string> pieces = {"a", "&",  "%", "s", "{0", ":",
+                                             "}", "\t", " ", ".", "？", "\n"};
+    std::vector<std::string> texts = {""};
+    for (std::size_t from = 0, length = 1; length <= 4; ++length) {
+        const std::size_t to = texts.size();
+        for (std::size_t i = from; i < to; ++i) {
+            for (const std::string& piece : pieces) {
+                texts.push_back(texts[i] + piece);
+            }
+        }
+        from = to;
+    }
+    std::string body = "<Module Module=\"M\">\n<Sub Sub=\"Num\">\n";
+    for (std::size_t i = 1; i < texts.size(); ++i) {
+        body +=
+            "<IDS ID=\"" + std::to_string(i) + "\" String=\"" + AttributeText(texts[i]) + "\"/>\n";
+    }
+    TempAppDir app("qarvel-pseudo-mixes");
+    app.writeCatalogue(kOnlyEnglish);
+    app.writeLanguageFile("English.xml", LanguageFile(body + "</Sub>\n</Module>\n"));
+    const ToolRun run = RunQarvel(PseudoArguments(app, "9", "Pseudo.xml"));
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const nlohmann::json report = CheckJson(app);
+    std::vector<std::string> compared;
+    for (const nlohmann::json& found : report.at("diagnostics")) {
+        const std::string check = found.at("check").get<std::string>();
+        if (fs::u8path(found.at("file").get<std::string>()).filename().u8string() == "Pseudo.xml" &&
+            kComparedWithTheReference.count(check) != 0) {
+            compared.push_back(check + ": " + found.at("message").get<std::string>());
+        }
+    }
+    EXPECT_EQ(compared, std::vector<std::string>{});
 }
 
 }  // namespace
