@@ -20,7 +20,7 @@ size=480x360
 languages=("0 english" "1 deutsch" "2 nihongo" "3 pseudo")
 pseudo_language=3
 
-fonts=(fonts-wine fonts-wqy-microhei)
+fonts=(fonts-wine fonts-wqy-microhei fonts-dejavu-core)
 bash "$root/scripts/install-deps.sh" xvfb x11-apps imagemagick "${fonts[@]}"
 QARVEL_WINDOWS_ARCH=$arch WINDOWS_BUILD_DIR=$build_dir bash "$root/scripts/windows/build-deps.sh"
 cmake -S "$root" -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
@@ -69,11 +69,12 @@ if [ ! -f "$prefix/qarvel-prefix-ready" ] || [ "$(cat "$prefix/qarvel-prefix-rea
     # and the menu keeps the focus that its tracking needs.
     reg 'HKCU\Software\Wine\Explorer' /v Desktop /d Default
     reg 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$size"
-    # Menus, captions and dialogs use Tahoma, which has no Japanese; Windows links such a font to
-    # one that has, and so does Wine.
+    # Menus, captions and dialogs use Tahoma; Wine's has no Japanese and not every accented letter
+    # of the pseudo-language (Windows' own has those). Windows links such a font to others that
+    # have them, and so does Wine.
     for face in Tahoma 'Tahoma Bold'; do
         reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
-            /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei'
+            /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei\0DejaVuSans.ttf,DejaVu Sans'
     done
     # Wine reads its own fonts (Tahoma, and Marlett for the caption buttons) from where Windows
     # keeps them.
