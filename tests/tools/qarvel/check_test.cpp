@@ -9,9 +9,9 @@
 #include "check_fixture.h"
 #include "fresh_registry.h"
 #include "qarvel.h"
-#include "wide_utf8.h"
 #include "temp_app_dir.h"
 #include "tool_fixture.h"
+#include "wide_utf8.h"
 
 namespace qarvel_test {
 namespace {

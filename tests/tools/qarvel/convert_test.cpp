@@ -68,13 +68,6 @@ TEST(PrintfConversionTest, FindsConversionsButNotLiteralPercents) {
     }
 }
 
-constexpr char kCatalogue[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<Languages>
-    <Type ID="0" Name="English" File="English.xml"/>
-    <Type ID="1" Name="Deutsch" File="Deutsch.xml"/>
-</Languages>
-)";
-
 // Every kind of entry, a module whose name holds the context's separator and escape, an entry a
 // lookup never reaches (the second 101), a marked translation and a missing one.
 constexpr char kEnglish[] = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -161,7 +154,7 @@ protected:
 
     void useSample() { CopySampleApp(app_.path()); }
     void useOwnApp() {
-        app_.writeCatalogue(kCatalogue);
+        app_.writeCatalogue(kEnglishAndDeutschCatalogue);
         app_.writeLanguageFile("English.xml", kEnglish);
         app_.writeLanguageFile("Deutsch.xml", kDeutsch);
     }

@@ -15,17 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-constexpr char kCatalogue[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<Languages>
-    <Type ID="0" Name="English" File="English.xml"/>
-    <Type ID="1" Name="Deutsch" File="Deutsch.xml"/>
-</Languages>
-)";
-
 class MergeReviewTest : public ::testing::Test {
 protected:
     void write(const Lines& english, const Lines& deutsch) {
-        app_.writeCatalogue(kCatalogue);
+        app_.writeCatalogue(kEnglishAndDeutschCatalogue);
         app_.writeLanguageFile("English.xml", MainLanguageFile(english));
         app_.writeLanguageFile("Deutsch.xml", MainLanguageFile(deutsch));
     }

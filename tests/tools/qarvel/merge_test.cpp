@@ -13,17 +13,10 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-constexpr char kCatalogue[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<Languages>
-    <Type ID="0" Name="English" File="English.xml"/>
-    <Type ID="1" Name="Deutsch" File="Deutsch.xml"/>
-</Languages>
-)";
-
 class MergeTest : public ::testing::Test {
 protected:
     void write(const Lines& english, const Lines& deutsch) {
-        app_.writeCatalogue(kCatalogue);
+        app_.writeCatalogue(kEnglishAndDeutschCatalogue);
         app_.writeLanguageFile("English.xml", MainLanguageFile(english));
         app_.writeLanguageFile("Deutsch.xml", MainLanguageFile(deutsch));
     }
@@ -216,7 +209,7 @@ TEST_F(MergeTest, ExportsOfSeveralMenusAndDialogsMergeTogether) {
 }
 
 TEST_F(MergeTest, EachFileKeepsItsIndentationAndLineBreaks) {
-    app_.writeCatalogue(kCatalogue);
+    app_.writeCatalogue(kEnglishAndDeutschCatalogue);
     const Lines entries = {"Num 101=Open", "Menu 128_0=File", "Menu 128_1=View"};
     app_.writeLanguageFile("English.xml", MainLanguageFile(entries, "\t", "\r\n"));
     app_.writeLanguageFile(

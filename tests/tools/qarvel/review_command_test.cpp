@@ -15,17 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-constexpr char kCatalogue[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<Languages>
-    <Type ID="0" Name="English" File="English.xml"/>
-    <Type ID="1" Name="Deutsch" File="Deutsch.xml"/>
-</Languages>
-)";
-
 class ReviewCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app_.writeCatalogue(kCatalogue);
+        app_.writeCatalogue(kEnglishAndDeutschCatalogue);
         app_.writeLanguageFile("English.xml",
                                MainLanguageFile({"Num 101=Open file", "Num 102=Save all",
                                                  "Num 103=Close", "Menu 128_0=File"}));
@@ -111,7 +104,7 @@ TEST_F(ReviewCommandTest, BadUsageOrAnUnknownKeyWritesNothing) {
 
 TEST(ReviewKeyTest, AModuleNameWithASpaceIsSplitAtTheLastOne) {
     TempAppDir app("qarvel-review-space");
-    app.writeCatalogue(kCatalogue);
+    app.writeCatalogue(kEnglishAndDeutschCatalogue);
     const std::string file = R"(<?xml version="1.0" encoding="UTF-8"?>
 <Language>
     <Module Module="Main Frame">

@@ -7,13 +7,6 @@
 namespace qarvel_test {
 namespace {
 
-constexpr char kCatalogue[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<Languages>
-    <Type ID="0" Name="English" File="English.xml"/>
-    <Type ID="1" Name="Deutsch" File="Deutsch.xml"/>
-</Languages>
-)";
-
 constexpr char kEnglish[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <Language>
     <Module Module="Main" Min="100" Max="199">
@@ -59,7 +52,7 @@ constexpr char kDeutsch[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 class StatusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app_.writeCatalogue(kCatalogue);
+        app_.writeCatalogue(kEnglishAndDeutschCatalogue);
         app_.writeLanguageFile("English.xml", kEnglish);
         app_.writeLanguageFile("Deutsch.xml", kDeutsch);
     }

@@ -8,6 +8,14 @@
 
 namespace qarvel_test {
 
+// The catalogue of most of the tool's tests: the reference and one translation.
+inline constexpr char kEnglishAndDeutschCatalogue[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Languages>
+    <Type ID="0" Name="English" File="English.xml"/>
+    <Type ID="1" Name="Deutsch" File="Deutsch.xml"/>
+</Languages>
+)";
+
 struct ToolRun {
     int status = -1;
     std::string out;

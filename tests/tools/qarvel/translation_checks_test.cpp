@@ -39,10 +39,9 @@ void ExpectTranslationsGive(const std::vector<TranslationCase>& cases) {
         app.writeLanguageFile("Deutsch.xml", OneEntry(test.deutsch));
         std::vector<Expected> expected;
         for (const Finding& finding : test.findings) {
-            const std::string severity = std::string(finding.check) == "placeholder" ? "error"
-                                                                                      : "warning";
-            expected.push_back(
-                {"Deutsch.xml", 5, 13, severity, finding.check, finding.message});
+            const std::string severity =
+                std::string(finding.check) == "placeholder" ? "error" : "warning";
+            expected.push_back({"Deutsch.xml", 5, 13, severity, finding.check, finding.message});
         }
         ExpectDiagnostics(CheckJson(app), expected, test.english + " / " + test.deutsch);
     }
@@ -60,14 +59,20 @@ TEST(TranslationChecksTest, PlaceholdersAreTheReferences) {
         {"{0} of {1}", "{1} von {0}", {}},
         {"{0:N2} MB", "{0:N1} MB", {}},
         {"{{0}} as it is", "{{0}} wie es ist", {}},
-        {"%s: %d", "%d: %s",
+        {"%s: %d",
+         "%d: %s",
          {{"placeholder", "\"%d %s\" stand in another order than the reference's \"%s %d\""}}},
         {"%s", "%d", {{"placeholder", "missing \"%s\"; not in the reference \"%d\""}}},
-        {"%ls saved", "%s gespeichert",
+        {"%ls saved",
+         "%s gespeichert",
          {{"placeholder", "missing \"%ls\"; not in the reference \"%s\""}}},
         {"{0} files", "Dateien", {{"placeholder", "missing \"{0}\""}}},
-        {"Open", "%s \xC3\xB6" "ffnen", {{"placeholder", "not in the reference \"%s\""}}},
-        {"{0} of {1}", "{0} von {2}",
+        {"Open",
+         "%s \xC3\xB6"
+         "ffnen",
+         {{"placeholder", "not in the reference \"%s\""}}},
+        {"{0} of {1}",
+         "{0} von {2}",
          {{"placeholder", "missing \"{1}\"; not in the reference \"{2}\""}}},
     });
 }
@@ -80,9 +85,11 @@ TEST(TranslationChecksTest, SpacesAndLineBreaksAreTheReferences) {
         {"Name", " Name", {{"whitespace", "a leading space is added"}}},
         {"Name ", "Name", {{"whitespace", "the trailing space is lost"}}},
         {"Name", "Name ", {{"whitespace", "a trailing space is added"}}},
-        {" Name ", "Name",
+        {" Name ",
+         "Name",
          {{"whitespace", "the leading space is lost"}, {"whitespace", "trailing space is lost"}}},
-        {"Line one\nLine two", "Zeile eins Zeile zwei",
+        {"Line one\nLine two",
+         "Zeile eins Zeile zwei",
          {{"whitespace", "0 line breaks where the reference has 1"}}},
     });
 }
@@ -90,16 +97,27 @@ TEST(TranslationChecksTest, SpacesAndLineBreaksAreTheReferences) {
 TEST(TranslationChecksTest, EndPunctuationIsTheReferences) {
     ExpectTranslationsGive({
         {"Name:", "Name:", {}},
-        {"Open...", "\xC3\x96" "ffnen\xE2\x80\xA6", {}},  // "…" for "..."
+        {"Open...",
+         "\xC3\x96"
+         "ffnen\xE2\x80\xA6",
+         {}},                                                   // "…" for "..."
         {"Done.", "\xE5\xAE\x8C\xE4\xBA\x86\xE3\x80\x82", {}},  // ideographic full stop
         {"Name:", "\xE5\x90\x8D\xE5\x89\x8D\xEF\xBC\x9A", {}},  // full-width colon
         {"Why?", "Warum\xEF\xBC\x9F", {}},
-        {"&Open...\tCtrl+O", "\xC3\x96&" "ffnen...\tStrg+O", {}},
+        {"&Open...\tCtrl+O",
+         "\xC3\x96&"
+         "ffnen...\tStrg+O",
+         {}},
         {"Name: ", "Name: ", {}},
-        {"Name:", "Name",
+        {"Name:",
+         "Name",
          {{"end-punctuation", "ends with no punctuation where the reference ends with a colon"}}},
-        {"Open...", "\xC3\x96" "ffnen", {{"end-punctuation", "reference ends with an ellipsis"}}},
-        {"Stop!", "Halt.",
+        {"Open...",
+         "\xC3\x96"
+         "ffnen",
+         {{"end-punctuation", "reference ends with an ellipsis"}}},
+        {"Stop!",
+         "Halt.",
          {{"end-punctuation", "ends with a full stop where the reference ends with an exclam"}}},
         {"Save as", "Speichern unter:", {{"end-punctuation", "ends with a colon"}}},
         {"Why?", "Warum.", {{"end-punctuation", "where the reference ends with a question mark"}}},
@@ -108,15 +126,17 @@ TEST(TranslationChecksTest, EndPunctuationIsTheReferences) {
 
 TEST(TranslationChecksTest, ATranslationFarLongerThanTheReference) {
     ExpectTranslationsGive({
-        {"OK", "Einverstanden", {}},  // 13 characters: longer, but short
+        {"OK", "Einverstanden", {}},                           // 13 characters: longer, but short
         {"Ten chars.", "Thirty characters long, texts.", {}},  // exactly three times
         {"OK", "Einverstanden, weiter so", {{"length", "24 characters, more than 3 times"}}},
-        {"Ten chars.", "Thirty-one characters long tex.",
+        {"Ten chars.",
+         "Thirty-one characters long tex.",
          {{"length", "31 characters, more than 3 times the reference's 10"}}},
         // Characters, not bytes: 21 of them, 42 bytes.
-        {"Ja \xC3\xBC", "\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC"
-                        "\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC"
-                        "\xC3\xBC\xC3\xBC\xC3\xBC",
+        {"Ja \xC3\xBC",
+         "\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC"
+         "\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC"
+         "\xC3\xBC\xC3\xBC\xC3\xBC",
          {{"length", "21 characters"}}},
     });
 }
@@ -132,7 +152,8 @@ TEST(TranslationChecksTest, AccessKeysAndControlCharactersInAnyText) {
          OneEntry("&A&&&B"),
          {{"English.xml", 5, 13, "warning", "access-key-count", "(\"&A\", \"&B\")"}}},
         {"an access key that is not ASCII",
-         OneEntry("&\xC3\x96" "ffnen &Neu"),
+         OneEntry("&\xC3\x96"
+                  "ffnen &Neu"),
          {{"English.xml", 5, 13, "warning", "access-key-count", "(\"&\xC3\x96\", \"&N\")"}}},
         {"a tab before a shortcut and a line break", OneEntry("Tab\tCtrl+T\nnext"), {}},
         // XML 1.0 allows no character reference to U+0007 either.
@@ -159,10 +180,13 @@ TEST(TranslationChecksTest, OneReferenceTextTranslatedTwoWays) {
     };
     // Lines 5 to 10. The access key may stand elsewhere (a menu needs another key than a
     // button), and a text left untranslated is status's to count.
-    app.writeLanguageFile("English.xml",
-                          file({"Open", "&Open", "Save", "Open", "Save", "Close"}));
-    app.writeLanguageFile("Deutsch.xml", file({"\xC3\x96" "ffnen", "\xC3\x96" "&ffnen",
-                                               "Speichern", "Aufmachen", "Save", "Schlie\xC3\x9F"
+    app.writeLanguageFile("English.xml", file({"Open", "&Open", "Save", "Open", "Save", "Close"}));
+    app.writeLanguageFile("Deutsch.xml", file({"\xC3\x96"
+                                               "ffnen",
+                                               "\xC3\x96"
+                                               "&ffnen",
+                                               "Speichern", "Aufmachen", "Save",
+                                               "Schlie\xC3\x9F"
                                                "en"}));
     ExpectDiagnostics(CheckJson(app),
                       {{"Deutsch.xml", 8, 13, "warning", "inconsistent",
