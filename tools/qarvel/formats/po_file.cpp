@@ -244,9 +244,11 @@ UnitFileContent ReadPoFile(const std::filesystem::path& file) {
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(QARVEL_PO_LEAKS_CHECKED)
 // libgettextpo keeps a copy of the name of every file it reads and never frees it (its lexer's
-// end forgets it); Debian's library is stripped, so its frames name nothing narrower.
-extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() {
+// end forgets it); Debian's library is stripped, so its frames name nothing narrower. The
+// sanitizer's runtime looks the hook up at run time: it must stay visible despite the project's
+// hidden default.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions();
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
     return "leak:libgettextpo\n";
 }
 #endif
