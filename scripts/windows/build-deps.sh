@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows dependencies for QARVEL_WINDOWS_ARCH (x86_64, the default, or i686) into
-# WINDOWS_BUILD_DIR/deps (default: build-windows/deps, for i686 build-windows-i686/deps), each once: TinyXML, expat and Google Benchmark from Debian's source packages with Debian's patches, and
-# GoogleTest from Debian's sources in /usr/src/googletest. utfcpp, CLI11 and nlohmann-json are
+# WINDOWS_BUILD_DIR/deps (default: build-windows/deps, for i686 build-windows-i686/deps), each
+# once: TinyXML, libgettextpo, expat and Google Benchmark from Debian's source packages with
+# Debian's patches, and GoogleTest from Debian's sources in /usr/src/googletest. utfcpp, CLI11 and nlohmann-json are
 # header-only and taken from Debian's packages as they are: their headers and package files are
 # placed in the prefix, since the build machine's include folder must never be a Windows compiler's.
 # A dependency is built again only when its Debian version or the cross compiler changes.
@@ -13,9 +14,10 @@ prefix=$deps/prefix
 cxx=$triple-g++-posix
 
 # llvm's llvm-dlltool makes qarvel.lib; clang and lld build the MSVC-style test host. 32-bit
-# programs run in the same Wine with its 32-bit half, wine32.
-bash "$root/scripts/install-deps.sh" "${mingw_packages[@]}" wine64 "${wine_packages[@]}" dpkg-dev \
-    googletest libgettextpo-dev libcli11-dev nlohmann-json3-dev libbenchmark-dev llvm clang lld
+# programs run in the same Wine with its 32-bit half, wine32. Wine's own fonts (Tahoma, as
+# Windows has it) are what the fit check measures with under Wine.
+bash "$root/scripts/install-deps.sh" "${mingw_packages[@]}" wine64 "${wine_packages[@]}" fonts-wine \
+    dpkg-dev googletest libgettextpo-dev libcli11-dev nlohmann-json3-dev libbenchmark-dev llvm clang lld
 mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
 
 compiler_version=$("$cxx" -dumpfullversion)
