@@ -30,9 +30,8 @@ void RegisterUi(UiBench& ui, LoadedDocuments& documents, const BenchDirectory& d
     add(UiName(kApply, ui.menu), [u, d](benchmark::State& state) {
         ApplyMenu(state, *d, u->menu, u->menuBar.get(), kNestedMenuId);
     });
-    add(UiName(kApplyFitCheck, ui.dialog), [u, d](benchmark::State& state) {
-        ApplyDialog(state, *d, *u, FitCheck::kOn);
-    });
+    add(UiName(kApplyFitCheck, ui.dialog),
+        [u, d](benchmark::State& state) { ApplyDialog(state, *d, *u, FitCheck::kOn); });
     add(UiName(kApplyFitCheck, ui.menu), [u, d](benchmark::State& state) {
         ApplyMenu(state, *d, u->menu, u->menuBar.get(), kNestedMenuId, FitCheck::kOn);
     });

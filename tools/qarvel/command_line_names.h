@@ -21,8 +21,7 @@ std::optional<std::string> NearestName(std::string_view given,
 // "unknown command `chek`: did you mean `check`?", or with the valid names when none is near;
 // "unknown option `--formt` of `check`: ..." with an owner.
 std::string UnknownNameMessage(std::string_view kind, std::string_view given,
-                               const std::vector<std::string>& names,
-                               std::string_view owner = {});
+                               const std::vector<std::string>& names, std::string_view owner = {});
 
 // The message for the first command or option of the arguments (in order) that `app` or its
 // command does not know; nothing when all are known. Values of the options are skipped.

@@ -106,8 +106,9 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
         ->delimiter(',')
         ->allow_extra_args(false)
         ->excludes(only);
-    check->add_option("--diagnostics-format", diagnosticsFormat,
-                      "gnu (path:line:col: ...) or msvc (path(line,col): warning QV031: ...)")
+    check
+        ->add_option("--diagnostics-format", diagnosticsFormat,
+                     "gnu (path:line:col: ...) or msvc (path(line,col): warning QV031: ...)")
         ->check(CLI::IsMember({"gnu", "msvc"}));
 
     CLI::App* status = app.add_subcommand("status",

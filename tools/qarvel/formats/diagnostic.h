@@ -28,7 +28,8 @@ enum class DiagnosticsStyle { kGnu, kMsvc };
 void PrintDiagnosticsText(const std::vector<Diagnostic>& diagnostics, DiagnosticsStyle style,
                           std::ostream& out);
 
-// {"diagnostics": [{"file", "line", "column", "severity", "message", "check", "code"}], "errors": N,
+// {"diagnostics": [{"file", "line", "column", "severity", "message", "check", "code"}], "errors":
+// N,
 //  "warnings": N}
 void PrintDiagnosticsJson(const std::vector<Diagnostic>& diagnostics, std::ostream& out);
 
