@@ -69,6 +69,12 @@ int main() {
 #if !defined(_WIN32)
     // The stand-in's registry goes with the application folder, so every run starts without one.
     Win32StandinSetRegistryRoot((BX_Unicode2Utf8(app) + "registry").c_str());
+#else
+    // A key of its own, gone before the run, so what other programs persisted never decides the
+    // language it starts in.
+    const wchar_t kSettingKey[] = L"Software\\QarvelTests\\ConsumerHost";
+    RegDeleteKeyW(HKEY_CURRENT_USER, kSettingKey);
+    Check(QV_SetSettingKey(HKEY_CURRENT_USER, kSettingKey) == 1, "the host's own key is taken");
 #endif
 
     const std::filesystem::path language = std::filesystem::path(app) / "Language";
