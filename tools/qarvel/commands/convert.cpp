@@ -1,6 +1,7 @@
 // `qarvel convert`: one language's texts to a PO or XLIFF file for a translator's own tool, and
 // back into its language file.
 #include <algorithm>
+#include <future>
 #include <optional>
 
 #include "app_folder.h"
@@ -100,13 +101,15 @@ int ImportUnits(const ConvertOptions& options, std::ostream& out) {
     if (format == UnitFileFormat::kPoTemplate) {
         throw ToolError(options.from + ": a template holds no translations to import");
     }
+    // The language files load while the file to import is read: neither needs the other.
+    std::future<AppFolder> opening = std::async(std::launch::async, OpenFolder, options);
     const UnitFileContent content =
         format == UnitFileFormat::kXliff ? ReadXliffFile(file) : ReadPoFile(file);
     const std::optional<std::int32_t> id = options.language ? options.language : content.language;
     if (!id) {
         throw ToolError(options.from + ": names no language; give --language");
     }
-    AppFolder app = OpenFolder(options);
+    AppFolder app = opening.get();
     Language& reference = *app.reference();
     Language& language = LanguageWithId(app, *id);
     if (language.fileName == reference.fileName) {
