@@ -22,13 +22,23 @@ mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
 
 compiler_version=$("$cxx" -dumpfullversion)
 installed_version() { dpkg-query -W -f='${Version}' "$1"; }
+# Whether STAMP holds KEY, what was built last, and each FILE it made is still there.
+up_to_date() {
+    local stamp=$1 key=$2
+    shift 2
+    [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ] || return 1
+    local file
+    for file in "$@"; do
+        [ -f "$file" ] || return 1
+    done
+}
 
 build_tinyxml() {
     local version
     version=$(installed_version libtinyxml-dev)
     local key="tinyxml $version / $compiler_version"
     local stamp=$deps/tinyxml.stamp
-    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ] && [ -f "$prefix/lib/libtinyxml.a" ]; then
+    if up_to_date "$stamp" "$key" "$prefix/lib/libtinyxml.a"; then
         return
     fi
     echo "Building TinyXML $version for Windows"
@@ -57,7 +67,7 @@ build_expat() {
     version=$(installed_version libexpat1-dev)
     local key="expat $version / $compiler_version"
     local stamp=$deps/expat.stamp
-    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ] && [ -f "$prefix/lib/libexpat.a" ]; then
+    if up_to_date "$stamp" "$key" "$prefix/lib/libexpat.a"; then
         return
     fi
     echo "Building expat $version for Windows"
@@ -82,8 +92,7 @@ build_googletest() {
     version=$(installed_version googletest)
     local key="googletest $version / $compiler_version"
     local stamp=$deps/googletest.stamp
-    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ] &&
-        [ -f "$prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
+    if up_to_date "$stamp" "$key" "$prefix/lib/cmake/GTest/GTestConfig.cmake"; then
         return
     fi
     echo "Building GoogleTest $version for Windows"
@@ -102,8 +111,7 @@ build_benchmark() {
     version=$(installed_version libbenchmark-dev)
     local key="benchmark $version / $compiler_version"
     local stamp=$deps/benchmark.stamp
-    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ] &&
-        [ -f "$prefix/lib/cmake/benchmark/benchmarkConfig.cmake" ]; then
+    if up_to_date "$stamp" "$key" "$prefix/lib/cmake/benchmark/benchmarkConfig.cmake"; then
         return
     fi
     echo "Building Google Benchmark $version for Windows"
@@ -127,7 +135,7 @@ place_header_package() {
     local package=$1 headers=$2 config=$3
     local key="$package $(installed_version "$package")"
     local stamp=$deps/$package.stamp
-    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ]; then
+    if up_to_date "$stamp" "$key"; then
         return
     fi
     rm -rf "${prefix:?}/include/$headers" "${prefix:?}/share/cmake/$config"
@@ -144,7 +152,7 @@ place_utfcpp() {
     local key="libutfcpp-dev $(installed_version libutfcpp-dev)"
     local stamp=$deps/libutfcpp-dev.stamp
     local config=$prefix/lib/$triple/cmake/utf8cpp
-    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ]; then
+    if up_to_date "$stamp" "$key"; then
         return
     fi
     local debian_config
@@ -168,7 +176,7 @@ build_gettextpo() {
     version=$(installed_version libgettextpo-dev)
     local key="gettextpo $version / $compiler_version"
     local stamp=$deps/gettextpo.stamp
-    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ] && [ -f "$prefix/lib/libgettextpo.a" ]; then
+    if up_to_date "$stamp" "$key" "$prefix/lib/libgettextpo.a"; then
         return
     fi
     echo "Building libgettextpo $version for Windows"
