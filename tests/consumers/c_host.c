@@ -10,6 +10,8 @@
 /* The Win32 calls that build a window and a menu: <windows.h>, or off Windows the stand-in's. */
 #include "win32_api.h"
 
+#include "host_language_files.h"
+
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -40,27 +42,6 @@ static int EndsWith(const wchar_t* text, const wchar_t* end) {
     const size_t endLength = wcslen(end);
     return text != NULL && length >= endLength && wcscmp(text + length - endLength, end) == 0;
 }
-
-static const char kCatalogue[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Languages>\n"
-    "<Type ID=\"0\" File=\"English.xml\" Name=\"English\" CrashFile=\"crash.txt\"/>\n"
-    "<Type ID=\"1\" File=\"Deutsch.xml\" Name=\"Deutsch\"/>\n</Languages>\n";
-
-static const char kEnglish[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Language>\n"
-    "<Module Module=\"MainFrame\" Min=\"100\" Max=\"199\">\n"
-    "<Sub Sub=\"Num\"><IDS ID=\"101\" String=\"Open\"/></Sub>\n"
-    "<Sub Sub=\"Menu\"><IDS ID=\"128_0\" String=\"File\"/></Sub>\n"
-    "<Sub Sub=\"Msg\"><IDS ID=\"Msg_150\" String=\"Saved\"/></Sub>\n"
-    "</Module>\n</Language>\n";
-
-static const char kDeutsch[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Language>\n"
-    "<Module Module=\"MainFrame\" Min=\"100\" Max=\"199\">\n"
-    "<Sub Sub=\"Num\"><IDS ID=\"101\" String=\"Oeffnen\"/><IDS ID=\"110\" String=\"Optionen\"/>"
-    "<IDS ID=\"111\" String=\"Speichern\"/></Sub>\n"
-    "<Sub Sub=\"Menu\"><IDS ID=\"128_0\" String=\"Datei\"/></Sub>\n"
-    "</Module>\n</Language>\n";
 
 /* The application folder: the current directory, wide, and its files written there. */
 #if defined(_WIN32)

@@ -86,28 +86,9 @@ IMPORT int QVC_CALL QVC_GetFitReport(const wchar_t** text);
 
 #define QV_ERROR_UNKNOWN_LANGUAGE 7
 
+#include "host_language_files.h"
+
 static const wchar_t kHostKey[] = L"Software\\QarvelMsvcHost";
-
-static const char kCatalogue[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Languages>\n"
-    "<Type ID=\"0\" File=\"English.xml\" Name=\"English\" CrashFile=\"crash.txt\"/>\n"
-    "<Type ID=\"1\" File=\"Deutsch.xml\" Name=\"Deutsch\"/>\n</Languages>\n";
-
-static const char kEnglish[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Language>\n"
-    "<Module Module=\"MainFrame\" Min=\"100\" Max=\"199\">\n"
-    "<Sub Sub=\"Num\"><IDS ID=\"101\" String=\"Open\"/></Sub>\n"
-    "<Sub Sub=\"Menu\"><IDS ID=\"128_0\" String=\"File\"/></Sub>\n"
-    "<Sub Sub=\"Msg\"><IDS ID=\"Msg_150\" String=\"Saved\"/></Sub>\n"
-    "</Module>\n</Language>\n";
-
-static const char kDeutsch[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Language>\n"
-    "<Module Module=\"MainFrame\" Min=\"100\" Max=\"199\">\n"
-    "<Sub Sub=\"Num\"><IDS ID=\"101\" String=\"Oeffnen\"/><IDS ID=\"110\" String=\"Optionen\"/>"
-    "<IDS ID=\"111\" String=\"Speichern\"/></Sub>\n"
-    "<Sub Sub=\"Menu\"><IDS ID=\"128_0\" String=\"Datei\"/></Sub>\n"
-    "</Module>\n</Language>\n";
 
 static unsigned int Length(const char* text) {
     unsigned int length = 0;
