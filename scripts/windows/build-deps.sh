@@ -22,6 +22,17 @@ mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
 
 compiler_version=$("$cxx" -dumpfullversion)
 installed_version() { dpkg-query -W -f='${Version}' "$1"; }
+# Configures SOURCE afresh in BUILD for Windows with the given options, builds it and installs it
+# into the prefix.
+cmake_install() {
+    local source=$1 build=$2
+    shift 2
+    rm -rf "$build"
+    cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >/dev/null
+    cmake --build "$build" --parallel "$(nproc)" >/dev/null
+    cmake --install "$build" >/dev/null
+}
 # Whether STAMP holds KEY, what was built last, and each FILE it made is still there.
 up_to_date() {
     local stamp=$1 key=$2
@@ -73,17 +84,12 @@ build_expat() {
     echo "Building expat $version for Windows"
     local source
     source=$(bash "$root/scripts/fetch-debian-source.sh" libexpat1-dev "$deps/expat-src")
-    local build=$deps/expat-build
-    rm -rf "$build"
     # Debian's patches test `XML_DTD == 1`, as its autotools build defines it; CMake's header
     # defines it empty.
     sed -i 's/^#cmakedefine XML_DTD$/#cmakedefine XML_DTD 1/' "$source/expat/expat_config.h.cmake"
-    cmake -S "$source/expat" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DEXPAT_SHARED_LIBS=OFF \
+    cmake_install "$source/expat" "$deps/expat-build" -DEXPAT_SHARED_LIBS=OFF \
         -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF \
-        -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_FUZZERS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF >/dev/null
-    cmake --build "$build" --parallel "$(nproc)" >/dev/null
-    cmake --install "$build" >/dev/null
+        -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_FUZZERS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF
     echo "$key" >"$stamp"
 }
 
@@ -96,13 +102,7 @@ build_googletest() {
         return
     fi
     echo "Building GoogleTest $version for Windows"
-    local build=$deps/googletest-build
-    rm -rf "$build"
-    cmake -S /usr/src/googletest -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=OFF \
-        -DINSTALL_GTEST=ON >/dev/null
-    cmake --build "$build" --parallel "$(nproc)" >/dev/null
-    cmake --install "$build" >/dev/null
+    cmake_install /usr/src/googletest "$deps/googletest-build" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
     echo "$key" >"$stamp"
 }
 
@@ -117,16 +117,10 @@ build_benchmark() {
     echo "Building Google Benchmark $version for Windows"
     local source
     source=$(bash "$root/scripts/fetch-debian-source.sh" libbenchmark-dev "$deps/benchmark-src")
-    local build=$deps/benchmark-build
-    rm -rf "$build"
     # As Debian's own build configures it: the version from the package, not from git.
-    cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
-        -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_INSTALL=ON \
-        -DGIT_VERSION="${version%%-*}" >/dev/null
-    cmake --build "$build" --parallel "$(nproc)" >/dev/null
-    cmake --install "$build" >/dev/null
+    cmake_install "$source" "$deps/benchmark-build" -DBENCHMARK_ENABLE_TESTING=OFF \
+        -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF \
+        -DBENCHMARK_ENABLE_INSTALL=ON -DGIT_VERSION="${version%%-*}"
     echo "$key" >"$stamp"
 }
 
