@@ -213,4 +213,27 @@ void PrintRatioTable(const RatioTable& table) {
     }
 }
 
+int BenchmarkMain(int argc, char** argv, const char* program, const std::function<int()>& body) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    int exitCode = 1;
+    try {
+        exitCode = body();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", program, error.what());
+    }
+    benchmark::Shutdown();
+    return exitCode;
+}
+
+bool AllMeasured(const CollectingReporter& reporter) {
+    const std::vector<std::string> errors = reporter.errors();
+    for (const std::string& error : errors) {
+        std::fprintf(stderr, "could not measure %s\n", error.c_str());
+    }
+    return errors.empty();
+}
+
 }  // namespace qarvel_bench

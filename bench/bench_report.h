@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -89,6 +90,14 @@ struct RatioTable {
 // Nothing for a table without rows. Below a table with targets or limits: "N of M <noun> within
 // target".
 void PrintRatioTable(const RatioTable& table);
+
+// The main of each benchmark program: takes Google Benchmark's flags (exit status 1 on one it does
+// not know), then returns what `body` returns; an exception `body` throws is said as
+// "PROGRAM: what" on stderr, exit status 1.
+int BenchmarkMain(int argc, char** argv, const char* program, const std::function<int()>& body);
+
+// Names on stderr each benchmark that could not measure; true when every one measured.
+bool AllMeasured(const CollectingReporter& reporter);
 
 }  // namespace qarvel_bench
 

@@ -250,12 +250,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    int exitCode = 0;
-    try {
+    return qarvel_bench::BenchmarkMain(argc, argv, "qarvel_menu_bench", [] {
         const qarvel_test::FreshRegistry registry;
         const qarvel_test::TempAppDir app("qarvel-menu-bench");
         const qarvel_bench::LanguageModel model = MenuLanguageModel();
@@ -271,14 +266,6 @@ int main(int argc, char** argv) {
         qarvel_bench::CollectingReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         qarvel_bench::PrintRatioTable(RatioTableOf(reporter));
-        for (const std::string& error : reporter.errors()) {
-            std::fprintf(stderr, "could not measure %s\n", error.c_str());
-            exitCode = 1;
-        }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "qarvel_menu_bench: %s\n", error.what());
-        exitCode = 1;
-    }
-    benchmark::Shutdown();
-    return exitCode;
+        return qarvel_bench::AllMeasured(reporter) ? 0 : 1;
+    });
 }

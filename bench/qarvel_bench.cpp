@@ -21,12 +21,7 @@
 #include "ui_rows.h"
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    int exitCode = 0;
-    try {
+    return qarvel_bench::BenchmarkMain(argc, argv, "qarvel_bench", [] {
         const qarvel_bench::BenchDirectory directory;
         const std::vector<qarvel_bench::LanguageCase> cases =
             qarvel_bench::GenerateCases(directory);
@@ -48,15 +43,8 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks(&reporter);
         qarvel_bench::PrintTable(reporter, cases);
         qarvel_bench::PrintUiTable(reporter, ui);
-        for (const std::string& error : reporter.errors()) {
-            std::fprintf(stderr, "could not measure %s\n", error.c_str());
-            exitCode = 1;
-        }
+        const bool measured = qarvel_bench::AllMeasured(reporter);
         documents.forgetLibraryDocument();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "qarvel_bench: %s\n", error.what());
-        exitCode = 1;
-    }
-    benchmark::Shutdown();
-    return exitCode;
+        return measured ? 0 : 1;
+    });
 }

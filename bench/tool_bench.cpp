@@ -312,12 +312,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [--sizes=N,N,...] [benchmark flags]\n", argv[0]);
         return 2;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    int exitCode = 0;
-    try {
+    return qarvel_bench::BenchmarkMain(argc, argv, "qarvel_tool_bench", [&sizes] {
         const BenchFolder folder;
         std::vector<std::unique_ptr<qarvel_bench::ToolInputs>> inputs;
         std::vector<std::unique_ptr<Job>> jobs;
@@ -344,14 +339,6 @@ int main(int argc, char** argv) {
         qarvel_bench::CollectingReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         qarvel_bench::PrintRatioTable(RatioTableOf(reporter, sizes));
-        for (const std::string& error : reporter.errors()) {
-            std::fprintf(stderr, "could not measure %s\n", error.c_str());
-            exitCode = 1;
-        }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "qarvel_tool_bench: %s\n", error.what());
-        exitCode = 1;
-    }
-    benchmark::Shutdown();
-    return exitCode;
+        return qarvel_bench::AllMeasured(reporter) ? 0 : 1;
+    });
 }
