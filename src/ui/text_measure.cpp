@@ -45,10 +45,4 @@ long TextMeasure::averageCharacterWidth() const {
     return (size.cx / (count / 2) + 1) / 2;
 }
 
-OwnedFont::~OwnedFont() {
-    if (font_ != nullptr) {
-        DeleteObject(font_);
-    }
-}
-
 }  // namespace qarvel

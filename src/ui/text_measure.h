@@ -4,6 +4,8 @@
 
 #include <win32_api.h>
 
+#include "unique_handle.h"
+
 namespace qarvel {
 
 class TextMeasure {
@@ -32,18 +34,12 @@ private:
     HGDIOBJ previous_ = nullptr;
 };
 
-// A font the library made for measuring, deleted when it goes.
-class OwnedFont {
-public:
-    explicit OwnedFont(HFONT font) : font_(font) {}
-    ~OwnedFont();
-    OwnedFont(const OwnedFont&) = delete;
-    OwnedFont& operator=(const OwnedFont&) = delete;
-    HFONT get() const { return font_; }
-
-private:
-    HFONT font_;
+struct FontDelete {
+    static HFONT invalid() { return nullptr; }
+    static void close(HFONT font) { DeleteObject(font); }
 };
+// A font the library made for measuring, deleted when it goes.
+using OwnedFont = UniqueHandle<HFONT, FontDelete>;
 
 }  // namespace qarvel
 
