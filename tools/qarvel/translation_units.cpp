@@ -1,11 +1,12 @@
 #include "translation_units.h"
 
 #include <algorithm>
-#include <cstring>
 #include <unordered_map>
 
+#include "access_keys.h"
 #include "language_entries.h"
 #include "menu_key_shape.h"
+#include "placeholders.h"
 #include "review_mark.h"
 
 namespace qarvel::tool {
@@ -22,10 +23,6 @@ void AppendEscaped(std::string& context, const std::string& part) {
         }
         context += c;
     }
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // What the entry is, by the shape of its ID and where it stands, as the library's walks use it.
@@ -51,28 +48,12 @@ std::string KindOf(const Entry& entry) {
     return "text " + entry.id + " in Sub " + entry.subName;
 }
 
-// The character after the first single '&': Win32 underlines it and takes it as the access key.
-std::optional<std::string> AccessKeyOf(const std::string& text) {
-    for (std::size_t at = text.find('&'); at != std::string::npos && at + 1 < text.size();
-         at = text.find('&', at + 2)) {
-        if (text[at + 1] != '&') {
-            std::size_t length = 1;
-            const auto lead = static_cast<unsigned char>(text[at + 1]);
-            if (lead >= 0xC0) {
-                length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-            }
-            return text.substr(at + 1, length);
-        }
-    }
-    return std::nullopt;
-}
-
 std::vector<std::string> NotesOf(const Entry& entry) {
     std::vector<std::string> notes{KindOf(entry)};
     const std::size_t tab = entry.text.find('\t');
     const std::string caption = entry.text.substr(0, tab);
-    if (const std::optional<std::string> key = AccessKeyOf(caption)) {
-        notes.push_back("access key: " + *key);
+    if (const std::optional<wchar_t> key = AccessKeyOf(caption)) {
+        notes.push_back("access key: " + Utf8Of(*key));
     }
     if (tab != std::string::npos && tab + 1 < entry.text.size()) {
         notes.push_back("shortcut: " + entry.text.substr(tab + 1));
@@ -114,37 +95,9 @@ std::optional<UnitPlace> PlaceOf(const std::string& context) {
 }
 
 bool HasPrintfConversion(const std::string& text) {
-    static constexpr const char* kConversions = "diouxXeEfFgGaAcCsSpn";
-    for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1)) {
-        std::size_t i = at + 1;
-        if (i < text.size() && text[i] == '%') {
-            at = i;
-            continue;
-        }
-        std::size_t digits = i;
-        while (digits < text.size() && IsDigit(text[digits])) {
-            ++digits;
-        }
-        if (digits > i && digits < text.size() && text[digits] == '$') {
-            i = digits + 1;
-        }
-        while (i < text.size() && std::strchr("-+ #0'", text[i]) != nullptr) {
-            ++i;
-        }
-        while (i < text.size() && (IsDigit(text[i]) || text[i] == '*' || text[i] == '.')) {
-            ++i;
-        }
-        if (text.compare(i, 3, "I64") == 0 || text.compare(i, 3, "I32") == 0) {
-            i += 3;
-        }
-        while (i < text.size() && std::strchr("hlLqjztI", text[i]) != nullptr) {
-            ++i;
-        }
-        if (i < text.size() && std::strchr(kConversions, text[i]) != nullptr) {
-            return true;
-        }
-    }
-    return false;
+    const std::vector<Placeholder> placeholders = PlaceholdersOf(text);
+    return std::any_of(placeholders.begin(), placeholders.end(),
+                       [](const Placeholder& placeholder) { return !placeholder.brace; });
 }
 
 std::vector<TranslationUnit> UnitsOf(LanguageEdit& reference, LanguageEdit* language) {

@@ -2,32 +2,17 @@
 #include <algorithm>
 #include <cstring>
 #include <cwctype>
-#include <iterator>
 #include <map>
 #include <optional>
 
+#include "access_keys.h"
 #include "checks/check_rules.h"
 #include "language_entries.h"
 #include "menu_key_shape.h"
-#include "wide_utf8.h"
 
 namespace qarvel::tool {
 
 namespace {
-
-// The character after the first '&' that marks an access key; "&&" stands for a literal '&'.
-std::optional<wchar_t> AccessKey(const std::wstring& text) {
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != L'&') {
-            continue;
-        }
-        if (text[i + 1] != L'&') {
-            return text[i + 1];
-        }
-        ++i;
-    }
-    return std::nullopt;
-}
 
 wchar_t FoldedCase(wchar_t c) {
     if (c >= L'A' && c <= L'Z') {
@@ -85,20 +70,6 @@ bool SameKey(const std::string& a, const std::string& b) {
 
 std::string_view SuffixOf(std::string_view text) {
     return text.substr(text.find('\t') + 1);
-}
-
-// The access key of a text as it is in the file; only a text with a '&' has one.
-std::optional<wchar_t> AccessKeyOf(std::string_view utf8) {
-    if (utf8.find('&') == std::string_view::npos) {
-        return std::nullopt;
-    }
-    return AccessKey(wide_utf8::WideFromUtf8(utf8.data(), utf8.data() + utf8.size()));
-}
-
-std::string Utf8Of(wchar_t c) {
-    std::string utf8;
-    wide_utf8::AppendUtf8(&c, 1, std::back_inserter(utf8));
-    return utf8;
 }
 
 }  // namespace
