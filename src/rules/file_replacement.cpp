@@ -1,5 +1,6 @@
 #include "file_replacement.h"
 
+#include <string>
 #include <utility>
 
 #include "unique_handle.h"
@@ -30,55 +31,81 @@ bool Flush(std::FILE* file) {
 #endif
 }
 
-// The permissions of an existing target; a new target keeps the umask's.
-bool TakeModeOf(const NativeString& target, std::FILE* file) {
+// The permissions of an existing target; a new target, or a link, keeps the umask's.
+bool TakeModeOf(const HeldFolder& folder, const NativeString& target, std::FILE* file) {
 #if defined(_WIN32)
+    static_cast<void>(folder);
     static_cast<void>(target);
     static_cast<void>(file);
     return true;
 #else
     struct stat existing {};
-    if (::stat(target.c_str(), &existing) != 0) {
+    if (::fstatat(folder.descriptor(), target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0 ||
+        S_ISLNK(existing.st_mode)) {
         return true;
     }
     return ::fchmod(fileno(file), existing.st_mode & 07777) == 0;
 #endif
 }
 
+NativeString NameOf(const NativeString& path) {
+    return path.substr(FolderOf(path).size());
+}
+
 }  // namespace
 
-StagedFile::StagedFile(Key, const NativeString& target, const ReplacementOptions& options)
-    : target_(target), temporary_(FolderOf(target), *options.names), steps_(options.steps) {}
+StagedFile::StagedFile(Key, std::shared_ptr<const HeldFolder> folder,
+                       const NativeString& targetName, const ReplacementOptions& options)
+    : folder_(folder),
+      targetName_(targetName),
+      target_(folder->path() + targetName),
+      temporary_(std::move(folder), *options.names),
+      steps_(options.steps) {}
 
 std::unique_ptr<StagedFile> StagedFile::Stage(const NativeString& target,
                                               const ContentsWriter& write,
                                               const ContentsCheck& check,
                                               const ReplacementOptions& options) {
-    auto staged = std::make_unique<StagedFile>(Key{}, target, options);
+    std::shared_ptr<const HeldFolder> folder = HeldFolder::Open(FolderOf(target));
+    if (!folder) {
+        return nullptr;
+    }
+    return Stage(std::move(folder), NameOf(target), write, check, options);
+}
+
+std::unique_ptr<StagedFile> StagedFile::Stage(std::shared_ptr<const HeldFolder> folder,
+                                              const NativeString& targetName,
+                                              const ContentsWriter& write,
+                                              const ContentsCheck& check,
+                                              const ReplacementOptions& options) {
+    if (options.steps != nullptr) {
+        options.steps->reached("staging");
+    }
+    auto staged = std::make_unique<StagedFile>(Key{}, std::move(folder), targetName, options);
     UniqueFile file = staged->temporary_.openStream(options.mode);
     if (!file || !write(file.get()) ||
-        (options.keepTargetMode && !TakeModeOf(target, file.get())) || !Flush(file.get()) ||
-        std::fclose(file.release()) != 0) {
+        (options.keepTargetMode && !TakeModeOf(*staged->folder_, targetName, file.get())) ||
+        !Flush(file.get()) || std::fclose(file.release()) != 0) {
         return nullptr;
     }
     if (options.steps != nullptr) {
         options.steps->reached("written");
     }
-    if (check && !check(staged->temporary_.path())) {
+    std::string written;
+    if (check && (!staged->folder_->read(staged->temporary_.name(), written) || !check(written))) {
         return nullptr;
     }
     return staged;
 }
 
 bool StagedFile::place() {
-    if (!temporary_.place(target_)) {
+    if (!temporary_.place(targetName_)) {
         return false;
     }
-    const bool synced = SyncFolder(FolderOf(target_));
     if (steps_ != nullptr) {
         steps_->reached("placed");
     }
-    return synced;
+    return true;
 }
 
 bool ReplaceFile(const NativeString& target, const ContentsWriter& write,
@@ -87,30 +114,12 @@ bool ReplaceFile(const NativeString& target, const ContentsWriter& write,
     return staged && staged->place();
 }
 
-#if defined(_WIN32)
-
-bool RenameDurably(const std::wstring& from, const std::wstring& to) {
-    return MoveFileExW(from.c_str(), to.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+bool ReplaceFile(std::shared_ptr<const HeldFolder> folder, const NativeString& targetName,
+                 const ContentsWriter& write, const ContentsCheck& check,
+                 const ReplacementOptions& options) {
+    const std::unique_ptr<StagedFile> staged =
+        StagedFile::Stage(std::move(folder), targetName, write, check, options);
+    return staged && staged->place();
 }
-
-bool SyncFolder(const std::wstring& folder) {
-    static_cast<void>(folder);
-    return true;
-}
-
-#else
-
-bool RenameDurably(const std::string& from, const std::string& to) {
-    return ::rename(from.c_str(), to.c_str()) == 0 && SyncFolder(FolderOf(to));
-}
-
-bool SyncFolder(const std::string& folder) {
-    const UniqueDescriptor descriptor(
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return descriptor && ::fsync(descriptor.get()) == 0;
-}
-
-#endif
 
 }  // namespace qarvel

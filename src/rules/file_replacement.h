@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string_view>
 
+#include "held_folder.h"
 #include "native_path.h"
 #include "temporary_file.h"
 
@@ -33,21 +35,30 @@ struct ReplacementOptions {
 
 // Writes the whole contents to the stream; false on failure.
 using ContentsWriter = std::function<bool(std::FILE*)>;
-// Reads the written file back and tells whether it holds what was meant.
-using ContentsCheck = std::function<bool(const NativeString& writtenFile)>;
+// Tells whether the written file, read back through its folder, holds what was meant.
+using ContentsCheck = std::function<bool(std::string_view writtenBytes)>;
 
 // A new file beside its target, written, flushed and checked, waiting to be renamed over it.
 // Removed on destruction unless placed or kept.
 class StagedFile {
 public:
     // Null when the file could not be written, flushed or given its mode, or failed the check.
+    // `targetName` is a plain name in `folder`.
+    static std::unique_ptr<StagedFile> Stage(std::shared_ptr<const HeldFolder> folder,
+                                             const NativeString& targetName,
+                                             const ContentsWriter& write,
+                                             const ContentsCheck& check,
+                                             const ReplacementOptions& options);
+    // The same in the target's folder as named; null also when that folder cannot be opened.
     static std::unique_ptr<StagedFile> Stage(const NativeString& target,
                                              const ContentsWriter& write,
                                              const ContentsCheck& check,
                                              const ReplacementOptions& options);
 
-    const NativeString& target() const { return target_; }
+    const NativeString& target() const { return target_; }  // its whole path, for messages
+    const NativeString& targetName() const { return targetName_; }
     const NativeString& temporaryPath() const { return temporary_.path(); }
+    const NativeString& temporaryName() const { return temporary_.name(); }
     // Renames it over the target and flushes the folder.
     bool place();
     // Leaves the file for whatever now names it.
@@ -57,9 +68,12 @@ private:
     struct Key {};
 
 public:
-    StagedFile(Key, const NativeString& target, const ReplacementOptions& options);
+    StagedFile(Key, std::shared_ptr<const HeldFolder> folder, const NativeString& targetName,
+               const ReplacementOptions& options);
 
 private:
+    std::shared_ptr<const HeldFolder> folder_;
+    NativeString targetName_;
     NativeString target_;
     TemporaryFile temporary_;
     ReplacementSteps* steps_;
@@ -68,13 +82,9 @@ private:
 // Stage and place in one; false when the target was left as it was.
 bool ReplaceFile(const NativeString& target, const ContentsWriter& write,
                  const ContentsCheck& check, const ReplacementOptions& options);
-
-// Renames `from` over `to` and flushes the folder of `to`, so the rename outlives a power loss.
-bool RenameDurably(const NativeString& from, const NativeString& to);
-
-// Flushes a folder's entries (created, renamed or removed files) to the disk; POSIX only, as
-// Windows writes renames through.
-bool SyncFolder(const NativeString& folder);
+bool ReplaceFile(std::shared_ptr<const HeldFolder> folder, const NativeString& targetName,
+                 const ContentsWriter& write, const ContentsCheck& check,
+                 const ReplacementOptions& options);
 
 }  // namespace qarvel
 

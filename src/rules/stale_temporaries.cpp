@@ -121,16 +121,30 @@ void RemoveStaleTemporaries(const std::wstring& folder, const TemporaryNames& na
 
 void RemoveStaleTemporaries(const std::string& folder, const TemporaryNames& names,
                             int graceSeconds) {
-    const UniqueDirectory directory(::opendir(folder.empty() ? "." : folder.c_str()));
-    if (!directory) {
+    const UniqueDescriptor descriptor(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (descriptor) {
+        RemoveStaleTemporaries(descriptor.get(), names, graceSeconds);
+    }
+}
+
+void RemoveStaleTemporaries(int folderDescriptor, const TemporaryNames& names, int graceSeconds) {
+    // A descriptor of its own for the listing, which closes it.
+    const int listed = ::fcntl(folderDescriptor, F_DUPFD_CLOEXEC, 0);
+    if (listed < 0) {
         return;
     }
-    const int descriptor = ::dirfd(directory.get());
+    const UniqueDirectory directory(::fdopendir(listed));
+    if (!directory) {
+        ::close(listed);
+        return;
+    }
+    ::rewinddir(directory.get());
     const std::time_t cutoff = graceSeconds > 0 ? std::time(nullptr) - graceSeconds
                                                 : std::numeric_limits<std::time_t>::max();
     while (const dirent* entry = ::readdir(directory.get())) {
         if (IsTemporaryName(names, entry->d_name)) {
-            RemoveIfStale(descriptor, entry->d_name, cutoff);
+            RemoveIfStale(folderDescriptor, entry->d_name, cutoff);
         }
     }
 }

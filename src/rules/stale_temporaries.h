@@ -29,6 +29,10 @@ bool IsTemporaryName(const TemporaryNames& names, std::basic_string_view<NativeC
 // Whatever else the folder holds is left alone, and so is anything that fails.
 void RemoveStaleTemporaries(const NativeString& folder, const TemporaryNames& names,
                             int graceSeconds);
+#if !defined(_WIN32)
+// The same in the folder open as `folderDescriptor`, which stays open.
+void RemoveStaleTemporaries(int folderDescriptor, const TemporaryNames& names, int graceSeconds);
+#endif
 
 }  // namespace qarvel
 

@@ -5,6 +5,9 @@
 #ifndef QARVEL_RULES_TEMPORARY_FILE_H
 #define QARVEL_RULES_TEMPORARY_FILE_H
 
+#include <memory>
+
+#include "held_folder.h"
 #include "native_path.h"
 #include "stale_temporaries.h"
 #include "unique_handle.h"
@@ -18,11 +21,11 @@ inline constexpr TemporaryNames kExportTemporaries{".qarvel-", 8, ".tmp",
 // The folder part of a path with its trailing separator; empty for a bare name.
 NativeString FolderOf(const NativeString& path);
 
-// A new, empty temporary file, removed again on destruction unless it was moved into place or
-// kept.
+// A new, empty temporary file in a held folder, removed again on destruction unless it was moved
+// into place or kept.
 class TemporaryFile {
 public:
-    TemporaryFile(const NativeString& folder, const TemporaryNames& names);
+    TemporaryFile(std::shared_ptr<const HeldFolder> folder, const TemporaryNames& names);
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -34,12 +37,17 @@ public:
     UniqueFile openStream(Mode mode = Mode::kText);
     // Where the file is until it is placed; empty when it could not be made.
     const NativeString& path() const { return path_; }
-    // Renames the file over `target`, replacing a file of that name.
+    // Its plain name in its folder; empty when it could not be made.
+    const NativeString& name() const { return name_; }
+    // Renames the file over `target`, a plain name in the same folder, replacing what that names
+    // without following it, and flushes the folder.
     bool place(const NativeString& target);
     // Leaves the file where it is on destruction: another record names it now.
     void keep() { kept_ = true; }
 
 private:
+    std::shared_ptr<const HeldFolder> folder_;
+    NativeString name_;
     NativeString path_;
     bool placed_ = false;
     bool kept_ = false;

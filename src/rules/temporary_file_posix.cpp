@@ -1,7 +1,6 @@
 // Temporary files on POSIX: created exclusively and held with flock while written.
 #include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 #include <cerrno>
 
@@ -10,14 +9,16 @@
 
 namespace qarvel {
 
-TemporaryFile::TemporaryFile(const std::string& folder, const TemporaryNames& names) {
+TemporaryFile::TemporaryFile(std::shared_ptr<const HeldFolder> folder, const TemporaryNames& names)
+    : folder_(std::move(folder)) {
     TemporaryNameSource source;
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        const std::string candidate = source.next(folder, names);
+        const std::string candidate = source.next({}, names);
         // The umask applies as to any new file: an export is an ordinary file for translators.
-        held_.reset(::open(candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));
+        held_ = folder_->createNew(candidate, 0666);
         if (held_) {
-            path_ = candidate;
+            name_ = candidate;
+            path_ = folder_->path() + candidate;
             // Held until renamed or removed, so that no cleaner takes it. Where the file system
             // has no locks, the grace period alone protects it.
             while (::flock(held_.get(), LOCK_EX) != 0 && errno == EINTR) {
@@ -32,7 +33,7 @@ TemporaryFile::TemporaryFile(const std::string& folder, const TemporaryNames& na
 
 TemporaryFile::~TemporaryFile() {
     if (held_ && !placed_ && !kept_) {
-        ::unlink(path_.c_str());
+        folder_->remove(name_);
     }
 }
 
@@ -55,7 +56,7 @@ UniqueFile TemporaryFile::openStream(Mode mode) {
 }
 
 bool TemporaryFile::place(const std::string& target) {
-    placed_ = held_ && ::rename(path_.c_str(), target.c_str()) == 0;
+    placed_ = held_ && folder_->rename(name_, target);
     return placed_;
 }
 

@@ -9,15 +9,16 @@
 
 namespace qarvel {
 
-TemporaryFile::TemporaryFile(const std::wstring& folder, const TemporaryNames& names) {
+TemporaryFile::TemporaryFile(std::shared_ptr<const HeldFolder> folder, const TemporaryNames& names)
+    : folder_(std::move(folder)) {
     TemporaryNameSource source;
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        const std::wstring candidate = source.next(folder, names);
+        const std::wstring candidate = source.next({}, names);
         // Not shared for deletion: a cleaner cannot take the file while it is being written.
-        handle_.reset(CreateFileW(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        handle_ = folder_->createNew(candidate);
         if (handle_) {
-            path_ = candidate;
+            name_ = candidate;
+            path_ = folder_->path() + candidate;
             return;
         }
         if (GetLastError() != ERROR_FILE_EXISTS) {
@@ -28,8 +29,8 @@ TemporaryFile::TemporaryFile(const std::wstring& folder, const TemporaryNames& n
 
 TemporaryFile::~TemporaryFile() {
     handle_.reset();
-    if (!path_.empty() && !placed_ && !kept_) {
-        DeleteFileW(path_.c_str());
+    if (!name_.empty() && !placed_ && !kept_) {
+        folder_->remove(name_);
     }
 }
 
@@ -53,8 +54,7 @@ UniqueFile TemporaryFile::openStream(Mode mode) {
 }
 
 bool TemporaryFile::place(const std::wstring& target) {
-    placed_ = !path_.empty() && MoveFileExW(path_.c_str(), target.c_str(),
-                                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    placed_ = !name_.empty() && folder_->rename(name_, target);
     return placed_;
 }
 

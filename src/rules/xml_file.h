@@ -41,6 +41,10 @@ struct XmlLoadResult {
 XmlLoadResult LoadXmlFile(TiXmlDocument& document, const NativeString& path,
                           std::string* parsedText = nullptr);
 
+// The same for bytes already read, such as a file just written, read back through its folder.
+XmlLoadResult LoadXmlBytes(TiXmlDocument& document, std::string_view fileBytes,
+                           std::string* parsedText = nullptr);
+
 // The text TinyXML's parser is handed for a file's bytes, as TinyXML's own file loading makes
 // it: CR LF and lone CR become LF, the text ends at the first NUL, and zeros follow it, enough
 // for every step TinyXML may take past its end.

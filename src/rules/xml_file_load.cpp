@@ -119,9 +119,9 @@ private:
     XmlLoadStatus openFailure_ = XmlLoadStatus::kLoaded;
 };
 
-bool StartsWithUtf16Mark(const std::string& bytes, std::size_t size) {
-    return size >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
-                         (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+bool StartsWithUtf16Mark(std::string_view bytes) {
+    return bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
+                                 (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
 }
 
 // `text` holds the file's bytes followed by kZeroPadding zeros.
@@ -166,7 +166,7 @@ XmlLoadStatus ReadXmlText(const NativeString& path, std::string& text) {
         return XmlLoadStatus::kUnreadable;
     }
     // TinyXML would take it for an empty document.
-    if (StartsWithUtf16Mark(text, *size)) {
+    if (StartsWithUtf16Mark(std::string_view(text.data(), *size))) {
         return XmlLoadStatus::kUtf16;
     }
     MakeXmlText(text);
@@ -204,37 +204,57 @@ std::string XmlLoadFailureReason(const XmlLoadResult& result) {
     return std::string();
 }
 
+namespace {
+
+// Parses the text ReadXmlText or XmlTextOf made, within the limits.
+XmlLoadResult ParseXmlText(TiXmlDocument& document, std::string& text, std::string* parsedText) {
+    XmlLoadResult result;
+    // Text beyond the limits fails as malformed text does, before TinyXML recurses through it or
+    // compares attributes for minutes.
+    const XmlPrescan scan = PrescanXml(text.c_str());
+    if (scan.depth > kMaxXmlNesting) {
+        result.status = XmlLoadStatus::kTooDeep;
+    } else if (scan.attributes > kMaxXmlAttributes) {
+        result.status = XmlLoadStatus::kTooManyAttributes;
+    } else {
+        document.Parse(text.c_str(), nullptr, scan.encoding);
+        if (!document.Error()) {
+            if (parsedText != nullptr) {
+                text.resize(std::char_traits<char>::length(text.c_str()));
+                *parsedText = std::move(text);
+            }
+            return result;
+        }
+        result.status = XmlLoadStatus::kMalformed;
+        result.description = document.ErrorDesc();
+        result.row = document.ErrorRow();
+        result.column = document.ErrorCol();
+    }
+    document.Clear();
+    return result;
+}
+
+}  // namespace
+
 XmlLoadResult LoadXmlFile(TiXmlDocument& document, const NativeString& path,
                           std::string* parsedText) {
     document.Clear();
     XmlLoadResult result;
     std::string text;
     result.status = ReadXmlText(path, text);
-    if (result.loaded()) {
-        // Text beyond the limits fails as malformed text does, before TinyXML recurses through
-        // it or compares attributes for minutes.
-        const XmlPrescan scan = PrescanXml(text.c_str());
-        if (scan.depth > kMaxXmlNesting) {
-            result.status = XmlLoadStatus::kTooDeep;
-        } else if (scan.attributes > kMaxXmlAttributes) {
-            result.status = XmlLoadStatus::kTooManyAttributes;
-        } else {
-            document.Parse(text.c_str(), nullptr, scan.encoding);
-            if (!document.Error()) {
-                if (parsedText != nullptr) {
-                    text.resize(std::char_traits<char>::length(text.c_str()));
-                    *parsedText = std::move(text);
-                }
-                return result;
-            }
-            result.status = XmlLoadStatus::kMalformed;
-            result.description = document.ErrorDesc();
-            result.row = document.ErrorRow();
-            result.column = document.ErrorCol();
-        }
-    }
+    return result.loaded() ? ParseXmlText(document, text, parsedText) : result;
+}
+
+XmlLoadResult LoadXmlBytes(TiXmlDocument& document, std::string_view fileBytes,
+                           std::string* parsedText) {
     document.Clear();
-    return result;
+    XmlLoadResult result;
+    if (StartsWithUtf16Mark(fileBytes)) {
+        result.status = XmlLoadStatus::kUtf16;
+        return result;
+    }
+    std::string text = XmlTextOf(fileBytes);
+    return ParseXmlText(document, text, parsedText);
 }
 
 }  // namespace qarvel

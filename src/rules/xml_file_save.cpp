@@ -17,9 +17,9 @@ bool SaveXmlFileReplacing(const TiXmlDocument& document, const NativeString& pat
     RemoveStaleTemporaries(FolderOf(path), kExportTemporaries, kExportGraceSeconds);
     const auto write = [&document](std::FILE* file) { return document.SaveFile(file); };
     // Text as TinyXML's own SaveFile writes it; what matters is that the library loads it.
-    const auto check = [](const NativeString& written) {
+    const auto check = [](std::string_view written) {
         TiXmlDocument readBack;
-        return LoadXmlFile(readBack, written).loaded();
+        return LoadXmlBytes(readBack, written).loaded();
     };
     return ReplaceFile(path, write, check, ReplacementOptions{});
 }

@@ -1,14 +1,12 @@
 #include "command_lock.h"
 
-#include <system_error>
 #include <thread>
 
-#include "file_link.h"
+#include "language_folders.h"
 #include "tool_error.h"
 #include "tool_paths.h"
 
 #if !defined(_WIN32)
-#include <fcntl.h>
 #include <sys/file.h>
 
 #include <cerrno>
@@ -18,28 +16,42 @@ namespace qarvel::tool {
 
 namespace {
 
-constexpr char kLockName[] = ".qarvel-lock";
 constexpr std::chrono::milliseconds kRetry{20};
+
+enum class Attempt { kTaken, kBusy, kFailed };
 
 #if defined(_WIN32)
 
-bool TryLock(HANDLE file, bool& failed) {
-    OVERLAPPED whole{};
-    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
-        return true;
+// Another writer holds the file unshared, or it is being deleted as one closes it.
+bool Busy(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+           error == ERROR_LOCK_VIOLATION;
+}
+
+Attempt TryLock(const HeldFolder& folder, CommandLock::Use use, UniqueWin32Handle& file) {
+    const std::wstring path = folder.path() + std::filesystem::path(kLockName).native();
+    if (use == CommandLock::Use::kWrites) {
+        // Its own name, not a link's target, is what is deleted on close.
+        file.reset(CreateFileW(
+            path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+            FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
+            nullptr));
+        return file ? Attempt::kTaken : Busy(GetLastError()) ? Attempt::kBusy : Attempt::kFailed;
     }
-    failed = GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING;
-    return false;
+    // A reader only looks: a file it can open is one an earlier version left.
+    const UniqueWin32Handle seen(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                             FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    return seen || !Busy(GetLastError()) ? Attempt::kTaken : Attempt::kBusy;
 }
 
 #else
 
-bool TryLock(int file, bool& failed) {
-    if (::flock(file, LOCK_EX | LOCK_NB) == 0) {
-        return true;
+Attempt TryLock(const HeldFolder& folder, CommandLock::Use use) {
+    const int kind = use == CommandLock::Use::kWrites ? LOCK_EX : LOCK_SH;
+    if (::flock(folder.descriptor(), kind | LOCK_NB) == 0) {
+        return Attempt::kTaken;
     }
-    failed = errno != EWOULDBLOCK && errno != EINTR;
-    return false;
+    return errno == EWOULDBLOCK || errno == EINTR ? Attempt::kBusy : Attempt::kFailed;
 }
 
 #endif
@@ -47,30 +59,29 @@ bool TryLock(int file, bool& failed) {
 }  // namespace
 
 CommandLock::CommandLock(const std::filesystem::path& languageFolder,
-                         std::chrono::milliseconds wait, bool writes) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(languageFolder, error) || IsFileLink(languageFolder)) {
-        return;
-    }
-    const std::filesystem::path path = languageFolder / kLockName;
-#if defined(_WIN32)
-    file_.reset(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-#else
-    file_.reset(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666));
-#endif
-    if (!file_) {
-        if (writes) {
-            throw ToolError(Utf8Path(path) + ": could not be made to lock the folder");
-        }
-        return;
+                         std::chrono::milliseconds wait, Use use) {
+    std::shared_ptr<const HeldFolder> folder;
+    try {
+        folder = HoldLanguageFolder(languageFolder);
+    } catch (const ToolError&) {
+        return;  // missing or a link: found so again where it matters
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    bool failed = false;
-    while (!TryLock(file_.get(), failed)) {
-        if (failed) {
-            throw ToolError(Utf8Path(path) + ": could not be locked");
+    for (;;) {
+#if defined(_WIN32)
+        const Attempt attempt = TryLock(*folder, use, file_);
+#else
+        const Attempt attempt = TryLock(*folder, use);
+#endif
+        if (attempt == Attempt::kTaken) {
+            folder_ = std::move(folder);
+            return;
+        }
+        if (attempt == Attempt::kFailed) {
+            if (use == Use::kReads) {
+                return;
+            }
+            throw ToolError(Utf8Path(languageFolder) + ": could not be locked");
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             throw ToolError(Utf8Path(languageFolder) +

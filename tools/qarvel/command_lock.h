@@ -1,32 +1,39 @@
-// One command at a time in an application folder: every command holds the lock file
-// Language/.qarvel-lock while it runs, reading commands too, since they may complete what a
-// killed command began.
+// One writing command at a time in an application folder, and no reading command while one
+// writes, without leaving a file behind. On POSIX the Language folder itself is locked (flock):
+// exclusively by a writing command, shared by a reading one. On Windows a writing command holds
+// Language/.qarvel-lock open unshared and deleted on close, which the system does for a killed
+// command too; a reading command waits while one is held.
 #ifndef QARVEL_TOOL_COMMAND_LOCK_H
 #define QARVEL_TOOL_COMMAND_LOCK_H
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 
+#include "held_folder.h"
 #include "unique_handle.h"
 
 namespace qarvel::tool {
 
 class CommandLock {
 public:
-    // Waits up to `wait` for another command to finish, then throws ToolError. Without a
-    // Language folder, or with a link in its place, nothing is locked: the command finds nothing
-    // to work on, or writes nothing through the link. Where the lock file cannot be made, a
-    // command that only reads goes on unlocked and one that writes throws ToolError.
-    CommandLock(const std::filesystem::path& languageFolder, std::chrono::milliseconds wait,
-                bool writes);
+    enum class Use { kReads, kWrites };
 
-    bool held() const { return static_cast<bool>(file_); }
+    // Waits up to `wait` for a writing command to finish, then throws ToolError. Without a
+    // Language folder, or with a link in its place, nothing is locked: the command finds nothing
+    // to work on, or writes nothing through the link. A writing command that cannot lock the
+    // folder throws ToolError; a reading one goes on unlocked.
+    CommandLock(const std::filesystem::path& languageFolder, std::chrono::milliseconds wait,
+                Use use);
+
+    bool held() const { return static_cast<bool>(folder_); }
+    // The locked Language folder; null when nothing is locked.
+    const std::shared_ptr<const HeldFolder>& folder() const { return folder_; }
 
 private:
+    std::shared_ptr<const HeldFolder> folder_;
 #if defined(_WIN32)
     UniqueWin32Handle file_;
-#else
-    UniqueDescriptor file_;
 #endif
 };
 

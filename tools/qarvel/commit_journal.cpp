@@ -5,11 +5,17 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
-#include "file_link.h"
+#include "language_file_path.h"
+#include "language_folders.h"
 #include "tool_error.h"
 #include "tool_paths.h"
+
+#if !defined(_WIN32)
+#include "stale_temporaries.h"
+#endif
 
 namespace qarvel::tool {
 
@@ -17,41 +23,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kJournalName[] = ".qarvel-journal";
-constexpr char kLockName[] = ".qarvel-lock";
+NativeString Native(const std::string& utf8Name) {
+    return PathFromUtf8(utf8Name).native();
+}
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream stream(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
 }
 
-// Relative, below the folder, and down to a file: no root, no "." or "..", no empty part.
-bool IsInsideFolder(const fs::path& path) {
-    if (path.empty() || path.has_root_name() || path.has_root_directory()) {
-        return false;
+// "NAME" in Language/ or "ORVAN/NAME" in Language/ORVAN/, as the journal spells them.
+std::string Spelled(ToolFolder folder, const std::string& name) {
+    return folder == ToolFolder::kFiles ? std::string(kFilesFolderName) + "/" + name : name;
+}
+
+std::optional<std::pair<ToolFolder, std::string>> PlainName(const std::string& spelled) {
+    const std::string files = std::string(kFilesFolderName) + "/";
+    const bool inFiles = spelled.rfind(files, 0) == 0;
+    std::string name = inFiles ? spelled.substr(files.size()) : spelled;
+    if (LanguageFileNameRefusal(name) != nullptr) {
+        return std::nullopt;
     }
-    for (const fs::path& part : path) {
-        if (part.empty() || part == "." || part == "..") {
-            return false;
-        }
-    }
-    return true;
+    return std::make_pair(inFiles ? ToolFolder::kFiles : ToolFolder::kLanguage, std::move(name));
 }
 
-bool IsToolTemporary(const fs::path& path) {
-    return IsTemporaryName(kToolTemporaries, path.filename().native());
-}
-
-bool IsOwnFile(const fs::path& path) {
-    return path == kJournalName || path == kLockName;
-}
-
-// The entries of a journal, or why it is not one the tool wrote.
+// The entries of a journal, or why it is not one the tool wrote. A journal may come with a
+// folder someone sent, so it may name only what a command of the tool could have written.
 std::vector<JournalEntry> ParseJournal(const std::string& bytes, const fs::path& journal) {
     const auto refuse = [&journal](const std::string& why) {
         return ToolError(Utf8Path(journal) + ": " + why +
-                         "; the change it records was not completed. Check the files it names "
-                         "and remove it");
+                         "; the change it records was not completed and nothing was changed. "
+                         "Check the files it names and remove it");
     };
     const nlohmann::json document = nlohmann::json::parse(bytes, nullptr, false);
     if (!document.is_object() || !document.contains("replace") || !document["replace"].is_array()) {
@@ -62,102 +64,124 @@ std::vector<JournalEntry> ParseJournal(const std::string& bytes, const fs::path&
         if (!item.is_array() || item.size() != 2 || !item[0].is_string() || !item[1].is_string()) {
             throw refuse("not a journal of qarvel");
         }
-        JournalEntry entry{PathFromUtf8(item[0].get<std::string>()),
-                           PathFromUtf8(item[1].get<std::string>())};
-        if (!IsInsideFolder(entry.temporary) || !IsInsideFolder(entry.target)) {
-            throw refuse("names a file outside the Language folder (\"" +
-                         item[0].get<std::string>() + "\", \"" + item[1].get<std::string>() +
-                         "\")");
+        const std::string& temporary = item[0].get_ref<const std::string&>();
+        const std::string& target = item[1].get_ref<const std::string&>();
+        const auto from = PlainName(temporary);
+        const auto to = PlainName(target);
+        if (!from || !to || from->first != to->first ||
+            !IsTemporaryName(kToolTemporaries, Native(from->second)) || IsOwnFileName(to->second)) {
+            throw refuse("names what no qarvel command writes (\"" + temporary + "\", \"" + target +
+                         "\"): only a temporary file of qarvel and a file beside it in Language/ "
+                         "or Language/ORVAN/");
         }
-        if (!IsToolTemporary(entry.temporary) || IsToolTemporary(entry.target) ||
-            IsOwnFile(entry.target)) {
-            throw refuse("names a file that is not a temporary file of qarvel and its target (\"" +
-                         item[0].get<std::string>() + "\", \"" + item[1].get<std::string>() +
-                         "\")");
-        }
-        entries.push_back(std::move(entry));
+        entries.push_back({from->first, from->second, to->second});
     }
     return entries;
 }
 
-NativeString FolderForm(const fs::path& folder) {
-    return (folder / "").native();
-}
-
 }  // namespace
 
-void WriteJournal(const fs::path& languageFolder, const std::vector<JournalEntry>& entries,
-                  ReplacementSteps* steps) {
+void WriteJournal(const std::shared_ptr<const HeldFolder>& languageFolder,
+                  const std::vector<JournalEntry>& entries, ReplacementSteps* steps) {
     nlohmann::json replace = nlohmann::json::array();
     for (const JournalEntry& entry : entries) {
-        if (!IsInsideFolder(entry.temporary) || !IsInsideFolder(entry.target)) {
-            throw ToolError(Utf8Path(languageFolder / entry.target) +
-                            ": not inside the Language folder, so not replaced with the others");
-        }
-        replace.push_back({entry.temporary.generic_u8string(), entry.target.generic_u8string()});
+        replace.push_back(
+            {Spelled(entry.folder, entry.temporary), Spelled(entry.folder, entry.target)});
     }
     std::string text;
     try {
         text = nlohmann::json{{"replace", replace}}.dump(1) + "\n";
     } catch (const nlohmann::json::exception&) {
-        throw ToolError(Utf8Path(languageFolder) + ": a file name is not UTF-8");
+        throw ToolError(Utf8Path(fs::path(languageFolder->path())) + ": a file name is not UTF-8");
     }
-    const fs::path journal = languageFolder / kJournalName;
     const auto write = [&text](std::FILE* file) {
         return std::fwrite(text.data(), 1, text.size(), file) == text.size();
     };
-    const auto check = [&text](const NativeString& written) {
-        return ReadBytes(fs::path(written)) == text;
-    };
+    const auto check = [&text](std::string_view written) { return written == text; };
     ReplacementOptions options;
     options.names = &kToolTemporaries;
     options.mode = TemporaryFile::Mode::kBinary;
     options.steps = steps;
-    if (!ReplaceFile(journal.native(), write, check, options)) {
-        throw ToolError(Utf8Path(journal) + ": could not be written; nothing was changed");
+    if (!ReplaceFile(languageFolder, Native(kJournalName), write, check, options)) {
+        throw ToolError(Utf8Path(fs::path(languageFolder->path()) / kJournalName) +
+                        ": could not be written; nothing was changed");
     }
 }
 
-void RemoveJournal(const fs::path& languageFolder, ReplacementSteps* steps) {
-    std::error_code error;
-    fs::remove(languageFolder / kJournalName, error);
-    if (error || !SyncFolder(FolderForm(languageFolder))) {
-        throw ToolError(Utf8Path(languageFolder / kJournalName) +
-                        ": could not be removed; the next qarvel command removes it");
+void RemoveJournal(const HeldFolder& languageFolder, ReplacementSteps* steps) {
+    if (!languageFolder.remove(Native(kJournalName)) || !languageFolder.sync()) {
+        throw ToolError(Utf8Path(fs::path(languageFolder.path()) / kJournalName) +
+                        ": could not be removed; the next qarvel command that writes removes it");
     }
     if (steps != nullptr) {
         steps->reached("journal removed");
     }
 }
 
-void CompleteInterruptedChange(const fs::path& languageFolder) {
+bool CompleteInterruptedChange(const fs::path& languageFolder, const HeldFolder& language) {
     const fs::path journal = languageFolder / kJournalName;
-    const fs::path files = languageFolder / "ORVAN";
-    std::error_code error;
-    if (fs::is_regular_file(fs::symlink_status(journal, error))) {
-        if (IsFileLink(files)) {
-            throw ToolError(Utf8Path(files) +
-                            ": is a symbolic link or reparse point; qarvel "
-                            "writes nothing through one, so the change " +
-                            Utf8Path(journal) + " records was not completed");
+    const bool found = language.exists(Native(kJournalName));
+    std::shared_ptr<const HeldFolder> files;
+    if (found) {
+        std::error_code error;
+        if (language.isLink(Native(kJournalName)) ||
+            !fs::is_regular_file(fs::symlink_status(journal, error))) {
+            throw ToolError(Utf8Path(journal) +
+                            ": is no file qarvel wrote; nothing was changed. Remove it");
         }
-        for (const JournalEntry& entry : ParseJournal(ReadBytes(journal), journal)) {
-            const fs::path temporary = languageFolder / entry.temporary;
+        const std::vector<JournalEntry> entries = ParseJournal(ReadBytes(journal), journal);
+        for (const JournalEntry& entry : entries) {
+            if (entry.folder == ToolFolder::kFiles && !files) {
+                files = HoldFilesFolder(languageFolder);
+            }
+        }
+        for (const JournalEntry& entry : entries) {
+            const HeldFolder& folder = entry.folder == ToolFolder::kFiles ? *files : language;
             // Gone: renamed before the command was killed.
-            if (!fs::exists(fs::symlink_status(temporary, error))) {
+            if (!folder.exists(Native(entry.temporary))) {
                 continue;
             }
-            if (!RenameDurably(temporary.native(), (languageFolder / entry.target).native())) {
-                throw ToolError(Utf8Path(languageFolder / entry.target) +
+            if (!folder.rename(Native(entry.temporary), Native(entry.target))) {
+                throw ToolError(Utf8Path(fs::path(folder.path()) / PathFromUtf8(entry.target)) +
                                 ": could not be replaced to complete the change " +
                                 Utf8Path(journal) + " records");
             }
         }
-        RemoveJournal(languageFolder, nullptr);
+        RemoveJournal(language, nullptr);
     }
-    RemoveStaleTemporaries(FolderForm(languageFolder), kToolTemporaries, 0);
-    if (!IsFileLink(files)) {
-        RemoveStaleTemporaries(FolderForm(files), kToolTemporaries, 0);
+    if (!files) {
+        try {
+            files = HoldFilesFolder(languageFolder);
+        } catch (const ToolError&) {
+            // No ORVAN, or a link: nothing of the tool's to remove there.
+        }
+    }
+    for (const HeldFolder* folder : {&language, files.get()}) {
+        if (folder == nullptr) {
+            continue;
+        }
+#if defined(_WIN32)
+        RemoveStaleTemporaries(folder->path(), kToolTemporaries, 0);
+#else
+        RemoveStaleTemporaries(folder->descriptor(), kToolTemporaries, 0);
+#endif
+    }
+#if !defined(_WIN32)
+    // The folder itself is the lock now.
+    language.remove(Native(kLockName));
+#endif
+    return found;
+}
+
+void RequireNoInterruptedChange(const fs::path& languageFolder) {
+    std::error_code error;
+    const fs::path journal = languageFolder / kJournalName;
+    if (fs::exists(fs::symlink_status(journal, error))) {
+        throw ToolError(Utf8Path(journal) +
+                        ": a qarvel command was stopped before it had replaced all its files; "
+                        "`qarvel complete " +
+                        Utf8Path(languageFolder.parent_path()) +
+                        "` (or any command that writes) completes its change. Nothing was read");
     }
 }
 

@@ -2,43 +2,51 @@
 // first, then the journal Language/.qarvel-journal naming each of them and its target, then
 // rename them and remove the journal. The journal is itself renamed into place once flushed, so
 // that it is there only whole: from then on the change is made, by this command or, after a
-// crash, by the next one.
+// crash, by the next one that writes.
 #ifndef QARVEL_TOOL_COMMIT_JOURNAL_H
 #define QARVEL_TOOL_COMMIT_JOURNAL_H
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "file_replacement.h"
-#include "stale_temporaries.h"
+#include "held_folder.h"
 
 namespace qarvel::tool {
 
-// The tool's temporary files: ".qarvel-tool-" with eight lower-case letters or digits and
-// ".tmp". A name of their own, apart from the library's exports, which write without the lock.
-inline constexpr TemporaryNames kToolTemporaries{".qarvel-tool-", 8, ".tmp",
-                                                 "0123456789abcdefghijklmnopqrstuvwxyz"};
+// Where the tool replaces files: Language/ itself or Language/ORVAN/.
+enum class ToolFolder { kLanguage, kFiles };
 
-// Both plain relative paths inside the Language folder.
+// A temporary file and its target, plain names in the same folder.
 struct JournalEntry {
-    std::filesystem::path temporary;
-    std::filesystem::path target;
+    ToolFolder folder;
+    std::string temporary;  // UTF-8
+    std::string target;
 };
 
 // Throws ToolError when the journal cannot be written; then nothing has changed.
-void WriteJournal(const std::filesystem::path& languageFolder,
+void WriteJournal(const std::shared_ptr<const HeldFolder>& languageFolder,
                   const std::vector<JournalEntry>& entries, ReplacementSteps* steps);
 
 // Throws ToolError when the journal cannot be removed; the next command removes it.
-void RemoveJournal(const std::filesystem::path& languageFolder, ReplacementSteps* steps);
+void RemoveJournal(const HeldFolder& languageFolder, ReplacementSteps* steps);
 
-// What every command does first, holding the lock: completes the change of a journal that a
-// killed command left, then removes the tool's temporary files in Language/ and Language/ORVAN/,
-// which no command is writing, unless ORVAN is a link. Throws ToolError, leaving the journal,
-// when the journal names anything but files inside the Language folder, ORVAN is a link or a
-// rename fails.
-void CompleteInterruptedChange(const std::filesystem::path& languageFolder);
+// What every writing command does first, holding the lock on `languageFolder`, held as
+// `language`: completes the
+// change of a journal that a killed command left, then removes the tool's temporary files in
+// Language/ and Language/ORVAN/, which no command is writing, unless ORVAN is a link. True when
+// it completed a change. Throws ToolError, and changes nothing, when the journal names anything
+// but the files a command of the tool could have written (a temporary file of the tool and a
+// language file's name beside it, in Language/ or Language/ORVAN/), or when ORVAN is a link;
+// throws, leaving the journal, when a rename fails.
+bool CompleteInterruptedChange(const std::filesystem::path& languageFolder,
+                               const HeldFolder& language);
+
+// What every reading command does first: throws ToolError, saying which command completes it,
+// when a killed command's change is unfinished, so that nothing half-replaced is read.
+void RequireNoInterruptedChange(const std::filesystem::path& languageFolder);
 
 }  // namespace qarvel::tool
 

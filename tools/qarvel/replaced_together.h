@@ -11,14 +11,18 @@
 #include <memory>
 #include <vector>
 
+#include "commit_journal.h"
 #include "file_replacement.h"
 #include "formats/xml_writer.h"
+#include "held_folder.h"
 
 namespace qarvel::tool {
 
 class FileReplacement {
 public:
-    // Every target lies inside `languageFolder`. `steps`, when given, hears of every step.
+    // Every target lies in `languageFolder` or its ORVAN folder, each held from the application
+    // folder on without following a link (ToolError otherwise) from the first file added.
+    // `steps`, when given, hears of every step.
     explicit FileReplacement(std::filesystem::path languageFolder,
                              ReplacementSteps* steps = nullptr);
 
@@ -30,9 +34,17 @@ public:
     void commit();
 
 private:
+    struct Staged {
+        ToolFolder folder;
+        std::unique_ptr<StagedFile> file;
+    };
+    std::shared_ptr<const HeldFolder> held(ToolFolder folder);
+
     std::filesystem::path languageFolder_;
     ReplacementSteps* steps_;
-    std::vector<std::unique_ptr<StagedFile>> staged_;
+    std::shared_ptr<const HeldFolder> language_;
+    std::shared_ptr<const HeldFolder> files_;
+    std::vector<Staged> staged_;
 };
 
 }  // namespace qarvel::tool

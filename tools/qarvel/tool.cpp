@@ -174,6 +174,11 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
     pseudo->add_option("--expand", expand,
                        "How many percent longer every text grows, 0 to 1000 (default: by length)");
 
+    CLI::App* complete = app.add_subcommand(
+        "complete",
+        "Completes the change of a qarvel command that was stopped while it replaced files");
+    complete->add_option("APP_DIR", appFolder, "The application folder")->required();
+
     if (const std::optional<std::string> unknown = UnknownNameIn(app, arguments)) {
         err << "qarvel: " << *unknown << "\nRun with --help for more information.\n";
         return kBadUsage;
@@ -190,14 +195,22 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
     }
 
     try {
-        // One command at a time, and each first completes what a killed one began.
+        // One writing command at a time, which first completes what a killed one began; a
+        // reading command writes nothing, so it leaves an unfinished change alone.
         const std::filesystem::path languageFolder = PathFromUtf8(appFolder) / "Language";
+        const bool writes = create->parsed() || pseudo->parsed() || merge->parsed() ||
+                            review->parsed() || complete->parsed() ||
+                            (convert->parsed() && !convertOptions.from.empty());
         const CommandLock lock(languageFolder, hooks.lockWait,
-                               create->parsed() || pseudo->parsed() || merge->parsed() ||
-                                   review->parsed() ||
-                                   (convert->parsed() && !convertOptions.from.empty()));
-        if (lock.held()) {
-            CompleteInterruptedChange(languageFolder);
+                               writes ? CommandLock::Use::kWrites : CommandLock::Use::kReads);
+        bool completed = false;
+        if (!writes) {
+            RequireNoInterruptedChange(languageFolder);
+        } else if (lock.held()) {
+            completed = CompleteInterruptedChange(languageFolder, *lock.folder());
+        }
+        if (complete->parsed()) {
+            return RunComplete({appFolder, completed}, out);
         }
         if (check->parsed()) {
             checkOptions.appFolder = appFolder;

@@ -33,7 +33,7 @@ TEST(CommandLineTest, UnknownNamesGetTheNearestValidOne) {
         {{"mrege", folder, "export.xml"}, "unknown command `mrege`: did you mean `merge`?"},
         {{"translate", folder},
          "unknown command `translate`; the commands are `check`, `status`, `new`, `merge`, "
-         "`review`, `convert`, `pseudo`"},
+         "`review`, `convert`, `pseudo`, `complete`"},
         {{"convrt", folder, "--to", "x.po"}, "unknown command `convrt`: did you mean `convert`?"},
         {{"check", "--formt", "json", folder},
          "unknown option `--formt` of `check`: did you mean `--format`?"},

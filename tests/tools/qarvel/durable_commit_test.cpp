@@ -111,10 +111,26 @@ protected:
                 EXPECT_EQ(Snapshot(app_.path()), after);
                 break;
             }
+            // A reading command writes nothing: it refuses an unfinished change and names the
+            // command that completes it.
+            const Files atKill = Snapshot(app_.path());
+            const bool unfinished = fs::exists(app_.path() / "Language" / ".qarvel-journal");
             Lines nextArguments = next;
             nextArguments.insert(nextArguments.begin() + 1, ArgumentPath(app_.path()));
-            const ToolRun afterKill = RunQarvel(nextArguments);
+            const ToolRun reading = RunQarvel(nextArguments);
+            EXPECT_EQ(reading.status, unfinished ? 2 : 0) << reading.err;
+            if (unfinished) {
+                EXPECT_NE(reading.err.find("`qarvel complete " + ArgumentPath(app_.path()) + "`"),
+                          std::string::npos)
+                    << reading.err;
+            }
+            EXPECT_EQ(Snapshot(app_.path()), atKill);
+            const ToolRun afterKill = RunQarvel({"complete", ArgumentPath(app_.path())});
             EXPECT_EQ(afterKill.status, 0) << afterKill.err;
+            EXPECT_EQ(afterKill.out, unfinished
+                                         ? "Completed the change of a qarvel command that was "
+                                           "stopped\n"
+                                         : "Nothing to complete\n");
             const Files found = Snapshot(app_.path());
             const bool old = found == before;
             const bool made = found == after;
@@ -134,6 +150,15 @@ protected:
     }
 
     fs::path report() const { return reports_.path() / "child"; }
+    // Whether the child of report() paused within half a minute.
+    bool waitForPause() const {
+        const fs::path paused = fs::path(report()).concat(".paused");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!fs::exists(paused) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(milliseconds(5));
+        }
+        return fs::exists(paused);
+    }
 
     TempAppDir app_{"qarvel-durable"};
     TempDir reports_{"qarvel-durable-reports"};
@@ -152,21 +177,9 @@ TEST_F(DurableCommitTest, ASecondCommandWaitsForTheFirstAndBothChangesStay) {
     const fs::path language = app_.path() / "Language";
     Write(language / "Main__200.xml", ExportXml("Main", {"150=Name"}));
     // The first holds the lock for a while after writing its first file.
-    StoppingTool first(report(), {StopAt::kPause, 1, 1500}, milliseconds(10'000),
+    StoppingTool first(report(), {StopAt::kPause, 2, 1500}, milliseconds(10'000),
                        MergeArguments(app_.path()));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    auto writing = [&language] {
-        for (const std::string& name : FolderNames(language / "ORVAN")) {
-            if (name.rfind(".qarvel-tool-", 0) == 0) {
-                return true;
-            }
-        }
-        return false;
-    };
-    while (!writing() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(milliseconds(5));
-    }
-    ASSERT_TRUE(writing());
+    ASSERT_TRUE(waitForPause());
     StoppingTool second(
         reports_.path() / "second", {StopAt::kPause, kMostSteps}, milliseconds(10'000),
         {"merge", ArgumentPath(app_.path()), ArgumentPath(language / "Main__200.xml")});
@@ -183,13 +196,10 @@ TEST_F(DurableCommitTest, ASecondCommandWaitsForTheFirstAndBothChangesStay) {
 TEST_F(DurableCommitTest, ASecondCommandRefusesWhenTheFirstHoldsTheFolderTooLong) {
     plant(app_.path());
     const Files before = Snapshot(app_.path());
-    StoppingTool first(report(), {StopAt::kPause, 1, 3000}, milliseconds(10'000),
+    StoppingTool first(report(), {StopAt::kPause, 2, 3000}, milliseconds(10'000),
                        MergeArguments(app_.path()));
     const fs::path orvan = app_.path() / "Language" / "ORVAN";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (FolderNames(orvan).size() == 3 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(milliseconds(5));
-    }
+    ASSERT_TRUE(waitForPause());
     for (const Lines& arguments :
          {Lines{"check", ArgumentPath(app_.path())}, NewArguments(app_.path())}) {
         SCOPED_TRACE(arguments[0]);
@@ -250,14 +260,14 @@ TEST_F(DurableCommitTest, AJournalIsNotCompletedThroughALinkedFilesFolder) {
     Write(app_.path() / "Language" / ".qarvel-journal",
           R"({"replace": [["ORVAN/.qarvel-tool-0a1b2c3d.tmp", "ORVAN/Deutsch.xml"]]})");
     const Files before = Snapshot(elsewhere.path());
-    const ToolRun run = RunQarvel({"status", ArgumentPath(app_.path())});
+    const ToolRun run = RunQarvel({"complete", ArgumentPath(app_.path())});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("symbolic link"), std::string::npos) << run.err;
     EXPECT_EQ(Snapshot(elsewhere.path()), before);
     EXPECT_TRUE(fs::exists(app_.path() / "Language" / ".qarvel-journal"));
 }
 
-TEST_F(DurableCommitTest, EveryCommandRemovesTheToolsTemporaryFilesAndLeavesTheLibrarys) {
+TEST_F(DurableCommitTest, EveryWritingCommandRemovesTheToolsTemporaryFilesAndLeavesTheLibrarys) {
     plant(app_.path());
     const std::vector<PlantedEntry> entries = {
         {".qarvel-tool-0a1b2c3d.tmp", PlantedEntry::kRecentFile, true},
@@ -270,11 +280,12 @@ TEST_F(DurableCommitTest, EveryCommandRemovesTheToolsTemporaryFilesAndLeavesTheL
     };
     const PlantedTemporaries language(app_.path() / "Language", app_.path(), entries);
     const PlantedTemporaries orvan(app_.path() / "Language" / "ORVAN", app_.path(), entries);
+    // A reading command removes nothing; a writing one the tool's own.
+    const std::vector<std::string> planted = FolderNames(app_.path() / "Language");
     ASSERT_EQ(RunQarvel({"status", ArgumentPath(app_.path())}).status, 0);
-    std::vector<std::string> expected = language.namesAfterCleanup();
-    expected.push_back(".qarvel-lock");
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(FolderNames(app_.path() / "Language"), expected);
+    EXPECT_EQ(FolderNames(app_.path() / "Language"), planted);
+    ASSERT_EQ(RunQarvel({"complete", ArgumentPath(app_.path())}).status, 0);
+    EXPECT_EQ(FolderNames(app_.path() / "Language"), language.namesAfterCleanup());
     EXPECT_EQ(FolderNames(app_.path() / "Language" / "ORVAN"), orvan.namesAfterCleanup());
 }
 

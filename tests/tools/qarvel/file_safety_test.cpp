@@ -25,15 +25,9 @@ namespace fs = std::filesystem;
 // What a file-system entry is, down to its bytes and permissions; a link by its own kind.
 using Tree = std::map<std::string, std::tuple<fs::file_type, fs::perms, std::string>>;
 
-// The application's own lock file only tells that a command ran there; one anywhere else is a
-// write through a link.
 Tree TreeOf(const fs::path& folder) {
     Tree tree;
     for (const auto& item : fs::recursive_directory_iterator(folder)) {
-        if (item.path().lexically_relative(folder) ==
-            fs::path("app") / "Language" / ".qarvel-lock") {
-            continue;
-        }
         const fs::file_status status = fs::symlink_status(item.path());
         const std::string bytes =
             status.type() == fs::file_type::regular ? ReadFileText(item.path()) : "";

@@ -1,5 +1,6 @@
 // The translators' tool, stopped at a chosen step of its file replacement: killed there without
-// any cleanup, as by kill -9 or a power loss, or paused there while it holds the folder's lock.
+// any cleanup, as by kill -9 or a power loss, or paused there while it holds the folder's lock
+// (REPORT.paused appears when the pause begins).
 //   stopping_tool REPORT crash|pause STEP MILLISECONDS LOCK_WAIT_MS TOOL_ARGUMENT...
 // STEP counts from 1; a run that never reaches it runs to its end. The tool's output goes to
 // REPORT.out and REPORT.err, its exit status is the program's, and a crash exits with
@@ -35,8 +36,8 @@ namespace {
 
 class StopAtStep : public qarvel::ReplacementSteps {
 public:
-    StopAtStep(bool crash, int step, int milliseconds)
-        : crash_(crash), step_(step), milliseconds_(milliseconds) {}
+    StopAtStep(std::string report, bool crash, int step, int milliseconds)
+        : report_(std::move(report)), crash_(crash), step_(step), milliseconds_(milliseconds) {}
 
     void reached(const char*) override {
         if (++reached_ != step_) {
@@ -45,10 +46,13 @@ public:
         if (crash_) {
             DieWithoutCleanup();
         }
+        // Where the test sees that the pause began.
+        std::ofstream(std::filesystem::u8path(report_ + ".paused"));
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds_));
     }
 
 private:
+    std::string report_;
     bool crash_;
     int step_;
     int milliseconds_;
@@ -62,7 +66,8 @@ int Run(const std::vector<std::string>& arguments) {
         return 64;
     }
     const std::string report = arguments[0];
-    StopAtStep steps(arguments[1] == "crash", std::stoi(arguments[2]), std::stoi(arguments[3]));
+    StopAtStep steps(report, arguments[1] == "crash", std::stoi(arguments[2]),
+                     std::stoi(arguments[3]));
     qarvel::tool::RunHooks hooks;
     hooks.steps = &steps;
     hooks.lockWait = std::chrono::milliseconds(std::stoi(arguments[4]));

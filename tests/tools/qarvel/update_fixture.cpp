@@ -90,8 +90,7 @@ std::vector<std::string> EntriesOf(const std::filesystem::path& file) {
 std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
-        // The lock file only tells that a command ran there.
-        if (item.is_regular_file() && item.path().filename() != ".qarvel-lock") {
+        if (item.is_regular_file()) {
             files[ArgumentPath(item.path().lexically_relative(folder))] = ReadFileText(item.path());
         }
     }

@@ -83,6 +83,14 @@ struct ReviewOptions {
 int RunReview(const ReviewOptions& options, std::ostream& out);
 
 // Exactly one of `to` and `from`, UTF-8 paths.
+struct CompleteOptions {
+    std::string appFolder;
+    bool completed = false;  // whether a stopped command's change was found and completed
+};
+
+// Says what was completed; the completing itself is every writing command's first step.
+int RunComplete(const CompleteOptions& options, std::ostream& out);
+
 struct ConvertOptions {
     std::string appFolder;
     std::optional<std::int32_t> language;

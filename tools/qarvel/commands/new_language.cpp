@@ -13,6 +13,7 @@
 #include "language_edit.h"
 #include "language_entries.h"
 #include "language_file_path.h"
+#include "language_folders.h"
 #include "replaced_together.h"
 #include "tool.h"
 #include "tool_error.h"
@@ -27,6 +28,12 @@ void RequirePlainFileName(const std::string& file) {
     if (const char* reason = LanguageFileNameRefusal(file)) {
         throw ToolError("--file \"" + file + "\" is no plain file name in Language/ORVAN (" +
                         reason + ")");
+    }
+    // The next command would remove such a file, or take it for its own.
+    if (IsOwnFileName(file)) {
+        throw ToolError("--file \"" + file +
+                        "\" is a name qarvel and the library keep for their temporary, lock and "
+                        "journal files");
     }
 }
 
