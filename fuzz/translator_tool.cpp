@@ -1,18 +1,18 @@
-// The translators' tool on a damaged or hostile file of the sample application: the file is the
-// reference, a translation, the catalogue or a menu export, as the first byte says. check and
-// status must answer with a readable report or refuse; merge and review must leave every file
-// loadable, merge's dry run every file as it was, and convert's round trip through PO and XLIFF
-// every file as it was; a pseudo-language made of the reference must give check nothing to
-// compare with it. Or the file is a PO or XLIFF file that convert imports, leaving every file
-// loadable or refusing it.
-// Beside the application folder lies a "victim" folder of loadable language files that a File
-// climbing out would reach: no command may change anything outside the application folder.
+// The translators' tool on a hostile copy of the sample application. The first byte says what the
+// rest of the input is: the reference, a translation, the catalogue, a menu export, a PO or XLIFF
+// file to import, or a journal of a killed command. The second says what else the folder brings:
+// links to a "victim" folder beside it (in Language/, in ORVAN/, in ORVAN's place, in a language
+// file's place), temporary files of the tool and a journal naming them. The third picks the
+// command. Whatever it is, nothing outside the application folder changes, nothing is written
+// beside it, a reading command writes nothing at all, and no command leaves a file of its own
+// behind that was not there before; what a command writes, the library loads.
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -27,7 +27,9 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using qarvel_fuzz::Check;
+using Tree = std::map<std::string, std::string>;
 
 struct Run {
     int status;
@@ -43,19 +45,21 @@ Run RunTool(const std::vector<std::string>& arguments) {
     return {status, out.str()};
 }
 
-void Write(const std::filesystem::path& path, const std::string& contents) {
+void Write(const fs::path& path, const std::string& contents) {
     std::ofstream(path, std::ios::binary) << contents;
 }
 
 // Every name under the folder with the bytes of its files; links as links, not followed.
-std::map<std::string, std::string> TreeOf(const std::filesystem::path& folder) {
-    std::map<std::string, std::string> tree;
-    for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
-        std::string& contents = tree[item.path().lexically_relative(folder).u8string()];
-        if (item.is_symlink()) {
-            contents = "link to " + std::filesystem::read_symlink(item.path()).u8string();
-        } else if (item.is_regular_file()) {
-            std::ifstream stream(item.path(), std::ios::binary);
+Tree TreeOf(const fs::path& folder) {
+    Tree tree;
+    std::error_code error;
+    for (auto item = fs::recursive_directory_iterator(folder, error);
+         item != fs::recursive_directory_iterator(); item.increment(error)) {
+        std::string& contents = tree[item->path().lexically_relative(folder).u8string()];
+        if (item->is_symlink()) {
+            contents = "link to " + fs::read_symlink(item->path()).u8string();
+        } else if (item->is_regular_file()) {
+            std::ifstream stream(item->path(), std::ios::binary);
             contents.assign(std::istreambuf_iterator<char>(stream),
                             std::istreambuf_iterator<char>());
         }
@@ -63,130 +67,257 @@ std::map<std::string, std::string> TreeOf(const std::filesystem::path& folder) {
     return tree;
 }
 
+// The names of the tool's own files: its temporary files, the journal and the lock.
+std::set<std::string> OwnFiles(const Tree& tree) {
+    std::set<std::string> own;
+    for (const auto& [name, contents] : tree) {
+        const std::string file = fs::u8path(name).filename().u8string();
+        if (file.rfind(".qarvel-tool-", 0) == 0 || file == ".qarvel-journal" ||
+            file == ".qarvel-lock") {
+            own.insert(name);
+        }
+    }
+    return own;
+}
+
+// What the folder brings besides its files, one bit each.
+enum Shape : std::uint8_t {
+    kLinkInLanguage = 1,  // Language/cfg -> victim
+    kLinkInFiles = 2,     // Language/ORVAN/cfg -> victim
+    kFileIsLink = 4,      // Language/ORVAN/Deutsch.xml -> victim/settings.xml
+    kFilesAreLink = 8,    // Language/ORVAN -> victim/Language/ORVAN
+    kTemporaries = 16,    // a planted temporary file of the tool in Language/ and ORVAN/
+    kJournal = 32,        // a journal naming the planted files, through the links too
+};
+
+// Entries a journal may bring, good and hostile.
+const char* const kJournalEntries[] = {
+    R"(["ORVAN/.qarvel-tool-zzzzzzzz.tmp", "ORVAN/Deutsch.xml"])",
+    R"([".qarvel-tool-zzzzzzzz.tmp", "Language.xml"])",
+    R"([".qarvel-tool-zzzzzzzz.tmp", "cfg/.bashrc"])",
+    R"(["ORVAN/.qarvel-tool-zzzzzzzz.tmp", "ORVAN/cfg/settings.xml"])",
+    R"(["ORVAN/cfg/.qarvel-tool-zzzzzzzz.tmp", "ORVAN/English.xml"])",
+    R"(["ORVAN/.qarvel-tool-zzzzzzzz.tmp", "../../victim/settings.xml"])",
+    R"([".qarvel-tool-zzzzzzzz.tmp", "ORVAN/English.xml"])",
+};
+
+struct Folder {
+    fs::path app;
+    fs::path language;
+    fs::path victim;
+    fs::path exported;
+    fs::path po;
+    fs::path xliff;
+};
+
+void Plant(const Folder& folder, std::uint8_t shape, std::uint8_t journalEntries) {
+    const fs::path files = folder.language / "ORVAN";
+    if (shape & kLinkInLanguage) {
+        fs::create_directory_symlink(folder.victim, folder.language / "cfg");
+    }
+    if (shape & kFilesAreLink) {
+        fs::remove_all(files);
+        fs::create_directory_symlink(folder.victim / "Language" / "ORVAN", files);
+    } else {
+        if (shape & kLinkInFiles) {
+            fs::create_directory_symlink(folder.victim, files / "cfg");
+        }
+        if (shape & kFileIsLink) {
+            fs::remove(files / "Deutsch.xml");
+            fs::create_symlink(folder.victim / "settings.xml", files / "Deutsch.xml");
+        }
+    }
+    if (shape & kTemporaries) {
+        Write(folder.language / ".qarvel-tool-zzzzzzzz.tmp", "echo pwned\n");
+        Write(files / ".qarvel-tool-zzzzzzzz.tmp",
+              "<Language><Module Module=\"MainFrame\"/></Language>");
+    }
+    if (shape & kJournal) {
+        std::string journal = R"({"replace": [)";
+        const char* separator = "";
+        for (std::size_t i = 0; i < std::size(kJournalEntries); ++i) {
+            if (journalEntries & (1u << i)) {
+                journal += separator;
+                journal += kJournalEntries[i];
+                separator = ", ";
+            }
+        }
+        Write(folder.language / ".qarvel-journal", journal + "]}");
+    }
+}
+
+// Throws, and so ends the run as a crash, unless the library would load every file.
+void RequireLoaded(const Folder& folder) {
+    qarvel::tool::AppFolder::Open(folder.app).requireLoaded();
+}
+
+// A command with what must hold after it beyond what holds after every command.
+struct Command {
+    bool reads;
+    std::function<void(const Folder&)> run;
+};
+
+void CheckReport(const Folder& folder) {
+    const Run check = RunTool({"check", folder.app.u8string(), "--format", "json"});
+    if (check.status == 2) {
+        return;
+    }
+    const nlohmann::json report = nlohmann::json::parse(check.out, nullptr, false);
+    Check(!report.is_discarded(), "check's report is JSON");
+    Check((report.at("errors").get<int>() > 0) == (check.status == 1),
+          "check fails exactly when it reports errors");
+    for (const nlohmann::json& diagnostic : report.at("diagnostics")) {
+        Check(diagnostic.at("code") != "QV000", "every finding's check has its number");
+    }
+}
+
+void RoundTrip(const Folder& folder, const fs::path& file) {
+    const std::string app = folder.app.u8string();
+    if (RunTool({"convert", app, "--language", "1", "--to", file.u8string()}).status != 0) {
+        return;
+    }
+    const Tree before = TreeOf(folder.language);
+    const Run back = RunTool({"convert", app, "--from", file.u8string()});
+    Check(back.status != 0 || TreeOf(folder.language) == before,
+          "a round trip without edits leaves every file as it was");
+}
+
+void Pseudo(const Folder& folder) {
+    const std::string app = folder.app.u8string();
+    if (RunTool({"pseudo", app, "--id", "78", "--name", "Pseudo", "--file", "Pseudo.xml"}).status !=
+        0) {
+        return;
+    }
+    RequireLoaded(folder);
+    const Run pseudoCheck = RunTool({"check", app, "--format", "json"});
+    Check(pseudoCheck.status != 2, "check reads what pseudo wrote");
+    const nlohmann::json report = nlohmann::json::parse(pseudoCheck.out, nullptr, false);
+    Check(!report.is_discarded(), "check's report is JSON");
+    const std::set<std::string> compared = {"access-key", "shortcut", "placeholder", "whitespace",
+                                            "end-punctuation"};
+    for (const nlohmann::json& diagnostic : report.at("diagnostics")) {
+        const fs::path file = fs::u8path(diagnostic.at("file").get<std::string>());
+        Check(file.filename() != "Pseudo.xml" ||
+                  compared.count(diagnostic.at("check").get<std::string>()) == 0,
+              "a pseudo-language keeps what check compares with the reference");
+    }
+}
+
+// Writes and, on success, leaves files the library loads.
+std::function<void(const Folder&)> Writing(std::vector<std::string> arguments) {
+    return [arguments](const Folder& folder) {
+        std::vector<std::string> all = arguments;
+        all.insert(all.begin() + 1, folder.app.u8string());
+        if (RunTool(all).status == 0) {
+            RequireLoaded(folder);
+        }
+    };
+}
+
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+        {true, CheckReport},
+        {true,
+         [](const Folder& folder) {
+             RunTool({"check", folder.app.u8string(), "--diagnostics-format", "msvc", "--werror"});
+         }},
+        {true,
+         [](const Folder& folder) {
+             const Run status = RunTool({"status", folder.app.u8string(), "--format", "json"});
+             Check(status.status != 0 ||
+                       !nlohmann::json::parse(status.out, nullptr, false).is_discarded(),
+                   "status's report is JSON");
+         }},
+        {true,
+         [](const Folder& folder) {
+             RunTool({"merge", folder.app.u8string(), "--dry-run", folder.exported.u8string()});
+         }},
+        {false, [](const Folder& folder) { RoundTrip(folder, folder.po); }},
+        {false, [](const Folder& folder) { RoundTrip(folder, folder.xliff); }},
+        {false,
+         [](const Folder& folder) {
+             Writing({"merge", folder.exported.u8string()})(folder);
+         }},
+        {false, Writing({"review", "--language", "1", "--all"})},
+        {false, Writing({"new", "--id", "77", "--name", "Fuzz", "--file", "Fuzz.xml"})},
+        {false, Pseudo},
+        // Completing touches only what a journal names, whatever the rest holds.
+        {false,
+         [](const Folder& folder) {
+             RunTool({"complete", folder.app.u8string()});
+         }},
+    };
+    return commands;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) {
+    if (size < 4) {
         return 0;
     }
-    const std::string input = qarvel_fuzz::AsString(data + 1, size - 1);
+    const std::uint8_t kind = data[0] % 7;
+    const std::uint8_t shape = data[1];
+    const std::uint8_t journalEntries = data[2];
+    const std::uint8_t choice = data[3];
+    const std::string input = qarvel_fuzz::AsString(data + 4, size - 4);
+
     const qarvel_test::TempDir root("qarvel-fuzz-tool");
-    const std::filesystem::path folder = root.path() / "app";
-    const std::filesystem::path language = folder / "Language";
-    const std::filesystem::path sample = std::filesystem::u8path(QARVEL_SAMPLE_APP_DIR);
-    std::filesystem::create_directory(folder);
-    std::filesystem::copy(sample / "Language", language, std::filesystem::copy_options::recursive);
-    const std::filesystem::path victim = root.path() / "victim";
-    std::filesystem::create_directory(victim);
-    std::filesystem::copy(sample / "Language", victim / "Language",
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(sample / "Language" / "ORVAN" / "Deutsch.xml",
-                               victim / "settings.xml");
-    const std::map<std::string, std::string> outside = TreeOf(victim);
+    Folder folder;
+    folder.app = root.path() / "app";
+    folder.language = folder.app / "Language";
+    folder.victim = root.path() / "victim";
+    folder.exported = folder.language / "MainFrame_Menu__128.xml";
+    folder.po = folder.app / "units.po";
+    folder.xliff = folder.app / "units.xlf";
+    const fs::path sample = fs::u8path(QARVEL_SAMPLE_APP_DIR);
+    fs::create_directory(folder.app);
+    fs::copy(sample / "Language", folder.language, fs::copy_options::recursive);
+    fs::create_directory(folder.victim);
+    fs::copy(sample / "Language", folder.victim / "Language", fs::copy_options::recursive);
+    fs::copy_file(sample / "Language" / "ORVAN" / "Deutsch.xml", folder.victim / "settings.xml");
+    Write(folder.victim / ".bashrc", "ORIGINAL\n");
     // An export with a new text, so that merge writes every language file unless it is the input.
-    const std::filesystem::path exported = language / "MainFrame_Menu__128.xml";
-    Write(exported,
+    Write(folder.exported,
           "<Language><Module Module=\"MainFrame\"><IDS ID=\"199\" String=\"Fuzz\"/></Module>"
           "</Language>");
-    const std::filesystem::path po = folder / "units.po";
-    const std::filesystem::path xliff = folder / "units.xlf";
-    switch (data[0] % 6) {
-        case 0:
-            Write(language / "ORVAN" / "Deutsch.xml", input);
-            break;
-        case 1:
-            Write(language / "ORVAN" / "English.xml", input);
-            break;
-        case 2:
-            Write(language / "Language.xml", input);
-            break;
-        case 3:
-            Write(exported, input);
-            break;
-        case 4:
-            Write(po, input);
-            break;
-        default:
-            Write(xliff, input);
-            break;
-    }
-    const std::string app = folder.u8string();
-    if (data[0] % 6 >= 4) {
-        const std::string file = (data[0] % 6 == 4 ? po : xliff).u8string();
-        for (const bool named : {false, true}) {
-            std::vector<std::string> arguments{"convert", app, "--from", file};
-            if (named) {
-                arguments.insert(arguments.end(), {"--language", "1"});
-            }
-            if (RunTool(arguments).status == 0) {
-                qarvel::tool::AppFolder::Open(folder).requireLoaded();
-            }
-        }
-        Check(TreeOf(victim) == outside, "nothing outside the application folder changes");
-        return 0;
+    const fs::path files = folder.language / "ORVAN";
+    const fs::path targets[] = {files / "Deutsch.xml",
+                                files / "English.xml",
+                                folder.language / "Language.xml",
+                                folder.exported,
+                                folder.po,
+                                folder.xliff,
+                                folder.language / ".qarvel-journal"};
+    Write(targets[kind], input);
+    Plant(folder, kind == 6 ? shape & ~kJournal : shape, journalEntries);
+    const Tree outside = TreeOf(folder.victim);
+    const Tree before = TreeOf(folder.language);
+
+    bool reads = false;
+    if (kind == 4 || kind == 5) {
+        const std::vector<std::string> arguments{"convert", folder.app.u8string(), "--from",
+                                                 targets[kind].u8string()};
+        Writing({arguments[0], arguments[2], arguments[3]})(folder);
+        Writing({arguments[0], arguments[2], arguments[3], "--language", "1"})(folder);
+    } else {
+        const Command& command = Commands()[choice % Commands().size()];
+        reads = command.reads;
+        command.run(folder);
     }
 
-    const Run check = RunTool({"check", app, "--format", "json"});
-    if (check.status != 2) {
-        const nlohmann::json report = nlohmann::json::parse(check.out, nullptr, false);
-        Check(!report.is_discarded(), "check's report is JSON");
-        Check((report.at("errors").get<int>() > 0) == (check.status == 1),
-              "check fails exactly when it reports errors");
-        for (const nlohmann::json& diagnostic : report.at("diagnostics")) {
-            Check(diagnostic.at("code") != "QV000", "every finding's check has its number");
-        }
-    }
-    RunTool({"check", app});
-    const std::map<std::string, std::string> before = TreeOf(language);
-    for (const std::filesystem::path& file : {po, xliff}) {
-        if (RunTool({"convert", app, "--language", "1", "--to", file.u8string()}).status == 0) {
-            const Run back = RunTool({"convert", app, "--from", file.u8string()});
-            Check(back.status != 0 || TreeOf(language) == before,
-                  "a round trip without edits leaves every file as it was");
-        }
-    }
-    RunTool({"check", app, "--diagnostics-format", "msvc", "--werror"});
-    const Run status = RunTool({"status", app, "--format", "json"});
-    if (status.status == 0) {
-        Check(!nlohmann::json::parse(status.out, nullptr, false).is_discarded(),
-              "status's report is JSON");
-    }
-    // A dry run writes nothing, whatever it reads.
-    const std::map<std::string, std::string> beforeDryRun = TreeOf(folder);
-    RunTool({"merge", app, "--dry-run", exported.u8string()});
-    Check(TreeOf(folder) == beforeDryRun, "merge --dry-run writes nothing");
-    if (RunTool({"merge", app, exported.u8string()}).status == 0) {
-        // What merge wrote, the library loads.
-        const qarvel::tool::AppFolder merged = qarvel::tool::AppFolder::Open(folder);
-        merged.requireLoaded();
-    }
-    if (RunTool({"review", app, "--language", "1", "--all"}).status == 0) {
-        const qarvel::tool::AppFolder reviewed = qarvel::tool::AppFolder::Open(folder);
-        reviewed.requireLoaded();
-    }
-    RunTool({"new", app, "--id", "77", "--name", "Fuzz", "--file", "Fuzz.xml"});
-    if (RunTool({"pseudo", app, "--id", "78", "--name", "Pseudo", "--file", "Pseudo.xml"}).status ==
-        0) {
-        qarvel::tool::AppFolder::Open(folder).requireLoaded();
-        const Run pseudoCheck = RunTool({"check", app, "--format", "json"});
-        Check(pseudoCheck.status != 2, "check reads what pseudo wrote");
-        const nlohmann::json report = nlohmann::json::parse(pseudoCheck.out, nullptr, false);
-        Check(!report.is_discarded(), "check's report is JSON");
-        const std::set<std::string> compared = {"access-key", "shortcut", "placeholder",
-                                                "whitespace", "end-punctuation"};
-        for (const nlohmann::json& diagnostic : report.at("diagnostics")) {
-            const std::filesystem::path file =
-                std::filesystem::u8path(diagnostic.at("file").get<std::string>());
-            Check(file.filename() != "Pseudo.xml" ||
-                      compared.count(diagnostic.at("check").get<std::string>()) == 0,
-                  "a pseudo-language keeps what check compares with the reference");
-        }
-    }
-    Check(TreeOf(victim) == outside, "nothing outside the application folder changes");
+    Check(TreeOf(folder.victim) == outside, "nothing outside the application folder changes");
     std::size_t beside = 0;
-    for (const auto& item : std::filesystem::directory_iterator(root.path())) {
-        beside += item.path() != folder && item.path() != victim ? 1 : 0;
+    for (const auto& item : fs::directory_iterator(root.path())) {
+        beside += item.path() != folder.app && item.path() != folder.victim ? 1 : 0;
     }
     Check(beside == 0, "nothing is written beside the application folder");
+    const Tree after = TreeOf(folder.language);
+    Check(!reads || after == before, "a reading command writes nothing in the folder");
+    for (const std::string& own : OwnFiles(after)) {
+        const auto planted = before.find(own);
+        Check(planted != before.end() && planted->second == after.at(own),
+              "no command leaves a file of its own behind");
+    }
     return 0;
 }

@@ -27,15 +27,11 @@ std::unique_ptr<HeldFolder> HeldFolder::Open(const std::wstring& base,
         return nullptr;
     };
     auto held = std::make_unique<HeldFolder>(Key{});
-    held->path_ = base;
-    if (!held->path_.empty() && held->path_.back() != L'\\' && held->path_.back() != L'/') {
-        held->path_ += L'\\';
-    }
     for (std::size_t i = 0; i <= below.size(); ++i) {
-        if (i > 0) {
-            held->path_ += below[i - 1] + L'\\';
-        }
-        const std::wstring folder = held->path_.empty() ? L"." : held->path_;
+        // Named without a separator at its end, which would have the name of a link followed.
+        const std::wstring folder = i > 0          ? held->path_ + below[i - 1]
+                                    : base.empty() ? std::wstring(L".")
+                                                   : base;
         UniqueWin32Handle handle(CreateFileW(
             folder.c_str(), kFolderAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | (i > 0 ? FILE_FLAG_OPEN_REPARSE_POINT : 0),
@@ -48,13 +44,22 @@ std::unique_ptr<HeldFolder> HeldFolder::Open(const std::wstring& base,
                                                               : Failure::kNotAFolder,
                         i);
         }
-        if (i > 0 && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        // Wine shows a POSIX link to a folder as a reparse point by its name only, not by its
+        // handle; asked once held, the name cannot be given to another folder any more.
+        if (i > 0 && ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+                      IsReparsePoint(GetFileAttributesW(folder.c_str())))) {
             return fail(Failure::kLink, i);
         }
         if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
             return fail(Failure::kNotAFolder, i);
         }
         held->chain_.push_back(std::move(handle));
+        if (i > 0 || !base.empty()) {
+            held->path_ = folder;
+            if (held->path_.back() != L'\\' && held->path_.back() != L'/') {
+                held->path_ += L'\\';
+            }
+        }
     }
     return held;
 }
