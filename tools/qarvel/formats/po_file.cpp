@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "file_bytes.h"
+#include "formats/po_strings.h"
+#include "storable_text.h"
 #include "tool_error.h"
 #include "tool_paths.h"
 
@@ -214,6 +217,15 @@ UnitFileContent ReadPoFile(const std::filesystem::path& file) {
                             ": only UTF-8 is read; save the file as UTF-8");
         }
     }
+    // The bytes the library just read, held to the rule it does not apply: its Windows build
+    // takes any bytes for UTF-8, and every build cuts a text at a NUL.
+    const std::optional<std::string> bytes = FileBytes(file);
+    if (!bytes) {
+        throw ToolError(Utf8Path(file) + ": cannot be read");
+    }
+    ForEachPoString(*bytes, [&](int line, const std::string& text) {
+        RequireStorableText(file, line, "a string", text);
+    });
     content.language = HeaderLanguageId(Field(header, kLanguageField));
 
     const PoIterator iterator(po_message_iterator(po.get(), nullptr));

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "app_folder.h"
+#include "formats/strict_xml.h"
 #include "formats/xml_writer.h"
+#include "storable_text.h"
 #include "tool_error.h"
 #include "tool_paths.h"
 
@@ -54,7 +56,7 @@ void AppendText(const TiXmlNode& node, std::string& text) {
     for (const TiXmlNode* child = node.FirstChild(); child != nullptr;
          child = child->NextSibling()) {
         if (const TiXmlText* part = child->ToText()) {
-            text += part->Value();
+            text += part->ValueStr();  // a NUL from "&#0;" included, for the rule to see
         } else if (child->ToElement() != nullptr) {
             AppendText(*child, text);
         }
@@ -94,9 +96,9 @@ void ReadUnits(const std::filesystem::path& file, const TiXmlElement& parent,
         if (std::strcmp(child->Value(), "trans-unit") != 0) {
             continue;
         }
-        const char* name = child->Attribute("resname");
+        const std::string* name = WholeAttribute(*child, "resname");
         if (name == nullptr) {
-            name = child->Attribute("id");
+            name = WholeAttribute(*child, "id");
         }
         const TiXmlElement* source = child->FirstChildElement("source");
         if (name == nullptr || source == nullptr) {
@@ -104,9 +106,14 @@ void ReadUnits(const std::filesystem::path& file, const TiXmlElement& parent,
         }
         const TiXmlElement* target = child->FirstChildElement("target");
         ImportedUnit unit;
-        unit.context = name;
+        unit.context = *name;
+        RequireStorableText(file, child->Row(), "the trans-unit's id", unit.context);
         unit.source = TextOf(source);
+        RequireStorableText(file, source->Row(), "the source", unit.source);
         unit.target = TextOf(target);
+        if (target != nullptr) {
+            RequireStorableText(file, target->Row(), "the target", unit.target);
+        }
         unit.confirmed = target != nullptr && IsConfirmed(*child, *target);
         unit.line = child->Row();
         content.units.push_back(std::move(unit));
@@ -185,12 +192,16 @@ UnitFileContent ReadXliffFile(const std::filesystem::path& file) {
         loaded = LoadXml(file, ParsedText::kDropped);
     }
     if (!loaded.loaded()) {
+        if (loaded.load.status == XmlLoadStatus::kMalformed) {
+            RequireStrictXml(file);  // it names the line where TinyXML may name none
+        }
         std::string where = Utf8Path(file);
         if (loaded.load.status == XmlLoadStatus::kMalformed) {
             where += ":" + std::to_string(loaded.load.row);
         }
         throw ToolError(where + ": error: " + XmlLoadFailureReason(loaded.load));
     }
+    RequireUtf8Declaration(file, *loaded.document);
     const TiXmlElement* root = loaded.document->RootElement();
     const char* version = root != nullptr ? root->Attribute("version") : nullptr;
     if (root == nullptr || std::strcmp(root->Value(), "xliff") != 0 || version == nullptr ||
@@ -220,6 +231,7 @@ UnitFileContent ReadXliffFile(const std::filesystem::path& file) {
             ReadUnits(file, *body, content);
         }
     }
+    RequireStrictXml(file);
     return content;
 }
 
