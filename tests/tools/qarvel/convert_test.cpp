@@ -608,6 +608,23 @@ TEST_F(ConvertTest, TextALanguageFileCannotHoldIsRefusedWithItsLine) {
     EXPECT_EQ(germanText(100, L"Main"), L"Haupt\tfenster \u00e9");
 }
 
+// The XLIFF's texts keep their spaces while the language files load beside it, and the
+// language file's own element text keeps its spaces when the import rewrites the file: the tool
+// reads every file with one white-space setting.
+TEST_F(ConvertTest, SpacesStayInTheXliffsTextsAndInTheRewrittenFile) {
+    useOwnApp();
+    std::string deutsch = kDeutsch;
+    const std::string note = "<IDS ID=\"Msg_150\" String=\"Gespeichert.\">  a   note  </IDS>";
+    deutsch.replace(deutsch.find("<IDS ID=\"Msg_150\" String=\"Gespeichert.\"/>"), 41, note);
+    app_.writeLanguageFile("Deutsch.xml", deutsch);
+    write("spaces.xlf", Xliff(R"(<trans-unit id="Main|Num|100" xml:space="preserve">
+        <source>Main window</source><target>  Haupt   fenster  </target></trans-unit>)"));
+    const ToolRun run = convert({"--from", file("spaces.xlf")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(germanText(100, L"Main"), L"  Haupt   fenster  ");
+    EXPECT_NE(ReadFileText(german()).find(note), std::string::npos) << ReadFileText(german());
+}
+
 TEST_F(ConvertTest, WhatConvertCannotDoIsBadUsage) {
     useOwnApp();
     write("nolanguage.po",

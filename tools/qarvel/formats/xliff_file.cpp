@@ -36,21 +36,6 @@ void AddText(TiXmlElement& element, const std::string& text) {
     element.InsertEndChild(node);
 }
 
-// Element text whitespace and all: TinyXML condenses it unless told otherwise, for every
-// document it reads meanwhile.
-class WhiteSpaceKept {
-public:
-    WhiteSpaceKept() : condensed_(TiXmlBase::IsWhiteSpaceCondensed()) {
-        TiXmlBase::SetCondenseWhiteSpace(false);
-    }
-    ~WhiteSpaceKept() { TiXmlBase::SetCondenseWhiteSpace(condensed_); }
-    WhiteSpaceKept(const WhiteSpaceKept&) = delete;
-    WhiteSpaceKept& operator=(const WhiteSpaceKept&) = delete;
-
-private:
-    bool condensed_;
-};
-
 // The text of an element and of the inline elements in it.
 void AppendText(const TiXmlNode& node, std::string& text) {
     for (const TiXmlNode* child = node.FirstChild(); child != nullptr;
@@ -186,11 +171,8 @@ void WriteXliffFile(const std::filesystem::path& file, const UnitFileLanguages& 
 }
 
 UnitFileContent ReadXliffFile(const std::filesystem::path& file) {
-    LoadedXml loaded;
-    {
-        const WhiteSpaceKept kept;
-        loaded = LoadXml(file, ParsedText::kDropped);
-    }
+    // Element text whitespace and all, as the tool reads every file (tool.h).
+    const LoadedXml loaded = LoadXml(file, ParsedText::kDropped);
     if (!loaded.loaded()) {
         if (loaded.load.status == XmlLoadStatus::kMalformed) {
             RequireStrictXml(file);  // it names the line where TinyXML may name none
