@@ -3,7 +3,6 @@
 #include <tinyxml.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "app_folder.h"
@@ -108,7 +107,7 @@ void ReadUnits(const std::filesystem::path& file, const TiXmlElement& parent,
 }  // namespace
 
 void WriteXliffFile(const std::filesystem::path& file, const UnitFileLanguages& languages,
-                    const std::vector<TranslationUnit>& units) {
+                    const std::vector<TranslationUnit>& units, ReplacementSteps* steps) {
     TiXmlDocument document;
     document.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
     TiXmlElement& xliff = Add(document, "xliff");
@@ -162,12 +161,7 @@ void WriteXliffFile(const std::filesystem::path& file, const UnitFileLanguages& 
     }
     XmlLayout layout;
     layout.indent = "  ";
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    const std::string text = PrintXml(document, layout);
-    if (!stream || !stream.write(text.data(), static_cast<std::streamsize>(text.size())) ||
-        !stream.flush()) {
-        throw ToolError(Utf8Path(file) + ": cannot be written");
-    }
+    ReplaceUnitFile(file, PrintXml(document, layout), steps);
 }
 
 UnitFileContent ReadXliffFile(const std::filesystem::path& file) {
