@@ -575,7 +575,7 @@ TEST_F(ConvertTest, TextALanguageFileCannotHoldIsRefusedWithItsLine) {
         {"control.xlf", xliff("Haupt&#1;fenster"), "control.xlf:6: error: the target holds U+0001"},
         {"control-raw.xlf", xliff("Haupt\x01"),
          "control-raw.xlf:6: error: the target holds U+0001"},
-        {"nul.xlf", xliff("Haupt&#0;fenster"), "nul.xlf:6: error: the target holds a NUL"},
+        {"nul-ref.xlf", xliff("Haupt&#0;fenster"), "nul-ref.xlf:6: error: the target holds a NUL"},
         {"nul-raw.xlf", xliff(std::string("Haupt\0fenster", 13)), "nul-raw.xlf:6: error: "},
         {"surrogate.xlf", xliff("&#xD800;"), "surrogate.xlf:6: error: the target is not UTF-8"},
         {"beyond.xlf", xliff("&#x110000;"), "beyond.xlf:6: error: the target is not UTF-8"},
