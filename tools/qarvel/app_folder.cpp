@@ -76,7 +76,11 @@ AppFolder AppFolder::Open(const std::filesystem::path& folder,
     // Every name is judged before any file is opened.
     std::vector<const CatalogueEntry*> named;
     for (const CatalogueEntry& entry : entries) {
-        if (!app.entries_->serves(entry) || entry.file == nullptr || *entry.file == '\0') {
+        if (!app.entries_->serves(entry) || entry.file == nullptr) {
+            continue;
+        }
+        // check reports an empty File as no file at all; every other command stops at it.
+        if (*entry.file == '\0' && unsafe == UnsafeFileNames::kKeepForReport) {
             continue;
         }
         if (const char* reason = LanguageFileNameRefusal(entry.file)) {

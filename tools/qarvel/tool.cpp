@@ -1,5 +1,6 @@
 #include "tool.h"
 
+#include <tinyxml.h>
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -76,6 +77,8 @@ OutputFormat FormatNamed(const std::string& name) {
 
 int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
             const RunHooks& hooks) {
+    // TinyXML's setting is the process's: set once, before any thread reads a file.
+    TiXmlBase::SetCondenseWhiteSpace(false);
     CLI::App app{"Creates, updates and checks the language files of an application folder.",
                  "qarvel"};
     app.require_subcommand(1);

@@ -35,6 +35,8 @@ std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv);
 #endif
 
 // `arguments` are UTF-8 and exclude the program name. Results go to `out`, messages to `err`.
+// Every XML file is read with its element text whitespace and all: TinyXML's process-wide
+// setting, which RunTool sets first, so that no thread reads while it changes.
 int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
             const RunHooks& hooks = RunHooks{});
 

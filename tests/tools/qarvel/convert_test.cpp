@@ -549,6 +549,82 @@ TEST_F(ConvertTest, AFileThatDoesNotParseSaysWhereAndWritesNothing) {
     }
 }
 
+// Each text the library, `check` or a strict XML reader would not read as written: not UTF-8,
+// a character XML 1.0 forbids, a NUL that cuts the text short, raw or as an escape or a
+// reference. Line 8 holds the unit's msgstr, line 6 the trans-unit's target.
+TEST_F(ConvertTest, TextALanguageFileCannotHoldIsRefusedWithItsLine) {
+    const auto po = [](const std::string& msgstr) {
+        return Po("msgctxt \"Main|Num|100\"\nmsgid \"Main window\"\nmsgstr \"" + msgstr + "\"\n");
+    };
+    const auto xliff = [](const std::string& target) {
+        return Xliff("<trans-unit id=\"Main|Num|100\"><source>Main window</source>\n<target>" +
+                     target + "</target></trans-unit>");
+    };
+    const std::vector<DamagedCase> cases = {
+        {"control.po", po("Haupt\\x01!"), "control.po:8: error: a string holds U+0001"},
+        {"bell.po", po("Haupt\\afenster"), "bell.po:8: error: a string holds U+0007"},
+        {"nul-escape.po", po("Haupt\\0fenster"), "nul-escape.po:8: error: a string holds a NUL"},
+        {"nul-hex.po", po("Haupt\\x00!"), "nul-hex.po:8: error: a string holds a NUL"},
+        {"nul-raw.po", po(std::string("Haupt\0fenster", 13)), "nul-raw.po:8: error:"},
+        {"fffe.po", po("Haupt\\xef\\xbf\\xbe!"), "fffe.po:8: error: a string holds U+FFFE"},
+        {"surrogate.po", po("\\xed\\xa0\\x80!"), "surrogate.po:8: error: a string is not UTF-8"},
+        {"latin1-raw.po", po("Hauptfenster \xe9"), "latin1-raw.po:8: error:"},
+        {"continued.po",
+         Po("msgctxt \"Main|Num|100\"\nmsgid \"Main window\"\nmsgstr \"Haupt\\\n\\x01\"\n"),
+         "continued.po:8: error: a string holds U+0001"},
+        {"control.xlf", xliff("Haupt&#1;fenster"), "control.xlf:6: error: the target holds U+0001"},
+        {"control-raw.xlf", xliff("Haupt\x01"),
+         "control-raw.xlf:6: error: the target holds U+0001"},
+        {"nul-ref.xlf", xliff("Haupt&#0;fenster"), "nul-ref.xlf:6: error: the target holds a NUL"},
+        {"nul-raw.xlf", xliff(std::string("Haupt\0fenster", 13)), "nul-raw.xlf:6: error: "},
+        {"surrogate.xlf", xliff("&#xD800;"), "surrogate.xlf:6: error: the target is not UTF-8"},
+        {"beyond.xlf", xliff("&#x110000;"), "beyond.xlf:6: error: the target is not UTF-8"},
+        {"far-beyond.xlf", xliff("Haupt&#x7FFFFFFF;"),
+         "far-beyond.xlf:6: error: not well-formed XML 1.0"},
+        {"ffff.xlf", xliff("Haupt&#xFFFF;"), "ffff.xlf:6: error: the target holds U+FFFF"},
+        {"latin1-raw.xlf", xliff("Hauptfenster \xe9"), "latin1-raw.xlf:6: error: "},
+        {"nul-id.xlf",
+         Xliff("<trans-unit id=\"Main|Num|100&#0;x\"><source>Main window</source>\n"
+               "<target>Haupt</target></trans-unit>"),
+         "nul-id.xlf:5: error: the trans-unit's id holds a NUL"},
+        {"declared-latin1.xlf",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + xliff("Hauptfenster").substr(39),
+         "declared-latin1.xlf:1: error: declares encoding ISO-8859-1: only UTF-8 is read"},
+    };
+    useOwnApp();
+    const auto before = snapshot();
+    for (const DamagedCase& test : cases) {
+        SCOPED_TRACE(test.file);
+        write(test.file, test.content);
+        const ToolRun run = convert({"--from", file(test.file), "--language", "1"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(test.error), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(snapshot(), before);
+    }
+    // The same characters where XML and UTF-8 allow them land as written.
+    write("fine.po", po("Haupt\\tfenster \\303\\251"));
+    ASSERT_EQ(convert({"--from", file("fine.po")}).status, 0);
+    EXPECT_EQ(germanText(100, L"Main"), L"Haupt\tfenster \u00e9");
+}
+
+// The XLIFF's texts keep their spaces while the language files load beside it, and the
+// language file's own element text keeps its spaces when the import rewrites the file: the tool
+// reads every file with one white-space setting.
+TEST_F(ConvertTest, SpacesStayInTheXliffsTextsAndInTheRewrittenFile) {
+    useOwnApp();
+    std::string deutsch = kDeutsch;
+    const std::string note = "<IDS ID=\"Msg_150\" String=\"Gespeichert.\">  a   note  </IDS>";
+    deutsch.replace(deutsch.find("<IDS ID=\"Msg_150\" String=\"Gespeichert.\"/>"), 41, note);
+    app_.writeLanguageFile("Deutsch.xml", deutsch);
+    write("spaces.xlf", Xliff(R"(<trans-unit id="Main|Num|100" xml:space="preserve">
+        <source>Main window</source><target>  Haupt   fenster  </target></trans-unit>)"));
+    const ToolRun run = convert({"--from", file("spaces.xlf")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(germanText(100, L"Main"), L"  Haupt   fenster  ");
+    EXPECT_NE(ReadFileText(german()).find(note), std::string::npos) << ReadFileText(german());
+}
+
 TEST_F(ConvertTest, WhatConvertCannotDoIsBadUsage) {
     useOwnApp();
     write("nolanguage.po",

@@ -172,6 +172,27 @@ TEST_F(DurableCommitTest, ANewKilledAtAnyStepLeavesAllOldOrAllNewFiles) {
     killAtEveryStep(&DurableCommitTest::NewArguments, {"check"});
 }
 
+// The translator's PO or XLIFF file, wherever it lies, is replaced as the language files are:
+// a convert killed at its first write leaves the old file whole and a rerun writes the new.
+TEST_F(DurableCommitTest, AConvertKilledAtItsFirstWriteLeavesTheTranslatorsFileWhole) {
+    const std::string old(5000, 'x');
+    for (const char* name : {"de.po", "de.xlf"}) {
+        SCOPED_TRACE(name);
+        plant(app_.path());
+        const fs::path target = reports_.path() / name;
+        Write(target, old);
+        const Lines arguments{"convert", ArgumentPath(app_.path()), "--language", "1",
+                              "--to",    ArgumentPath(target)};
+        const ToolRun killed =
+            StoppingTool(report(), {StopAt::kCrash, 1}, milliseconds(10'000), arguments).finish();
+        EXPECT_EQ(killed.status, kStoppedStatus);
+        EXPECT_EQ(ReadFileText(target), old);
+        const ToolRun rerun = RunQarvel(arguments);
+        ASSERT_EQ(rerun.status, 0) << rerun.err;
+        EXPECT_NE(ReadFileText(target), old);
+    }
+}
+
 TEST_F(DurableCommitTest, ASecondCommandWaitsForTheFirstAndBothChangesStay) {
     plant(app_.path());
     const fs::path language = app_.path() / "Language";

@@ -167,6 +167,39 @@ TEST_F(FileSafetyTest, EveryCommandButCheckRefusesAnUnsafeFileAndTouchesNothing)
     }
 }
 
+// The library loads nothing for an empty File; a command that went on without that language
+// would count, merge and copy as if it were not in the catalogue.
+TEST_F(FileSafetyTest, AnEmptyFileStopsEveryCommandButCheck) {
+    Write(app() / "Language" / "Language.xml", Catalogue("English.xml", ""));
+    const std::string work = ArgumentPath(root_.path() / "de.po");
+    const std::vector<std::pair<const char*, std::vector<std::string>>> commands = {
+        {"status", {"status", ArgumentPath(app())}},
+        {"merge",
+         {"merge", ArgumentPath(app()), ArgumentPath(app() / "Language" / "Main_Menu__128.xml")}},
+        {"new", {"new", ArgumentPath(app()), "--id", "5", "--name", "X", "--file", "X.xml"}},
+        {"pseudo", {"pseudo", ArgumentPath(app()), "--id", "5", "--name", "P", "--file", "P.xml"}},
+        {"review", {"review", ArgumentPath(app()), "--language", "0", "--all"}},
+        {"convert", {"convert", ArgumentPath(app()), "--language", "0", "--to", work}},
+    };
+    const Tree before = TreeOf(root_.path());
+    for (const auto& [name, arguments] : commands) {
+        SCOPED_TRACE(name);
+        const ToolRun run = RunQarvel(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("qarvel: " + catalogueAt(4) + "File \"\" is no plain file name", 0),
+                  0u)
+            << run.err;
+        EXPECT_NE(run.err.find("empty file name"), std::string::npos) << run.err;
+        EXPECT_EQ(TreeOf(root_.path()), before);
+    }
+    // check reports it once, as an entry that names no file.
+    const nlohmann::json report = check();
+    ASSERT_EQ(report.at("diagnostics").size(), 1u) << report.dump(2);
+    EXPECT_EQ(report.at("diagnostics")[0].at("check"), "missing-file");
+    EXPECT_EQ(report.at("diagnostics")[0].at("line"), 4);
+}
+
 TEST_F(FileSafetyTest, NewCopiesNoSecretThatTheReferenceNames) {
     const fs::path secret = victim() / "settings.xml";
     for (const std::string& file : {RootedPath(secret), DrivePath(secret)}) {

@@ -276,5 +276,55 @@ TEST_F(MergeTest, UnreadableInputWritesNothing) {
     }
 }
 
+// A text the library exported from a live dialog, or one edited in, that a language file cannot
+// hold: merge and new stop at it, naming the export's line, before anything is written.
+TEST_F(MergeTest, AnExportTextALanguageFileCannotHoldStopsMergeAndNew) {
+    struct Case {
+        std::string name;
+        std::string id;
+        std::string text;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"control", "101", "Open&#1;", ":5: error: the String holds U+0001"},
+        {"raw control", "101", "Open\x02", ":5: error: the String holds U+0002"},
+        {"nul", "101", "Open&#0; file", ":5: error: the String holds a NUL"},
+        {"nul in the ID", "101&#0;7", "Open", ":5: error: the ID holds a NUL"},
+        {"surrogate", "101", "&#xD800;", ":5: error: the String is not UTF-8"},
+        {"beyond U+10FFFF", "101", "&#x110000;", ":5: error: the String is not UTF-8"},
+        {"not UTF-8", "101", "Gr\xFC\xDF", ":5: error: "},
+        {"no character at all", "101", "Open&#x7FFFFFFF;", ":5: error: not well-formed XML 1.0"},
+        {"U+FFFE", "101", "&#xFFFE;", ":5: error: the String holds U+FFFE"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        write({"Num 101=Open", "Menu 128_0=File"}, {"Num 101=Oeffnen", "Menu 128_0=Datei"});
+        const fs::path exported = writeExport("Main", {"128_0=Edit", test.id + "=" + test.text});
+        const auto before = Snapshot(app_.path());
+        for (const Lines& arguments :
+             {Lines{"merge", ArgumentPath(app_.path()), ArgumentPath(exported)},
+              Lines{"new", ArgumentPath(app_.path()), "--id", "5", "--name", "Neu", "--file",
+                    "Neu.xml", ArgumentPath(exported)}}) {
+            SCOPED_TRACE(arguments.front());
+            const ToolRun run = RunQarvel(arguments);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_NE(run.err.find("Main_Menu__128.xml" + test.error), std::string::npos)
+                << run.err;
+            EXPECT_EQ(Snapshot(app_.path()), before);
+        }
+    }
+    // A declared Latin-1 export is refused as such, not read byte by byte.
+    write({"Num 101=Open"}, {"Num 101=Oeffnen"});
+    std::string latin1 = ExportXml("Main", {"101=Open"});
+    latin1.replace(latin1.find("UTF-8"), 5, "ISO-8859-1");
+    app_.writeFile("Language/Main_Menu__128.xml", latin1);
+    const ToolRun run = merge(app_.path() / "Language" / "Main_Menu__128.xml");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("Main_Menu__128.xml:1: error: declares encoding ISO-8859-1"),
+              std::string::npos)
+        << run.err;
+}
+
 }  // namespace
 }  // namespace qarvel_test

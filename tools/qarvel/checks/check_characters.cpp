@@ -6,6 +6,7 @@
 #include <string>
 
 #include "checks/check_rules.h"
+#include "storable_text.h"
 
 namespace qarvel::tool {
 
@@ -29,9 +30,10 @@ std::vector<std::string> AccessKeyMarks(const std::string& text) {
     return marks;
 }
 
-// A tab separates a menu text's shortcut, and line breaks stand in messages.
+// A tab separates a menu text's shortcut, and line breaks stand in messages: the controls XML
+// allows. The C1 controls it allows too, but Windows shows them no better.
 bool IsControl(char32_t c) {
-    return (c < 0x20 && c != U'\t' && c != U'\n' && c != U'\r') || (c >= 0x7F && c <= 0x9F);
+    return (c < 0x20 && !IsXmlCharacter(c)) || (c >= 0x7F && c <= 0x9F);
 }
 
 }  // namespace

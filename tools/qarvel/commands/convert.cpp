@@ -80,9 +80,9 @@ int ExportUnits(const ConvertOptions& options, std::ostream& out) {
         UnitsOf(referenceEdit, languageEdit ? &*languageEdit : nullptr);
     const UnitFileLanguages languages = LanguagesOf(app, reference, language);
     if (format == UnitFileFormat::kXliff) {
-        WriteXliffFile(file, languages, units);
+        WriteXliffFile(file, languages, units, options.steps);
     } else {
-        WritePoFile(file, languages, units);
+        WritePoFile(file, languages, units, options.steps);
     }
     const auto translated = std::count_if(units.begin(), units.end(), [&](const auto& unit) {
         return language != nullptr && !unit.target.empty();

@@ -1,9 +1,12 @@
 #include "formats/export_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <system_error>
 
 #include "app_folder.h"
+#include "formats/strict_xml.h"
+#include "storable_text.h"
 #include "tool_error.h"
 #include "tool_paths.h"
 
@@ -12,12 +15,16 @@ namespace qarvel::tool {
 ExportFile ReadExportFile(const std::filesystem::path& path) {
     const LoadedXml file = LoadXml(path);
     if (!file.loaded()) {
+        if (file.load.status == XmlLoadStatus::kMalformed) {
+            RequireStrictXml(path);  // it names the line where TinyXML may name none
+        }
         std::string where = Utf8Path(path);
         if (file.load.status == XmlLoadStatus::kMalformed) {
             where += ":" + std::to_string(file.load.row) + ":" + std::to_string(file.load.column);
         }
         throw ToolError(where + ": " + XmlLoadFailureReason(file.load));
     }
+    RequireUtf8Declaration(path, *file.document);
     const TiXmlElement* root = file.document->RootElement();
     const TiXmlElement* module = root ? root->FirstChildElement("Module") : nullptr;
     const char* moduleName = module ? module->Attribute("Module") : nullptr;
@@ -32,20 +39,25 @@ ExportFile ReadExportFile(const std::filesystem::path& path) {
     }
     ExportFile exported;
     exported.path = path;
-    exported.module = moduleName;
+    exported.module = *WholeAttribute(*module, "Module");
+    RequireStorableText(path, module->Row(), "the module name", exported.module);
     for (const TiXmlElement* ids = module->FirstChildElement("IDS"); ids != nullptr;
          ids = ids->NextSiblingElement("IDS")) {
-        const char* id = ids->Attribute("ID");
+        const std::string* id = WholeAttribute(*ids, "ID");
         if (id == nullptr) {
             continue;
         }
-        const char* text = ids->Attribute("String");
-        exported.entries.push_back({id, text ? text : "", ids->Row()});
+        const std::string* text = WholeAttribute(*ids, "String");
+        ExportEntry entry{*id, text ? *text : "", ids->Row()};
+        RequireStorableText(path, entry.row, "the ID", entry.id);
+        RequireStorableText(path, entry.row, "the String", entry.text);
+        exported.entries.push_back(std::move(entry));
     }
     if (exported.entries.empty()) {
         throw ToolError(Utf8Path(path) +
                         ": not an export file (its Module holds no IDS with an ID)");
     }
+    RequireStrictXml(path);
     return exported;
 }
 

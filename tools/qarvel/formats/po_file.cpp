@@ -8,6 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "commit_journal.h"
+#include "file_bytes.h"
+#include "formats/po_strings.h"
+#include "storable_text.h"
+#include "temporary_file.h"
 #include "tool_error.h"
 #include "tool_paths.h"
 
@@ -161,7 +166,7 @@ std::string Field(const char* header, const char* name) {
 }  // namespace
 
 void WritePoFile(const std::filesystem::path& file, const UnitFileLanguages& languages,
-                 const std::vector<TranslationUnit>& units) {
+                 const std::vector<TranslationUnit>& units, ReplacementSteps* steps) {
     const PoFile po(po_file_create());
     {
         const PoIterator iterator(po_message_iterator(po.get(), nullptr));
@@ -185,11 +190,28 @@ void WritePoFile(const std::filesystem::path& file, const UnitFileLanguages& lan
             po_message_insert(iterator.get(), message);
         }
     }
-    const ReportedProblems problems;
-    po_file_write(po.get(), OpenedName(file).c_str(), problems.handler());
-    if (problems.problem()) {
-        throw ToolError(Utf8Path(file) + ": cannot be written: " + problems.problem()->message);
+    // The library writes only by name: to a scratch file beside the target, whose bytes then
+    // replace the target as a whole.
+    TemporaryFile scratch(FolderOf(file.native()), kToolTemporaries);
+    std::optional<std::string> bytes;
+    if (!scratch.path().empty()) {
+        {
+            const ReportedProblems problems;
+            // Closed first: on Windows the scratch file's own handle shares no writing.
+            scratch.openStream().reset();
+            po_file_write(po.get(), OpenedName(std::filesystem::path(scratch.path())).c_str(),
+                          problems.handler());
+            if (problems.problem()) {
+                throw ToolError(Utf8Path(file) +
+                                ": cannot be written: " + problems.problem()->message);
+            }
+        }
+        bytes = FileBytes(std::filesystem::path(scratch.path()));
     }
+    if (!bytes) {
+        throw ToolError(Utf8Path(file) + ": cannot be written; a file there keeps its old text");
+    }
+    ReplaceUnitFile(file, *bytes, steps);
 }
 
 UnitFileContent ReadPoFile(const std::filesystem::path& file) {
@@ -214,6 +236,15 @@ UnitFileContent ReadPoFile(const std::filesystem::path& file) {
                             ": only UTF-8 is read; save the file as UTF-8");
         }
     }
+    // The bytes the library just read, held to the rule it does not apply: its Windows build
+    // takes any bytes for UTF-8, and every build cuts a text at a NUL.
+    const std::optional<std::string> bytes = FileBytes(file);
+    if (!bytes) {
+        throw ToolError(Utf8Path(file) + ": cannot be read");
+    }
+    ForEachPoString(*bytes, [&](int line, const std::string& text) {
+        RequireStorableText(file, line, "a string", text);
+    });
     content.language = HeaderLanguageId(Field(header, kLanguageField));
 
     const PoIterator iterator(po_message_iterator(po.get(), nullptr));

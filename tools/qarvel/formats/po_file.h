@@ -11,9 +11,9 @@
 namespace qarvel::tool {
 
 // A template (languages.target unset) has empty translations and no language of its own. Throws
-// ToolError when the file cannot be written.
+// ToolError when the file cannot be written. The file is replaced whole (ReplaceUnitFile).
 void WritePoFile(const std::filesystem::path& file, const UnitFileLanguages& languages,
-                 const std::vector<TranslationUnit>& units);
+                 const std::vector<TranslationUnit>& units, ReplacementSteps* steps = nullptr);
 
 // Throws ToolError, "FILE:LINE: error: ..." where the reader says the line, for a file that
 // cannot be read or does not parse, or is in another encoding than UTF-8.

@@ -4,6 +4,10 @@
 #include <cctype>
 #include <cstring>
 
+#include "commit_journal.h"
+#include "file_bytes.h"
+#include "tool_error.h"
+#include "tool_paths.h"
 #include "xml_integer.h"
 
 namespace qarvel::tool {
@@ -28,6 +32,24 @@ std::optional<UnitFileFormat> UnitFileFormatOf(const std::filesystem::path& file
         return UnitFileFormat::kXliff;
     }
     return std::nullopt;
+}
+
+void ReplaceUnitFile(const std::filesystem::path& file, const std::string& bytes,
+                     ReplacementSteps* steps) {
+    const auto write = [&](std::FILE* stream) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+    };
+    const auto check = [&](const NativeString& written) {
+        return FileBytes(std::filesystem::path(written)) == bytes;
+    };
+    ReplacementOptions options;
+    options.names = &kToolTemporaries;
+    options.mode = TemporaryFile::Mode::kBinary;
+    options.keepTargetMode = true;
+    options.steps = steps;
+    if (!ReplaceFile(file.native(), write, check, options)) {
+        throw ToolError(Utf8Path(file) + ": cannot be written; a file there keeps its old text");
+    }
 }
 
 std::optional<std::int32_t> HeaderLanguageId(const std::string& text) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "file_replacement.h"
 #include "translation_units.h"
 
 namespace qarvel::tool {
@@ -29,6 +30,11 @@ struct UnitFileContent {
     std::optional<std::int32_t> language;  // as the file's header names it
     std::vector<ImportedUnit> units;
 };
+
+// Replaces the translator's file with the bytes whole or not at all, as the language files are
+// replaced: beside it, flushed, read back, renamed over it. Throws ToolError when it could not.
+void ReplaceUnitFile(const std::filesystem::path& file, const std::string& bytes,
+                     ReplacementSteps* steps);
 
 // A private-use language tag that names the catalogue's language, "x-qarvel-1" ("x-qarvel-n1"
 // for -1): editors want a tag there, and the catalogue knows its languages by number only.

@@ -3,11 +3,12 @@
 #include <tinyxml.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "app_folder.h"
+#include "formats/strict_xml.h"
 #include "formats/xml_writer.h"
+#include "storable_text.h"
 #include "tool_error.h"
 #include "tool_paths.h"
 
@@ -34,27 +35,12 @@ void AddText(TiXmlElement& element, const std::string& text) {
     element.InsertEndChild(node);
 }
 
-// Element text whitespace and all: TinyXML condenses it unless told otherwise, for every
-// document it reads meanwhile.
-class WhiteSpaceKept {
-public:
-    WhiteSpaceKept() : condensed_(TiXmlBase::IsWhiteSpaceCondensed()) {
-        TiXmlBase::SetCondenseWhiteSpace(false);
-    }
-    ~WhiteSpaceKept() { TiXmlBase::SetCondenseWhiteSpace(condensed_); }
-    WhiteSpaceKept(const WhiteSpaceKept&) = delete;
-    WhiteSpaceKept& operator=(const WhiteSpaceKept&) = delete;
-
-private:
-    bool condensed_;
-};
-
 // The text of an element and of the inline elements in it.
 void AppendText(const TiXmlNode& node, std::string& text) {
     for (const TiXmlNode* child = node.FirstChild(); child != nullptr;
          child = child->NextSibling()) {
         if (const TiXmlText* part = child->ToText()) {
-            text += part->Value();
+            text += part->ValueStr();  // a NUL from "&#0;" included, for the rule to see
         } else if (child->ToElement() != nullptr) {
             AppendText(*child, text);
         }
@@ -94,9 +80,9 @@ void ReadUnits(const std::filesystem::path& file, const TiXmlElement& parent,
         if (std::strcmp(child->Value(), "trans-unit") != 0) {
             continue;
         }
-        const char* name = child->Attribute("resname");
+        const std::string* name = WholeAttribute(*child, "resname");
         if (name == nullptr) {
-            name = child->Attribute("id");
+            name = WholeAttribute(*child, "id");
         }
         const TiXmlElement* source = child->FirstChildElement("source");
         if (name == nullptr || source == nullptr) {
@@ -104,9 +90,14 @@ void ReadUnits(const std::filesystem::path& file, const TiXmlElement& parent,
         }
         const TiXmlElement* target = child->FirstChildElement("target");
         ImportedUnit unit;
-        unit.context = name;
+        unit.context = *name;
+        RequireStorableText(file, child->Row(), "the trans-unit's id", unit.context);
         unit.source = TextOf(source);
+        RequireStorableText(file, source->Row(), "the source", unit.source);
         unit.target = TextOf(target);
+        if (target != nullptr) {
+            RequireStorableText(file, target->Row(), "the target", unit.target);
+        }
         unit.confirmed = target != nullptr && IsConfirmed(*child, *target);
         unit.line = child->Row();
         content.units.push_back(std::move(unit));
@@ -116,7 +107,7 @@ void ReadUnits(const std::filesystem::path& file, const TiXmlElement& parent,
 }  // namespace
 
 void WriteXliffFile(const std::filesystem::path& file, const UnitFileLanguages& languages,
-                    const std::vector<TranslationUnit>& units) {
+                    const std::vector<TranslationUnit>& units, ReplacementSteps* steps) {
     TiXmlDocument document;
     document.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
     TiXmlElement& xliff = Add(document, "xliff");
@@ -170,27 +161,23 @@ void WriteXliffFile(const std::filesystem::path& file, const UnitFileLanguages& 
     }
     XmlLayout layout;
     layout.indent = "  ";
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    const std::string text = PrintXml(document, layout);
-    if (!stream || !stream.write(text.data(), static_cast<std::streamsize>(text.size())) ||
-        !stream.flush()) {
-        throw ToolError(Utf8Path(file) + ": cannot be written");
-    }
+    ReplaceUnitFile(file, PrintXml(document, layout), steps);
 }
 
 UnitFileContent ReadXliffFile(const std::filesystem::path& file) {
-    LoadedXml loaded;
-    {
-        const WhiteSpaceKept kept;
-        loaded = LoadXml(file, ParsedText::kDropped);
-    }
+    // Element text whitespace and all, as the tool reads every file (tool.h).
+    const LoadedXml loaded = LoadXml(file, ParsedText::kDropped);
     if (!loaded.loaded()) {
+        if (loaded.load.status == XmlLoadStatus::kMalformed) {
+            RequireStrictXml(file);  // it names the line where TinyXML may name none
+        }
         std::string where = Utf8Path(file);
         if (loaded.load.status == XmlLoadStatus::kMalformed) {
             where += ":" + std::to_string(loaded.load.row);
         }
         throw ToolError(where + ": error: " + XmlLoadFailureReason(loaded.load));
     }
+    RequireUtf8Declaration(file, *loaded.document);
     const TiXmlElement* root = loaded.document->RootElement();
     const char* version = root != nullptr ? root->Attribute("version") : nullptr;
     if (root == nullptr || std::strcmp(root->Value(), "xliff") != 0 || version == nullptr ||
@@ -220,6 +207,7 @@ UnitFileContent ReadXliffFile(const std::filesystem::path& file) {
             ReadUnits(file, *body, content);
         }
     }
+    RequireStrictXml(file);
     return content;
 }
 

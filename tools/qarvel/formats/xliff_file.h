@@ -11,9 +11,10 @@
 namespace qarvel::tool {
 
 // One <file> with a trans-unit per unit, each with xml:space="preserve" and a target whose state
-// is translated, needs-review-translation or new. Throws ToolError when it cannot be written.
+// is translated, needs-review-translation or new, replaced whole (ReplaceUnitFile). Throws
+// ToolError when it cannot be written.
 void WriteXliffFile(const std::filesystem::path& file, const UnitFileLanguages& languages,
-                    const std::vector<TranslationUnit>& units);
+                    const std::vector<TranslationUnit>& units, ReplacementSteps* steps = nullptr);
 
 // The trans-units of every <file>, in groups too. Throws ToolError, "FILE:LINE: error: ...", for
 // a file that cannot be read, is not well-formed or is no XLIFF 1.x.
