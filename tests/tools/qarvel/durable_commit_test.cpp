@@ -183,8 +183,9 @@ TEST_F(DurableCommitTest, AConvertKilledAtItsFirstWriteLeavesTheTranslatorsFileW
         Write(target, old);
         const Lines arguments{"convert", ArgumentPath(app_.path()), "--language", "1",
                               "--to",    ArgumentPath(target)};
+        // Killed once the new file is written, before it is renamed over the old one.
         const ToolRun killed =
-            StoppingTool(report(), {StopAt::kCrash, 1}, milliseconds(10'000), arguments).finish();
+            StoppingTool(report(), {StopAt::kCrash, 2}, milliseconds(10'000), arguments).finish();
         EXPECT_EQ(killed.status, kStoppedStatus);
         EXPECT_EQ(ReadFileText(target), old);
         const ToolRun rerun = RunQarvel(arguments);

@@ -8,9 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "commit_journal.h"
 #include "file_bytes.h"
 #include "formats/po_strings.h"
+#include "held_folder.h"
+#include "language_folders.h"
 #include "storable_text.h"
 #include "temporary_file.h"
 #include "tool_error.h"
@@ -192,7 +193,11 @@ void WritePoFile(const std::filesystem::path& file, const UnitFileLanguages& lan
     }
     // The library writes only by name: to a scratch file beside the target, whose bytes then
     // replace the target as a whole.
-    TemporaryFile scratch(FolderOf(file.native()), kToolTemporaries);
+    std::shared_ptr<const HeldFolder> folder = HeldFolder::Open(FolderOf(file.native()));
+    if (!folder) {
+        throw ToolError(Utf8Path(file) + ": cannot be written; a file there keeps its old text");
+    }
+    TemporaryFile scratch(folder, kToolTemporaries);
     std::optional<std::string> bytes;
     if (!scratch.path().empty()) {
         {
@@ -206,7 +211,10 @@ void WritePoFile(const std::filesystem::path& file, const UnitFileLanguages& lan
                                 ": cannot be written: " + problems.problem()->message);
             }
         }
-        bytes = FileBytes(std::filesystem::path(scratch.path()));
+        std::string written;
+        if (folder->read(scratch.name(), written)) {
+            bytes = std::move(written);
+        }
     }
     if (!bytes) {
         throw ToolError(Utf8Path(file) + ": cannot be written; a file there keeps its old text");

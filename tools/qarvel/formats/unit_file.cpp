@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "commit_journal.h"
-#include "file_bytes.h"
+#include "language_folders.h"
 #include "tool_error.h"
 #include "tool_paths.h"
 #include "xml_integer.h"
@@ -39,9 +39,7 @@ void ReplaceUnitFile(const std::filesystem::path& file, const std::string& bytes
     const auto write = [&](std::FILE* stream) {
         return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
     };
-    const auto check = [&](const NativeString& written) {
-        return FileBytes(std::filesystem::path(written)) == bytes;
-    };
+    const auto check = [&](std::string_view written) { return written == bytes; };
     ReplacementOptions options;
     options.names = &kToolTemporaries;
     options.mode = TemporaryFile::Mode::kBinary;
