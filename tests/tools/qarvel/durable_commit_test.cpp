@@ -194,6 +194,28 @@ TEST_F(DurableCommitTest, AConvertKilledAtItsFirstWriteLeavesTheTranslatorsFileW
     }
 }
 
+// No lock guards a translator's folder: the next convert there removes what a killed one left,
+// once it is far older than a convert takes.
+TEST_F(DurableCommitTest, AConvertRemovesStaleTemporaryFilesOfTheToolBesideItsFile) {
+    plant(app_.path());
+    const fs::path translations = reports_.path() / "translations";
+    fs::create_directories(translations);
+    const PlantedTemporaries planted(
+        translations, reports_.path(),
+        {{".qarvel-tool-0a1b2c3d.tmp", PlantedEntry::kStaleFile, true},
+         {".qarvel-tool-0a1b2c3e.tmp", PlantedEntry::kRecentFile, false},
+         {".qarvel-tool-0a1b2c3f.tmp", PlantedEntry::kHeldStaleFile, false},
+         {".qarvel-0a1b2c3d.tmp", PlantedEntry::kStaleFile, false}});
+    ASSERT_EQ(RunQarvel({"convert", ArgumentPath(app_.path()), "--language", "1", "--to",
+                         ArgumentPath(translations / "de.po")})
+                  .status,
+              0);
+    std::vector<std::string> expected = planted.namesAfterCleanup();
+    expected.push_back("de.po");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderNames(translations), expected);
+}
+
 TEST_F(DurableCommitTest, ASecondCommandWaitsForTheFirstAndBothChangesStay) {
     plant(app_.path());
     const fs::path language = app_.path() / "Language";

@@ -6,6 +6,8 @@
 
 #include "commit_journal.h"
 #include "language_folders.h"
+#include "stale_temporaries.h"
+#include "temporary_file.h"
 #include "tool_error.h"
 #include "tool_paths.h"
 #include "xml_integer.h"
@@ -15,6 +17,10 @@ namespace qarvel::tool {
 namespace {
 
 constexpr const char* kTagPrefix = "x-qarvel-";
+
+// Beside a translator's file no lock is held: a temporary file of a convert killed while it
+// wrote is garbage only once far older than any convert takes.
+constexpr int kGraceSeconds = 10 * 60;
 
 }  // namespace
 
@@ -40,6 +46,7 @@ void ReplaceUnitFile(const std::filesystem::path& file, const std::string& bytes
         return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
     };
     const auto check = [&](std::string_view written) { return written == bytes; };
+    RemoveStaleTemporaries(FolderOf(file.native()), kToolTemporaries, kGraceSeconds);
     ReplacementOptions options;
     options.names = &kToolTemporaries;
     options.mode = TemporaryFile::Mode::kBinary;
