@@ -49,8 +49,10 @@ public:
     bool remove(const NativeString& name) const;
     // Flushes the folder's entries to the disk; POSIX only, as Windows writes renames through.
     bool sync() const;
-    // The bytes of the regular file `name`, never read through a link; false when it cannot be.
-    bool read(const NativeString& name, std::string& bytes) const;
+    // The bytes of the regular file `name`, never read through a link; false when it cannot be
+    // or holds more than `limit` bytes.
+    bool read(const NativeString& name, std::string& bytes,
+              std::size_t limit = std::string().max_size()) const;
 
 #if defined(_WIN32)
     // A new file, created exclusively and not shared for deletion; invalid when `name` exists.

@@ -78,11 +78,12 @@ bool HeldFolder::sync() const {
     return ::fsync(folder_.get()) == 0;
 }
 
-bool HeldFolder::read(const std::string& name, std::string& bytes) const {
+bool HeldFolder::read(const std::string& name, std::string& bytes, std::size_t limit) const {
     const UniqueDescriptor file(
         ::openat(folder_.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat seen {};
-    if (!file || ::fstat(file.get(), &seen) != 0 || !S_ISREG(seen.st_mode)) {
+    if (!file || ::fstat(file.get(), &seen) != 0 || !S_ISREG(seen.st_mode) ||
+        static_cast<unsigned long long>(seen.st_size) > limit) {
         return false;
     }
     bytes.assign(static_cast<std::size_t>(seen.st_size), '\0');

@@ -85,14 +85,14 @@ bool HeldFolder::sync() const {
     return true;
 }
 
-bool HeldFolder::read(const std::wstring& name, std::string& bytes) const {
+bool HeldFolder::read(const std::wstring& name, std::string& bytes, std::size_t limit) const {
     const UniqueWin32Handle file(CreateFileW((path_ + name).c_str(), GENERIC_READ, FILE_SHARE_READ,
                                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
                                              nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!file || !GetFileInformationByHandle(file.get(), &info) ||
         (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ||
-        info.nFileSizeHigh != 0) {
+        info.nFileSizeHigh != 0 || info.nFileSizeLow > limit) {
         return false;
     }
     bytes.assign(info.nFileSizeLow, '\0');

@@ -3,19 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <system_error>
 
 #include "language_file_path.h"
 #include "language_folders.h"
+#include "stale_temporaries.h"
 #include "tool_error.h"
 #include "tool_paths.h"
-
-#if !defined(_WIN32)
-#include "stale_temporaries.h"
-#endif
 
 namespace qarvel::tool {
 
@@ -25,11 +19,6 @@ namespace fs = std::filesystem;
 
 NativeString Native(const std::string& utf8Name) {
     return PathFromUtf8(utf8Name).native();
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
 }
 
 // "NAME" in Language/ or "ORVAN/NAME" in Language/ORVAN/, as the journal spells them.
@@ -123,13 +112,14 @@ bool CompleteInterruptedChange(const fs::path& languageFolder, const HeldFolder&
     const bool found = language.exists(Native(kJournalName));
     std::shared_ptr<const HeldFolder> files;
     if (found) {
-        std::error_code error;
-        if (language.isLink(Native(kJournalName)) ||
-            !fs::is_regular_file(fs::symlink_status(journal, error))) {
+        // A journal names a few files; anything much larger is none of the tool's.
+        constexpr std::size_t kLargestJournal = 1 << 20;
+        std::string bytes;
+        if (!language.read(Native(kJournalName), bytes, kLargestJournal)) {
             throw ToolError(Utf8Path(journal) +
                             ": is no file qarvel wrote; nothing was changed. Remove it");
         }
-        const std::vector<JournalEntry> entries = ParseJournal(ReadBytes(journal), journal);
+        const std::vector<JournalEntry> entries = ParseJournal(bytes, journal);
         for (const JournalEntry& entry : entries) {
             if (entry.folder == ToolFolder::kFiles && !files) {
                 files = HoldFilesFolder(languageFolder);
