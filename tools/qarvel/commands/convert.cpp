@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <future>
 #include <optional>
+#include <set>
 
 #include "app_folder.h"
 #include "commands/commands.h"
@@ -79,19 +80,28 @@ int ExportUnits(const ConvertOptions& options, std::ostream& out) {
     const std::vector<TranslationUnit> units =
         UnitsOf(referenceEdit, languageEdit ? &*languageEdit : nullptr);
     const UnitFileLanguages languages = LanguagesOf(app, reference, language);
+    std::vector<std::string> leftOut;
     if (format == UnitFileFormat::kXliff) {
-        WriteXliffFile(file, languages, units);
+        leftOut = WriteXliffFile(file, languages, units);
     } else {
         WritePoFile(file, languages, units);
     }
+    const std::set<std::string> left(leftOut.begin(), leftOut.end());
+    const auto written = [&](const TranslationUnit& unit) {
+        return left.count(ContextOf(unit.place)) == 0;
+    };
     const auto translated = std::count_if(units.begin(), units.end(), [&](const auto& unit) {
-        return language != nullptr && !unit.target.empty();
+        return language != nullptr && !unit.target.empty() && written(unit);
     });
     const auto review = std::count_if(units.begin(), units.end(), [&](const auto& unit) {
-        return language != nullptr && unit.needsReview;
+        return language != nullptr && unit.needsReview && written(unit);
     });
-    out << units.size() << " units, " << translated << " translated, " << review
+    out << units.size() - leftOut.size() << " units, " << translated << " translated, " << review
         << " needs review: " << options.to << '\n';
+    for (const std::string& context : leftOut) {
+        out << "left out: " << context << ": a text holds a character XML 1.0 cannot (see "
+            << "`qarvel check`)\n";
+    }
     return kDone;
 }
 

@@ -1,6 +1,7 @@
 #include "formats/xliff_file.h"
 
 #include <tinyxml.h>
+#include <utf8.h>
 
 #include <cstring>
 #include <fstream>
@@ -16,6 +17,7 @@ namespace qarvel::tool {
 namespace {
 
 constexpr const char* kNamespace = "urn:oasis:names:tc:xliff:document:1.2";
+// Files exported before target-language alone named the language say it here.
 constexpr const char* kPropGroup = "qarvel";
 constexpr const char* kLanguageProp = "language";
 
@@ -32,6 +34,40 @@ void AddText(TiXmlElement& element, const std::string& text) {
     // every other white space character as a reference.
     node.SetCDATA(text.find_first_not_of(' ') == std::string::npos);
     element.InsertEndChild(node);
+}
+
+// XML 1.0 holds no other control characters, not even as references, and only UTF-8 here.
+bool XmlCanHold(const std::string& text) {
+    if (!utf8::is_valid(text.begin(), text.end())) {
+        return false;
+    }
+    for (auto i = text.begin(); i != text.end();) {
+        const char32_t c = utf8::unchecked::next(i);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// TinyXML's printer puts a CDATA section on a line of its own, indented, which would make the
+// line break and indentation part of a text kept whitespace and all; the only sections here
+// are a text of spaces, so each goes back inside its element.
+std::string CdataInline(const std::string& printed) {
+    static constexpr std::string_view kOpen = "<![CDATA[";
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = printed.find(kOpen); at != std::string::npos;
+         at = printed.find(kOpen, from)) {
+        const std::size_t close = printed.find("]]>", at);
+        const std::size_t before = printed.find_last_not_of(" \t\r\n", at - 1);
+        const std::size_t after = printed.find_first_not_of(" \t\r\n", close + 3);
+        out.append(printed, from, before + 1 - from);
+        out.append(printed, at, close + 3 - at);
+        from = after;
+    }
+    out.append(printed, from, std::string::npos);
+    return out;
 }
 
 // Element text whitespace and all: TinyXML condenses it unless told otherwise, for every
@@ -115,8 +151,10 @@ void ReadUnits(const std::filesystem::path& file, const TiXmlElement& parent,
 
 }  // namespace
 
-void WriteXliffFile(const std::filesystem::path& file, const UnitFileLanguages& languages,
-                    const std::vector<TranslationUnit>& units) {
+std::vector<std::string> WriteXliffFile(const std::filesystem::path& file,
+                                        const UnitFileLanguages& languages,
+                                        const std::vector<TranslationUnit>& units) {
+    std::vector<std::string> leftOut;
     TiXmlDocument document;
     document.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
     TiXmlElement& xliff = Add(document, "xliff");
@@ -127,19 +165,21 @@ void WriteXliffFile(const std::filesystem::path& file, const UnitFileLanguages& 
         part.SetAttribute("original", languages.project.c_str());
         part.SetAttribute("datatype", "plaintext");
         part.SetAttribute("source-language", LanguageTag(languages.reference).c_str());
+        // The strict schema has no place for properties of our own: target-language names
+        // the language alone.
         if (languages.target) {
             part.SetAttribute("target-language", LanguageTag(*languages.target).c_str());
-            TiXmlElement& group = Add(Add(part, "header"), "prop-group");
-            group.SetAttribute("name", kPropGroup);
-            TiXmlElement& prop = Add(group, "prop");
-            prop.SetAttribute("prop-type", kLanguageProp);
-            AddText(prop, std::to_string(*languages.target));
         }
         return Add(part, "body");
     }();
     for (const TranslationUnit& unit : units) {
-        TiXmlElement& element = Add(body, "trans-unit");
         const std::string context = ContextOf(unit.place);
+        if (!XmlCanHold(context) || !XmlCanHold(unit.source) || !XmlCanHold(unit.target) ||
+            !XmlCanHold(unit.previousSource)) {
+            leftOut.push_back(context);
+            continue;
+        }
+        TiXmlElement& element = Add(body, "trans-unit");
         element.SetAttribute("id", context.c_str());
         element.SetAttribute("resname", context.c_str());
         element.SetAttribute("xml:space", "preserve");
@@ -158,8 +198,11 @@ void WriteXliffFile(const std::filesystem::path& file, const UnitFileLanguages& 
                                                              : "translated");
             AddText(target, unit.target);
             if (unit.needsReview) {
+                // The translation as it was made, from the source it was made from.
                 TiXmlElement& previous = Add(element, "alt-trans");
+                previous.SetAttribute("alttranstype", "previous-version");
                 AddText(Add(previous, "source"), unit.previousSource);
+                AddText(Add(previous, "target"), unit.target);
             }
         }
         for (const std::string& note : unit.notes) {
@@ -171,11 +214,12 @@ void WriteXliffFile(const std::filesystem::path& file, const UnitFileLanguages& 
     XmlLayout layout;
     layout.indent = "  ";
     std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    const std::string text = PrintXml(document, layout);
+    const std::string text = CdataInline(PrintXml(document, layout));
     if (!stream || !stream.write(text.data(), static_cast<std::streamsize>(text.size())) ||
         !stream.flush()) {
         throw ToolError(Utf8Path(file) + ": cannot be written");
     }
+    return leftOut;
 }
 
 UnitFileContent ReadXliffFile(const std::filesystem::path& file) {
