@@ -48,6 +48,16 @@ std::string KindOf(const Entry& entry) {
     return "text " + entry.id + " in Sub " + entry.subName;
 }
 
+// A note is one comment line in PO and in what converters make of XLIFF: a line break or a
+// carriage return in it would end the comment there, or leave a line that readers refuse.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        line += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+    }
+    return line;
+}
+
 std::vector<std::string> NotesOf(const Entry& entry) {
     std::vector<std::string> notes{KindOf(entry)};
     const std::size_t tab = entry.text.find('\t');
@@ -57,6 +67,9 @@ std::vector<std::string> NotesOf(const Entry& entry) {
     }
     if (tab != std::string::npos && tab + 1 < entry.text.size()) {
         notes.push_back("shortcut: " + entry.text.substr(tab + 1));
+    }
+    for (std::string& note : notes) {
+        note = OneLine(note);
     }
     return notes;
 }

@@ -31,6 +31,9 @@ constexpr char kEnglishTexts[] = R"(<?xml version="1.0" encoding="UTF-8"?>
             <IDS ID="7" String="Fish &amp;&amp; &amp;Chips"/>
             <IDS ID="8" String=""/>
         </Sub>
+        <Sub Sub="Keys">
+            <IDS ID="Key 1:12" String="A key with a space and a colon"/>
+        </Sub>
     </Module>
 </Language>
 )";
@@ -46,6 +49,9 @@ constexpr char kDeutschTexts[] = R"(<?xml version="1.0" encoding="UTF-8"?>
             <IDS ID="5" String="Größe 😀 日本語"/>
             <IDS ID="6" String="Glocke&#1;und DEL&#127;"/>
             <IDS ID="7" String="Fisch &amp;&amp; &amp;Pommes"/>
+        </Sub>
+        <Sub Sub="Keys">
+            <IDS ID="Key 1:12" String="Ein Schlüssel mit Leerzeichen und Doppelpunkt"/>
         </Sub>
     </Module>
 </Language>
@@ -131,13 +137,151 @@ TEST_F(ConvertExchangeTest, EveryKindOfTextComesBackFromXliffAsItWas) {
     ASSERT_EQ(exported.status, 0) << exported.err;
     // The bell has no place in XML 1.0, not even as a reference: its unit stays out.
     EXPECT_EQ(exported.out,
-              "7 units, 6 translated, 2 needs review: " + file("de.xlf") +
+              "8 units, 7 translated, 2 needs review: " + file("de.xlf") +
                   "\nleft out: Texts|Num|6: a text holds a character XML 1.0 cannot (see "
                   "`qarvel check`)\n");
     EXPECT_EQ(read("de.xlf").find("Glocke"), std::string::npos);
     const ToolRun imported = convert({"--from", file("de.xlf")});
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(imported.out.find("0 updated, 0 added, "), 0u) << imported.out;
+    EXPECT_EQ(snapshot(), before);
+}
+
+// As a translator edits the PO that xliff2po made: two translations changed, found by their
+// source texts, since the PO has no msgctxt.
+constexpr char kEditByMsgid[] = R"(import sys, polib
+po = polib.pofile(sys.argv[1])
+edits = dict(zip(sys.argv[2::2], sys.argv[3::2]))
+for entry in po:
+    if entry.msgid in edits:
+        entry.msgstr = edits[entry.msgid]
+po.save(sys.argv[1])
+)";
+
+struct ConverterCase {
+    const char* name;
+    std::function<void()> use;
+    std::vector<std::string> edits;  // msgid, new msgstr, ...
+    Lines changed;                   // the German file's entries that the import changes
+    std::string location;            // the location comment of a unit
+};
+
+TEST_F(ConvertExchangeTest, ThePoThatXliff2poMakesComesBackWithItsEdits) {
+    SKIP_WITHOUT_CLIENTS();
+    const std::vector<ConverterCase> cases = {
+        {"a module with the separator and the escape in its name",
+         [this] { useOwnApp(); },
+         {"Odd module", "Anderes Modul", "Saved.", "Gesichert."},
+         {"Main/Msg Msg_150=Gesichert.", "A|B\\C/Num 1=Anderes Modul"},
+         "#: A%5C%7CB%5C%5CC%7CNum%7C1\nmsgid \"Odd module\"\n"},
+        {"a key with a space and a colon, which the PO reader takes for a line number",
+         [this] { useTexts(); },
+         {"A key with a space and a colon", "Ein Schlüssel, anders übersetzt"},
+         {"Texts/Keys Key 1:12=Ein Schlüssel, anders übersetzt"},
+         "#: Texts%7CKeys%7CKey+1:12\nmsgid \"A key with a space and a colon\"\n"},
+    };
+    write("edit.py", kEditByMsgid);
+    for (const ConverterCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        test.use();
+        const Lines before = EntriesOf(german());
+        ASSERT_EQ(convert({"--language", "1", "--to", file("de.xlf")}).status, 0);
+        const ClientRun converted =
+            RunClient({"xliff2po", "--progress=none", "-i", file("de.xlf"), "-o", file("de.po")});
+        ASSERT_EQ(converted.status, 0) << converted.err;
+        // xliff2po gives a msgctxt only to a unit of an empty source, which would be the header.
+        const std::string po = read("de.po");
+        ASSERT_NE(po.find(test.location), std::string::npos) << po;
+
+        // Unedited, it changes nothing; it names no language of its own.
+        const auto untouched = snapshot();
+        const ToolRun same = convert({"--from", file("de.po"), "--language", "1"});
+        ASSERT_EQ(same.status, 0) << same.err;
+        EXPECT_EQ(same.out.find("0 updated, 0 added, "), 0u) << same.out;
+        EXPECT_EQ(same.out.find("\nignored: "), std::string::npos) << same.out;
+        EXPECT_EQ(snapshot(), untouched);
+
+        std::vector<std::string> edit{QARVEL_PYTHON3, file("edit.py"), file("de.po")};
+        edit.insert(edit.end(), test.edits.begin(), test.edits.end());
+        const ClientRun edited = RunClient(edit);
+        ASSERT_EQ(edited.status, 0) << edited.err;
+        const ToolRun run = convert({"--from", file("de.po"), "--language", "1"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.find(std::to_string(test.edits.size() / 2) + " updated, 0 added, "), 0u)
+            << run.out;
+        const Lines after = EntriesOf(german());
+        ASSERT_EQ(after.size(), before.size());
+        Lines changed;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            if (after[i] != before[i]) {
+                changed.push_back(after[i]);
+            }
+        }
+        EXPECT_EQ(changed, test.changed);
+
+        // Edited again and taken on through po2xliff, which keeps the location as a context
+        // group of its own and a line number apart.
+        ASSERT_EQ(convert({"--language", "1", "--to", file("again.xlf")}).status, 0);
+        ASSERT_EQ(RunClient({"xliff2po", "--progress=none", "-i", file("again.xlf"), "-o",
+                             file("again.po")})
+                      .status,
+                  0);
+        std::vector<std::string> again{QARVEL_PYTHON3, file("edit.py"), file("again.po")};
+        for (std::size_t i = 0; i < test.edits.size(); i += 2) {
+            again.push_back(test.edits[i]);
+            again.push_back(test.edits[i + 1] + "!");
+        }
+        ASSERT_EQ(RunClient(again).status, 0);
+        ASSERT_EQ(RunClient({"po2xliff", "--progress=none", "-i", file("again.po"), "-o",
+                             file("back.xlf")})
+                      .status,
+                  0);
+        const ToolRun back = convert({"--from", file("back.xlf"), "--language", "1"});
+        ASSERT_EQ(back.status, 0) << back.err;
+        EXPECT_EQ(back.out.find(std::to_string(test.edits.size() / 2) + " updated, 0 added, "), 0u)
+            << back.out;
+        EXPECT_EQ(back.out.find("\nignored: "), std::string::npos) << back.out;
+        Lines twice;
+        for (const std::string& entry : EntriesOf(german())) {
+            if (entry.back() == '!') {
+                twice.push_back(entry.substr(0, entry.size() - 1));
+            }
+        }
+        EXPECT_EQ(twice, test.changed);
+    }
+}
+
+TEST_F(ConvertExchangeTest, AnXliffWithoutTheContextsIsRefusedAndNothingWritten) {
+    useOwnApp();
+    const auto before = snapshot();
+    // As po2xliff makes it of the tool's PO: ids by number, the PO header a unit of its own.
+    write("numbered.xlf", Xliff(R"(<trans-unit id="1" restype="x-gettext-domain-header">
+        <source>Content-Type: text/plain; charset=UTF-8</source></trans-unit>
+      <trans-unit id="2" approved="yes"><source>Saved.</source><target>Gesichert.</target>
+      </trans-unit>)"));
+    write("nocontext.po", Po("msgid \"Saved.\"\nmsgstr \"Gesichert.\"\n"));
+    for (const char* name : {"numbered.xlf", "nocontext.po"}) {
+        SCOPED_TRACE(name);
+        const ToolRun run = convert({"--from", file(name), "--language", "1"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("a converter dropped the contexts"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("nothing is matched by source text alone"), std::string::npos);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+TEST_F(ConvertExchangeTest, ThePoThatPo2xliffMakesOfTheToolsPoIsRefused) {
+    SKIP_WITHOUT_CLIENTS();
+    useSample();
+    ASSERT_EQ(convert({"--language", "1", "--to", file("de.po")}).status, 0);
+    const ClientRun converted =
+        RunClient({"po2xliff", "--progress=none", "-i", file("de.po"), "-o", file("de.xlf")});
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    const auto before = snapshot();
+    const ToolRun run = convert({"--from", file("de.xlf"), "--language", "1"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("a converter dropped the contexts"), std::string::npos) << run.err;
     EXPECT_EQ(snapshot(), before);
 }
 

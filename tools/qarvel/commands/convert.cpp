@@ -115,6 +115,19 @@ int ImportUnits(const ConvertOptions& options, std::ostream& out) {
     std::future<AppFolder> opening = std::async(std::launch::async, OpenFolder, options);
     const UnitFileContent content =
         format == UnitFileFormat::kXliff ? ReadXliffFile(file) : ReadPoFile(file);
+    // Without the contexts only source texts would match, and one text may stand for entries
+    // that are translated apart.
+    if (!content.units.empty() &&
+        std::none_of(content.units.begin(), content.units.end(),
+                     [](const ImportedUnit& unit) { return PlaceOf(unit.context).has_value(); })) {
+        throw ToolError(
+            options.from +
+            ": no unit names its entry as `qarvel convert --to` wrote it (MODULE|Sub|ID "
+            "as msgctxt, location comment, resname or id): a converter dropped the "
+            "contexts (translate-toolkit's po2xliff drops msgctxt); nothing is matched "
+            "by source text alone. Import the file the tool wrote, or the PO that "
+            "xliff2po makes of its XLIFF");
+    }
     const std::optional<std::int32_t> id = options.language ? options.language : content.language;
     if (!id) {
         throw ToolError(options.from + ": names no language; give --language");

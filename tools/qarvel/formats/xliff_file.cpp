@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app_folder.h"
@@ -115,6 +116,43 @@ bool IsConfirmed(const TiXmlElement& unit, const TiXmlElement& target) {
     return approved == nullptr || std::strcmp(approved, "no") != 0;
 }
 
+// The first of resname, id and the location contexts (translate-toolkit's po2xliff turns a PO's
+// "#: Main%7CNum%7C101" into one) that names an entry as the tool does.
+std::optional<std::string> ContextOf(const TiXmlElement& unit) {
+    for (const char* name : {"resname", "id"}) {
+        const char* value = unit.Attribute(name);
+        if (value != nullptr && PlaceOf(value)) {
+            return std::string(value);
+        }
+    }
+    // po2xliff splits a location's ":digits" end off as its line number.
+    for (const TiXmlElement* group = unit.FirstChildElement("context-group"); group != nullptr;
+         group = group->NextSiblingElement("context-group")) {
+        const char* purpose = group->Attribute("purpose");
+        if (purpose == nullptr || std::strcmp(purpose, "location") != 0) {
+            continue;
+        }
+        std::optional<std::string> file;
+        std::string line;
+        for (const TiXmlElement* context = group->FirstChildElement("context"); context != nullptr;
+             context = context->NextSiblingElement("context")) {
+            const char* type = context->Attribute("context-type");
+            if (type != nullptr && std::strcmp(type, "sourcefile") == 0 && !file) {
+                file = TextOf(context);
+            } else if (type != nullptr && std::strcmp(type, "linenumber") == 0 && line.empty()) {
+                line = TextOf(context);
+            }
+        }
+        if (file) {
+            const std::string text = line.empty() ? *file : *file + ":" + line;
+            if (PlaceOf(text)) {
+                return text;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 [[noreturn]] void Refuse(const std::filesystem::path& file, int row, const std::string& what) {
     throw ToolError(Utf8Path(file) + ":" + std::to_string(row) + ": error: " + what);
 }
@@ -127,7 +165,10 @@ void ReadUnits(const std::filesystem::path& file, const TiXmlElement& parent,
             ReadUnits(file, *child, content);
             continue;
         }
-        if (std::strcmp(child->Value(), "trans-unit") != 0) {
+        const char* type = child->Attribute("restype");
+        // po2xliff makes a PO's header a unit of its own.
+        if (std::strcmp(child->Value(), "trans-unit") != 0 ||
+            (type != nullptr && std::strcmp(type, "x-gettext-domain-header") == 0)) {
             continue;
         }
         const char* name = child->Attribute("resname");
@@ -140,7 +181,7 @@ void ReadUnits(const std::filesystem::path& file, const TiXmlElement& parent,
         }
         const TiXmlElement* target = child->FirstChildElement("target");
         ImportedUnit unit;
-        unit.context = name;
+        unit.context = ContextOf(*child).value_or(name);
         unit.source = TextOf(source);
         unit.target = TextOf(target);
         unit.confirmed = target != nullptr && IsConfirmed(*child, *target);
