@@ -8,6 +8,7 @@
 #include "menu_key_shape.h"
 #include "placeholders.h"
 #include "review_mark.h"
+#include "translator_comment.h"
 
 namespace qarvel::tool {
 
@@ -127,6 +128,7 @@ std::vector<TranslationUnit> UnitsOf(LanguageEdit& reference, LanguageEdit* lang
         if (language != nullptr) {
             if (const TiXmlElement* own = language->reached(entry.moduleName, entry.id)) {
                 unit.target = EntryText(*own);
+                unit.comment = TranslatorComment(*own);
                 if (const std::optional<std::string> previous = ReviewReference(*own)) {
                     unit.needsReview = true;
                     unit.previousSource = *previous;
@@ -188,6 +190,10 @@ ImportReport ApplyUnits(const std::vector<ImportedUnit>& units, LanguageEdit& re
             entry = &language.insertEntry(sub, after, place.id, unit->target);
             changed = true;
             ++report.added;
+        }
+        if (SetTranslatorComment(*entry, unit->comment)) {
+            report.updated += changed ? 0 : 1;
+            changed = true;
         }
         const bool wasMarked = NeedsReview(*entry);
         if (unit->source != current.source) {

@@ -2,6 +2,9 @@
 // converters between PO and XLIFF, and the translators' comments either format carries.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -283,6 +286,117 @@ TEST_F(ConvertExchangeTest, ThePoThatPo2xliffMakesOfTheToolsPoIsRefused) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("a converter dropped the contexts"), std::string::npos) << run.err;
     EXPECT_EQ(snapshot(), before);
+}
+
+struct CommentCase {
+    const char* name;
+    const char* file;
+    std::string content;
+    std::string stored;  // the German entry 100's TranslatorComment; empty: none
+};
+
+// Comments come in with a unit, live on the entry where the library never looks, and go out
+// again in either format.
+TEST_F(ConvertExchangeTest, TranslatorsCommentsSurviveTheRoundTrip) {
+    const std::vector<CommentCase> cases = {
+        {"PO translator comments, of two lines", "comment.po",
+         Po("# Kurz halten: die Titelleiste\n#  ist schmal.\n#. dialog caption 100\n"
+            "msgctxt \"Main|Num|100\"\nmsgid \"Main window\"\nmsgstr \"Hauptfenster\"\n"),
+         "Kurz halten: die Titelleiste\n ist schmal."},
+        {"XLIFF translator notes, two of them, and a developer's, which is not kept", "comment.xlf",
+         Xliff(R"(<trans-unit id="Main|Num|100"><source>Main window</source>
+               <target state="translated">Hauptfenster</target>
+               <note from="developer">dialog caption 100</note>
+               <note from="translator">Kurz &amp; knapp</note>
+               <note from="translator">&lt;b&gt; bleibt</note></trans-unit>)"),
+         "Kurz & knapp\n<b> bleibt"},
+    };
+    for (const CommentCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        useOwnApp();
+        const nlohmann::json findings = nlohmann::json::parse(
+            RunQarvel({"check", ArgumentPath(app_.path()), "--format", "json"}).out);
+        write(test.file, test.content);
+        const ToolRun run = convert({"--from", file(test.file)});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.find("1 updated, 0 added, "), 0u) << run.out;
+        std::string stored;
+        for (const char c : test.stored) {
+            stored += c == '\n'  ? std::string("&#10;")
+                      : c == '&' ? std::string("&amp;")
+                      : c == '<' ? std::string("&lt;")
+                      : c == '>' ? std::string("&gt;")
+                                 : std::string(1, c);
+        }
+        EXPECT_NE(
+            ReadFileText(german()).find(
+                R"(<IDS ID="100" String="Hauptfenster" TranslatorComment=")" + stored + "\"/>"),
+            std::string::npos)
+            << ReadFileText(german());
+        // The library reads the text as before, and check finds nothing new.
+        EXPECT_EQ(germanText(100u, L"Main"), L"Hauptfenster");
+        EXPECT_EQ(nlohmann::json::parse(
+                      RunQarvel({"check", ArgumentPath(app_.path()), "--format", "json"}).out),
+                  findings);
+
+        // Out again in both formats, and back without a byte changed.
+        ASSERT_EQ(convert({"--language", "1", "--to", file("out.po")}).status, 0);
+        ASSERT_EQ(convert({"--language", "1", "--to", file("out.xlf")}).status, 0);
+        std::string poLines;
+        for (std::size_t from = 0, end = 0; from <= test.stored.size(); from = end + 1) {
+            end = std::min(test.stored.find('\n', from), test.stored.size());
+            poLines += "# " + test.stored.substr(from, end - from) + "\n";
+        }
+        EXPECT_NE(read("out.po").find(poLines + "#. dialog caption 100\n"), std::string::npos)
+            << read("out.po");
+        std::string note = R"(<note from="translator">)";
+        for (std::size_t at = stored.find("&#10;"); at != std::string::npos;
+             at = stored.find("&#10;")) {
+            stored.replace(at, 5, "&#x0A;");
+        }
+        note += stored;
+        EXPECT_NE(read("out.xlf").find(note + "</note>"), std::string::npos) << read("out.xlf");
+        const auto before = snapshot();
+        for (const char* name : {"out.po", "out.xlf"}) {
+            const ToolRun back = convert({"--from", file(name)});
+            ASSERT_EQ(back.status, 0) << back.err;
+            EXPECT_EQ(back.out.find("0 updated, 0 added, "), 0u) << back.out;
+            EXPECT_EQ(snapshot(), before);
+        }
+
+        // A unit that comes without the comment takes it off.
+        write("plain.po", Po("msgctxt \"Main|Num|100\"\nmsgid \"Main window\"\n"
+                             "msgstr \"Hauptfenster\"\n"));
+        const ToolRun plain = convert({"--from", file("plain.po")});
+        ASSERT_EQ(plain.status, 0) << plain.err;
+        EXPECT_EQ(plain.out.find("1 updated, 0 added, "), 0u) << plain.out;
+        EXPECT_EQ(ReadFileText(german()), kConvertDeutsch);
+    }
+}
+
+TEST_F(ConvertExchangeTest, TranslatorsCommentsSurviveXliff2poAndPo2xliff) {
+    SKIP_WITHOUT_CLIENTS();
+    useOwnApp();
+    write("comment.po", Po("# Kurz halten\nmsgctxt \"Main|Num|100\"\nmsgid \"Main window\"\n"
+                           "msgstr \"Hauptfenster\"\n"));
+    ASSERT_EQ(convert({"--from", file("comment.po")}).status, 0);
+    const auto before = snapshot();
+    ASSERT_EQ(convert({"--language", "1", "--to", file("de.xlf")}).status, 0);
+    ASSERT_EQ(RunClient({"xliff2po", "--progress=none", "-i", file("de.xlf"), "-o", file("de.po")})
+                  .status,
+              0);
+    EXPECT_NE(read("de.po").find("# Kurz halten\n"), std::string::npos) << read("de.po");
+    ASSERT_EQ(
+        RunClient({"po2xliff", "--progress=none", "-i", file("de.po"), "-o", file("back.xlf")})
+            .status,
+        0);
+    for (const char* name : {"de.po", "back.xlf"}) {
+        SCOPED_TRACE(name);
+        const ToolRun run = convert({"--from", file(name), "--language", "1"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.find("0 updated, 0 added, "), 0u) << run.out;
+        EXPECT_EQ(snapshot(), before);
+    }
 }
 
 }  // namespace

@@ -225,6 +225,9 @@ void WritePoFile(const std::filesystem::path& file, const UnitFileLanguages& lan
             po_message_set_msgid(message, unit.source.c_str());
             po_message_set_msgstr(message, languages.target ? unit.target.c_str() : "");
             po_message_set_extracted_comments(message, Joined(unit.notes).c_str());
+            if (languages.target) {
+                po_message_set_comments(message, unit.comment.c_str());
+            }
             if (unit.cFormat) {
                 po_message_set_format(message, "c-format", 1);
             }
@@ -280,6 +283,10 @@ UnitFileContent ReadPoFile(const std::filesystem::path& file) {
         unit.source = msgid;
         unit.target = po_message_msgstr(message);
         unit.confirmed = po_message_is_fuzzy(message) == 0;
+        unit.comment = po_message_comments(message);
+        if (!unit.comment.empty() && unit.comment.back() == '\n') {
+            unit.comment.pop_back();
+        }
         content.units.push_back(std::move(unit));
     }
     return content;

@@ -18,6 +18,7 @@ namespace qarvel::tool {
 namespace {
 
 constexpr const char* kNamespace = "urn:oasis:names:tc:xliff:document:1.2";
+constexpr const char* kTranslator = "translator";
 // Files exported before target-language alone named the language say it here.
 constexpr const char* kPropGroup = "qarvel";
 constexpr const char* kLanguageProp = "language";
@@ -186,6 +187,15 @@ void ReadUnits(const std::filesystem::path& file, const TiXmlElement& parent,
         unit.target = TextOf(target);
         unit.confirmed = target != nullptr && IsConfirmed(*child, *target);
         unit.line = child->Row();
+        for (const TiXmlElement* note = child->FirstChildElement("note"); note != nullptr;
+             note = note->NextSiblingElement("note")) {
+            const char* from = note->Attribute("from");
+            // po2xliff names a PO's translator comments so.
+            if (from != nullptr &&
+                (std::strcmp(from, kTranslator) == 0 || std::strcmp(from, "po-translator") == 0)) {
+                unit.comment += (unit.comment.empty() ? "" : "\n") + TextOf(note);
+            }
+        }
         content.units.push_back(std::move(unit));
     }
 }
@@ -250,6 +260,11 @@ std::vector<std::string> WriteXliffFile(const std::filesystem::path& file,
             TiXmlElement& comment = Add(element, "note");
             comment.SetAttribute("from", "developer");
             AddText(comment, note);
+        }
+        if (languages.target && !unit.comment.empty()) {
+            TiXmlElement& comment = Add(element, "note");
+            comment.SetAttribute("from", kTranslator);
+            AddText(comment, unit.comment);
         }
     }
     XmlLayout layout;
