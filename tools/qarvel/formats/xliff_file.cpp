@@ -66,7 +66,7 @@ std::string CdataInline(const std::string& printed) {
         const std::size_t after = printed.find_first_not_of(" \t\r\n", close + 3);
         out.append(printed, from, before + 1 - from);
         out.append(printed, at, close + 3 - at);
-        from = after;
+        from = after != std::string::npos ? after : printed.size();
     }
     out.append(printed, from, std::string::npos);
     return out;
@@ -226,7 +226,7 @@ std::vector<std::string> WriteXliffFile(const std::filesystem::path& file,
     for (const TranslationUnit& unit : units) {
         const std::string context = ContextOf(unit.place);
         if (!XmlCanHold(context) || !XmlCanHold(unit.source) || !XmlCanHold(unit.target) ||
-            !XmlCanHold(unit.previousSource)) {
+            !XmlCanHold(unit.previousSource) || !XmlCanHold(unit.comment)) {
             leftOut.push_back(context);
             continue;
         }
