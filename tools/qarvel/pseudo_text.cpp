@@ -2,9 +2,11 @@
 
 #include <utf8.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
+#include "literal_parts.h"
 #include "placeholders.h"
 #include "text_ends.h"
 
@@ -73,24 +75,44 @@ std::size_t CodePointLength(std::string_view text, std::size_t at) {
     return static_cast<std::size_t>(i - text.begin()) - at;
 }
 
-// The letters of text[begin, end) accented; `placeholders` are the whole text's, as `check` finds
-// them, none of them across either end.
+// Where a part that stays as it is begins, and its spelling.
+using KeptPart = std::pair<std::size_t, std::string_view>;
+
+// Placeholders, and the addresses and tags a translation keeps (literal_parts.h): an accented
+// address leads nowhere, an accented tag is text. In the text's order.
+std::vector<KeptPart> KeptPartsOf(std::string_view text,
+                                  const std::vector<Placeholder>& placeholders) {
+    std::vector<KeptPart> kept;
+    for (const Placeholder& placeholder : placeholders) {
+        kept.emplace_back(placeholder.at, placeholder.spelled);
+    }
+    for (const LiteralPart& part : LiteralPartsOf(text)) {
+        if (part.kind != LiteralKind::kNumber) {
+            kept.emplace_back(part.at, text.substr(part.at, part.spelled.size()));
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+// The letters of text[begin, end) accented; `kept` are the whole text's, none of them across
+// either end.
 std::string Accented(std::string_view text, std::size_t begin, std::size_t end,
-                     const std::vector<Placeholder>& placeholders) {
-    auto placeholder = placeholders.begin();
-    while (placeholder != placeholders.end() && placeholder->at < begin) {
-        ++placeholder;
+                     const std::vector<KeptPart>& kept) {
+    auto part = kept.begin();
+    while (part != kept.end() && part->first < begin) {
+        ++part;
     }
     const auto placeholderAt = [&](std::size_t i) {
-        return placeholder != placeholders.end() && placeholder->at == i;
+        return part != kept.end() && part->first == i;
     };
     std::string out;
     std::size_t i = begin;
     while (i < end) {
         if (placeholderAt(i)) {
-            out += placeholder->spelled;
-            i += placeholder->spelled.size();
-            ++placeholder;
+            out += part->second;
+            i += part->second.size();
+            ++part;
             continue;
         }
         const char c = text[i];
@@ -173,7 +195,7 @@ std::string PseudoText(std::string_view text, std::optional<int> flatPercent) {
     };
     std::string out(text.substr(0, offset(begin)));
     out += '[';
-    out += Accented(text, offset(begin), offset(end), placeholders);
+    out += Accented(text, offset(begin), offset(end), KeptPartsOf(text, placeholders));
     out.append(padding, kPadding);
     out += ']';
     out.append(text.substr(offset(end)));

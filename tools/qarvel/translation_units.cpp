@@ -8,6 +8,7 @@
 #include "menu_key_shape.h"
 #include "placeholders.h"
 #include "review_mark.h"
+#include "translator_comment.h"
 
 namespace qarvel::tool {
 
@@ -48,6 +49,16 @@ std::string KindOf(const Entry& entry) {
     return "text " + entry.id + " in Sub " + entry.subName;
 }
 
+// A note is one comment line in PO and in what converters make of XLIFF: a line break or a
+// carriage return in it would end the comment there, or leave a line that readers refuse.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        line += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+    }
+    return line;
+}
+
 std::vector<std::string> NotesOf(const Entry& entry) {
     std::vector<std::string> notes{KindOf(entry)};
     const std::size_t tab = entry.text.find('\t');
@@ -57,6 +68,9 @@ std::vector<std::string> NotesOf(const Entry& entry) {
     }
     if (tab != std::string::npos && tab + 1 < entry.text.size()) {
         notes.push_back("shortcut: " + entry.text.substr(tab + 1));
+    }
+    for (std::string& note : notes) {
+        note = OneLine(note);
     }
     return notes;
 }
@@ -114,6 +128,7 @@ std::vector<TranslationUnit> UnitsOf(LanguageEdit& reference, LanguageEdit* lang
         if (language != nullptr) {
             if (const TiXmlElement* own = language->reached(entry.moduleName, entry.id)) {
                 unit.target = EntryText(*own);
+                unit.comment = TranslatorComment(*own);
                 if (const std::optional<std::string> previous = ReviewReference(*own)) {
                     unit.needsReview = true;
                     unit.previousSource = *previous;
@@ -175,6 +190,10 @@ ImportReport ApplyUnits(const std::vector<ImportedUnit>& units, LanguageEdit& re
             entry = &language.insertEntry(sub, after, place.id, unit->target);
             changed = true;
             ++report.added;
+        }
+        if (SetTranslatorComment(*entry, unit->comment)) {
+            report.updated += changed ? 0 : 1;
+            changed = true;
         }
         const bool wasMarked = NeedsReview(*entry);
         if (unit->source != current.source) {

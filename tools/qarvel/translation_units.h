@@ -36,6 +36,7 @@ struct TranslationUnit {
     // The translation waits for review; `previousSource` is the text it was made from.
     bool needsReview = false;
     std::string previousSource;
+    std::string comment;  // the translator's (translator_comment.h), lines apart by '\n'
 };
 
 // Whether the text holds a printf conversion ("%s", "%1$d", "%-5.2f"; "%%" is none).
@@ -51,6 +52,7 @@ struct ImportedUnit {
     std::string source;
     std::string target;
     bool confirmed = true;  // not fuzzy, or a state that says translated
+    std::string comment;    // the translator's; none removes the entry's
     int line = 0;
 };
 
@@ -66,7 +68,8 @@ struct ImportReport {
 
 // Applies the units to the language's file: an empty target changes nothing; a unit whose source
 // is no longer the reference's text is applied with the review mark; a confirmed unit of the
-// current text clears it; a unit the reference has no entry for is ignored.
+// current text clears it; a unit the reference has no entry for is ignored. The translator's
+// comment goes with the text: on the entry, or off it when the unit has none.
 ImportReport ApplyUnits(const std::vector<ImportedUnit>& units, LanguageEdit& reference,
                         LanguageEdit& language);
 

@@ -50,8 +50,9 @@ std::multiset<std::string> FindingsIn(const nlohmann::json& report, const std::s
     return checks;
 }
 
-const std::set<std::string> kComparedWithTheReference = {"access-key", "shortcut", "placeholder",
-                                                         "whitespace", "end-punctuation"};
+const std::set<std::string> kComparedWithTheReference = {
+    "access-key", "shortcut", "placeholder", "whitespace", "end-punctuation", "number",
+    "url",        "email",    "brackets",    "xml-tag",    "double-space"};
 
 class PseudoCommandTest : public ::testing::Test {
 protected:
@@ -183,6 +184,12 @@ constexpr char kEnglish[] = R"(<?xml version="1.0" encoding="UTF-8"?>
             <IDS ID="120" String="Tom &amp;"/>
             <IDS ID="121" String="Tom &amp;."/>
             <IDS ID="122" String="Hi {0:&#9;x}"/>
+            <IDS ID="123" String="See https://example.com/help?a=1&amp;b=2 or www.example.org."/>
+            <IDS ID="124" String="Write to help@example.com (or [us]) now"/>
+            <IDS ID="125" String="&lt;b&gt;Bold&lt;/b&gt; and &lt;a href=&quot;x.html&quot;&gt;link&lt;/a&gt;"/>
+            <IDS ID="126" String="Two  spaces, 1,000 files in 3 folders"/>
+            <IDS ID="127" String="(open and ]closed"/>
+            <IDS ID="128" String="&amp;www.example.com&#9;Ctrl+W"/>
         </Sub>
         <Sub Sub="Menu">
             <IDS ID="128_0" String="&amp;File"/>

@@ -44,6 +44,12 @@ constexpr CheckInfo kChecks[] = {
     {"inconsistent", 64, Severity::kWarning},
     {"missing", 65, Severity::kWarning},
     {"needs-review", 66, Severity::kWarning},
+    {"number", 67, Severity::kWarning},
+    {"url", 68, Severity::kWarning},
+    {"email", 69, Severity::kWarning},
+    {"brackets", 70, Severity::kWarning},
+    {"xml-tag", 71, Severity::kWarning},
+    {"double-space", 72, Severity::kWarning},
 };
 
 }  // namespace

@@ -104,6 +104,11 @@ void CheckPlaceholders(const TranslatedEntries& translated, const Language& lang
 void CheckTextForm(const TranslatedEntries& translated, const Language& language,
                    std::vector<Diagnostic>& found);
 
+// Numbers, web and e-mail addresses, XML/HTML tags, brackets and double spaces against the
+// reference.
+void CheckLiterals(const TranslatedEntries& translated, const Language& language,
+                   std::vector<Diagnostic>& found);
+
 // Texts of any language, the reference too: more than one access key, control characters.
 void CheckCharacters(const LoadedXml& file, const FirstEntries& first,
                      std::vector<Diagnostic>& found);

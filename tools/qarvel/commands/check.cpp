@@ -164,6 +164,7 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
             CheckAgainstReference(translated, language, own);
             CheckPlaceholders(translated, language, own);
             CheckTextForm(translated, language, own);
+            CheckLiterals(translated, language, own);
             CheckCoverage(referenceFirst, translated, language, first, own);
         }
         CheckMenuLevels(language, first, menuExports, own);

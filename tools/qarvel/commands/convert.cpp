@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <future>
 #include <optional>
+#include <set>
 
 #include "app_folder.h"
 #include "commands/commands.h"
@@ -79,19 +80,28 @@ int ExportUnits(const ConvertOptions& options, std::ostream& out) {
     const std::vector<TranslationUnit> units =
         UnitsOf(referenceEdit, languageEdit ? &*languageEdit : nullptr);
     const UnitFileLanguages languages = LanguagesOf(app, reference, language);
+    std::vector<std::string> leftOut;
     if (format == UnitFileFormat::kXliff) {
-        WriteXliffFile(file, languages, units, options.steps);
+        leftOut = WriteXliffFile(file, languages, units, options.steps);
     } else {
         WritePoFile(file, languages, units, options.steps);
     }
+    const std::set<std::string> left(leftOut.begin(), leftOut.end());
+    const auto written = [&](const TranslationUnit& unit) {
+        return left.count(ContextOf(unit.place)) == 0;
+    };
     const auto translated = std::count_if(units.begin(), units.end(), [&](const auto& unit) {
-        return language != nullptr && !unit.target.empty();
+        return language != nullptr && !unit.target.empty() && written(unit);
     });
     const auto review = std::count_if(units.begin(), units.end(), [&](const auto& unit) {
-        return language != nullptr && unit.needsReview;
+        return language != nullptr && unit.needsReview && written(unit);
     });
-    out << units.size() << " units, " << translated << " translated, " << review
+    out << units.size() - leftOut.size() << " units, " << translated << " translated, " << review
         << " needs review: " << options.to << '\n';
+    for (const std::string& context : leftOut) {
+        out << "left out: " << context << ": a text holds a character XML 1.0 cannot (see "
+            << "`qarvel check`)\n";
+    }
     return kDone;
 }
 
@@ -105,6 +115,19 @@ int ImportUnits(const ConvertOptions& options, std::ostream& out) {
     std::future<AppFolder> opening = std::async(std::launch::async, OpenFolder, options);
     const UnitFileContent content =
         format == UnitFileFormat::kXliff ? ReadXliffFile(file) : ReadPoFile(file);
+    // Without the contexts only source texts would match, and one text may stand for entries
+    // that are translated apart.
+    if (!content.units.empty() &&
+        std::none_of(content.units.begin(), content.units.end(),
+                     [](const ImportedUnit& unit) { return PlaceOf(unit.context).has_value(); })) {
+        throw ToolError(
+            options.from +
+            ": no unit names its entry as `qarvel convert --to` wrote it (MODULE|Sub|ID "
+            "as msgctxt, location comment, resname or id): a converter dropped the "
+            "contexts (translate-toolkit's po2xliff drops msgctxt); nothing is matched "
+            "by source text alone. Import the file the tool wrote, or the PO that "
+            "xliff2po makes of its XLIFF");
+    }
     const std::optional<std::int32_t> id = options.language ? options.language : content.language;
     if (!id) {
         throw ToolError(options.from + ": names no language; give --language");

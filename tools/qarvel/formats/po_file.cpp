@@ -159,6 +159,56 @@ std::string Where(const std::filesystem::path& file, const Problem& problem) {
     return where + ": error: " + problem.message;
 }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// A location as translate-toolkit writes it: '+' for a space, "%7C" for '|' and every byte
+// beyond its few safe characters.
+std::string LocationDecoded(const std::string& location) {
+    std::string text;
+    for (std::size_t i = 0; i < location.size(); ++i) {
+        const char c = location[i];
+        if (c == '+') {
+            text += ' ';
+        } else if (c == '%' && i + 2 < location.size() && HexDigit(location[i + 1]) >= 0 &&
+                   HexDigit(location[i + 2]) >= 0) {
+            text += static_cast<char>(HexDigit(location[i + 1]) * 16 + HexDigit(location[i + 2]));
+            i += 2;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+// Where msgctxt is missing, as in the PO that translate-toolkit's xliff2po makes of the tool's
+// XLIFF: the first location comment ("#: Main%7CNum%7C101") that decodes to a context. The PO
+// reader takes a location's ":digits" end for a line number, which belongs to the text here.
+std::optional<std::string> ContextOfLocations(po_message_t message) {
+    for (int i = 0;; ++i) {
+        const po_filepos_t position = po_message_filepos(message, i);
+        if (position == nullptr) {
+            return std::nullopt;
+        }
+        std::string location = po_filepos_file(position);
+        const std::size_t line = po_filepos_start_line(position);
+        if (line != static_cast<std::size_t>(-1)) {
+            location += ":" + std::to_string(line);
+        }
+        std::string context = LocationDecoded(location);
+        if (PlaceOf(context)) {
+            return context;
+        }
+    }
+}
+
 std::string Field(const char* header, const char* name) {
     const MallocText value(header != nullptr ? po_header_field(header, name) : nullptr);
     return value ? std::string(value.get()) : std::string();
@@ -181,6 +231,9 @@ void WritePoFile(const std::filesystem::path& file, const UnitFileLanguages& lan
             po_message_set_msgid(message, unit.source.c_str());
             po_message_set_msgstr(message, languages.target ? unit.target.c_str() : "");
             po_message_set_extracted_comments(message, Joined(unit.notes).c_str());
+            if (languages.target) {
+                po_message_set_comments(message, unit.comment.c_str());
+            }
             if (unit.cFormat) {
                 po_message_set_format(message, "c-format", 1);
             }
@@ -265,10 +318,14 @@ UnitFileContent ReadPoFile(const std::filesystem::path& file) {
         }
         const char* context = po_message_msgctxt(message);
         ImportedUnit unit;
-        unit.context = context != nullptr ? context : "";
+        unit.context = context != nullptr ? context : ContextOfLocations(message).value_or("");
         unit.source = msgid;
         unit.target = po_message_msgstr(message);
         unit.confirmed = po_message_is_fuzzy(message) == 0;
+        unit.comment = po_message_comments(message);
+        if (!unit.comment.empty() && unit.comment.back() == '\n') {
+            unit.comment.pop_back();
+        }
         content.units.push_back(std::move(unit));
     }
     return content;

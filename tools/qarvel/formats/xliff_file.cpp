@@ -1,8 +1,10 @@
 #include "formats/xliff_file.h"
 
 #include <tinyxml.h>
+#include <utf8.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app_folder.h"
@@ -17,6 +19,8 @@ namespace qarvel::tool {
 namespace {
 
 constexpr const char* kNamespace = "urn:oasis:names:tc:xliff:document:1.2";
+constexpr const char* kTranslator = "translator";
+// Files exported before target-language alone named the language say it here.
 constexpr const char* kPropGroup = "qarvel";
 constexpr const char* kLanguageProp = "language";
 
@@ -33,6 +37,26 @@ void AddText(TiXmlElement& element, const std::string& text) {
     // every other white space character as a reference.
     node.SetCDATA(text.find_first_not_of(' ') == std::string::npos);
     element.InsertEndChild(node);
+}
+
+// TinyXML's printer puts a CDATA section on a line of its own, indented, which would make the
+// line break and indentation part of a text kept whitespace and all; the only sections here
+// are a text of spaces, so each goes back inside its element.
+std::string CdataInline(const std::string& printed) {
+    static constexpr std::string_view kOpen = "<![CDATA[";
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = printed.find(kOpen); at != std::string::npos;
+         at = printed.find(kOpen, from)) {
+        const std::size_t close = printed.find("]]>", at);
+        const std::size_t before = printed.find_last_not_of(" \t\r\n", at - 1);
+        const std::size_t after = printed.find_first_not_of(" \t\r\n", close + 3);
+        out.append(printed, from, before + 1 - from);
+        out.append(printed, at, close + 3 - at);
+        from = after != std::string::npos ? after : printed.size();
+    }
+    out.append(printed, from, std::string::npos);
+    return out;
 }
 
 // The text of an element and of the inline elements in it.
@@ -65,6 +89,44 @@ bool IsConfirmed(const TiXmlElement& unit, const TiXmlElement& target) {
     return approved == nullptr || std::strcmp(approved, "no") != 0;
 }
 
+// The first of resname, id and the location contexts (translate-toolkit's po2xliff turns a PO's
+// "#: Main%7CNum%7C101" into one) that names an entry as the tool does.
+std::optional<std::string> ContextOf(const TiXmlElement& unit) {
+    for (const char* name : {"resname", "id"}) {
+        // Whole, so that a NUL in it is refused rather than cutting it short.
+        const std::string* value = WholeAttribute(unit, name);
+        if (value != nullptr && PlaceOf(*value)) {
+            return *value;
+        }
+    }
+    // po2xliff splits a location's ":digits" end off as its line number.
+    for (const TiXmlElement* group = unit.FirstChildElement("context-group"); group != nullptr;
+         group = group->NextSiblingElement("context-group")) {
+        const char* purpose = group->Attribute("purpose");
+        if (purpose == nullptr || std::strcmp(purpose, "location") != 0) {
+            continue;
+        }
+        std::optional<std::string> file;
+        std::string line;
+        for (const TiXmlElement* context = group->FirstChildElement("context"); context != nullptr;
+             context = context->NextSiblingElement("context")) {
+            const char* type = context->Attribute("context-type");
+            if (type != nullptr && std::strcmp(type, "sourcefile") == 0 && !file) {
+                file = TextOf(context);
+            } else if (type != nullptr && std::strcmp(type, "linenumber") == 0 && line.empty()) {
+                line = TextOf(context);
+            }
+        }
+        if (file) {
+            const std::string text = line.empty() ? *file : *file + ":" + line;
+            if (PlaceOf(text)) {
+                return text;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 [[noreturn]] void Refuse(const std::filesystem::path& file, int row, const std::string& what) {
     throw ToolError(Utf8Path(file) + ":" + std::to_string(row) + ": error: " + what);
 }
@@ -77,7 +139,10 @@ void ReadUnits(const std::filesystem::path& file, const TiXmlElement& parent,
             ReadUnits(file, *child, content);
             continue;
         }
-        if (std::strcmp(child->Value(), "trans-unit") != 0) {
+        const char* type = child->Attribute("restype");
+        // po2xliff makes a PO's header a unit of its own.
+        if (std::strcmp(child->Value(), "trans-unit") != 0 ||
+            (type != nullptr && std::strcmp(type, "x-gettext-domain-header") == 0)) {
             continue;
         }
         const std::string* name = WholeAttribute(*child, "resname");
@@ -90,7 +155,7 @@ void ReadUnits(const std::filesystem::path& file, const TiXmlElement& parent,
         }
         const TiXmlElement* target = child->FirstChildElement("target");
         ImportedUnit unit;
-        unit.context = *name;
+        unit.context = ContextOf(*child).value_or(*name);
         RequireStorableText(file, child->Row(), "the trans-unit's id", unit.context);
         unit.source = TextOf(source);
         RequireStorableText(file, source->Row(), "the source", unit.source);
@@ -100,14 +165,26 @@ void ReadUnits(const std::filesystem::path& file, const TiXmlElement& parent,
         }
         unit.confirmed = target != nullptr && IsConfirmed(*child, *target);
         unit.line = child->Row();
+        for (const TiXmlElement* note = child->FirstChildElement("note"); note != nullptr;
+             note = note->NextSiblingElement("note")) {
+            const char* from = note->Attribute("from");
+            // po2xliff names a PO's translator comments so.
+            if (from != nullptr &&
+                (std::strcmp(from, kTranslator) == 0 || std::strcmp(from, "po-translator") == 0)) {
+                unit.comment += (unit.comment.empty() ? "" : "\n") + TextOf(note);
+            }
+        }
         content.units.push_back(std::move(unit));
     }
 }
 
 }  // namespace
 
-void WriteXliffFile(const std::filesystem::path& file, const UnitFileLanguages& languages,
-                    const std::vector<TranslationUnit>& units, ReplacementSteps* steps) {
+std::vector<std::string> WriteXliffFile(const std::filesystem::path& file,
+                                        const UnitFileLanguages& languages,
+                                        const std::vector<TranslationUnit>& units,
+                                        ReplacementSteps* steps) {
+    std::vector<std::string> leftOut;
     TiXmlDocument document;
     document.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
     TiXmlElement& xliff = Add(document, "xliff");
@@ -118,19 +195,23 @@ void WriteXliffFile(const std::filesystem::path& file, const UnitFileLanguages& 
         part.SetAttribute("original", languages.project.c_str());
         part.SetAttribute("datatype", "plaintext");
         part.SetAttribute("source-language", LanguageTag(languages.reference).c_str());
+        // The strict schema has no place for properties of our own: target-language names
+        // the language alone.
         if (languages.target) {
             part.SetAttribute("target-language", LanguageTag(*languages.target).c_str());
-            TiXmlElement& group = Add(Add(part, "header"), "prop-group");
-            group.SetAttribute("name", kPropGroup);
-            TiXmlElement& prop = Add(group, "prop");
-            prop.SetAttribute("prop-type", kLanguageProp);
-            AddText(prop, std::to_string(*languages.target));
         }
         return Add(part, "body");
     }();
     for (const TranslationUnit& unit : units) {
-        TiXmlElement& element = Add(body, "trans-unit");
         const std::string context = ContextOf(unit.place);
+        // XML 1.0 holds no control character, not even as a reference, and only UTF-8 here.
+        const auto holds = [](const std::string& text) { return !StorableTextFault(text); };
+        if (!holds(context) || !holds(unit.source) || !holds(unit.target) ||
+            !holds(unit.previousSource) || !holds(unit.comment)) {
+            leftOut.push_back(context);
+            continue;
+        }
+        TiXmlElement& element = Add(body, "trans-unit");
         element.SetAttribute("id", context.c_str());
         element.SetAttribute("resname", context.c_str());
         element.SetAttribute("xml:space", "preserve");
@@ -149,8 +230,11 @@ void WriteXliffFile(const std::filesystem::path& file, const UnitFileLanguages& 
                                                              : "translated");
             AddText(target, unit.target);
             if (unit.needsReview) {
+                // The translation as it was made, from the source it was made from.
                 TiXmlElement& previous = Add(element, "alt-trans");
+                previous.SetAttribute("alttranstype", "previous-version");
                 AddText(Add(previous, "source"), unit.previousSource);
+                AddText(Add(previous, "target"), unit.target);
             }
         }
         for (const std::string& note : unit.notes) {
@@ -158,10 +242,16 @@ void WriteXliffFile(const std::filesystem::path& file, const UnitFileLanguages& 
             comment.SetAttribute("from", "developer");
             AddText(comment, note);
         }
+        if (languages.target && !unit.comment.empty()) {
+            TiXmlElement& comment = Add(element, "note");
+            comment.SetAttribute("from", kTranslator);
+            AddText(comment, unit.comment);
+        }
     }
     XmlLayout layout;
     layout.indent = "  ";
-    ReplaceUnitFile(file, PrintXml(document, layout), steps);
+    ReplaceUnitFile(file, CdataInline(PrintXml(document, layout)), steps);
+    return leftOut;
 }
 
 UnitFileContent ReadXliffFile(const std::filesystem::path& file) {
