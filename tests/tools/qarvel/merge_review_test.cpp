@@ -252,5 +252,36 @@ TEST_F(MergeReviewTest, TranslationsLoseObsoleteEntriesOnlyWithPrune) {
     }
 }
 
+// A translator's comment belongs to its translation: it moves with it, and the text that takes
+// the old place keeps none of it.
+TEST_F(MergeReviewTest, ATranslatorsCommentMovesWithItsTranslation) {
+    write({"Menu 128_0=File", "Menu 128_1=Help"}, {});
+    app_.writeLanguageFile("Deutsch.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<Language>
+    <Module Module="Main" Min="100" Max="199">
+        <Sub Sub="Menu">
+            <IDS ID="128_0" String="Datei" TranslatorComment="Kurz halten"/>
+            <IDS ID="128_1" String="Hilfe" TranslatorComment="Wie im Handbuch"/>
+        </Sub>
+    </Module>
+</Language>
+)");
+    // "Edit" inserted before "Help".
+    const ToolRun run = merge({writeExport({"128_0=File", "128_1=Edit", "128_2=Help"})});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(EntriesOf(file("Deutsch.xml")),
+              (Lines{"Main/Menu 128_0=Datei", "Main/Menu 128_1=Edit", "Main/Menu 128_2=Hilfe"}));
+    const std::string deutsch = ReadFileText(file("Deutsch.xml"));
+    EXPECT_NE(deutsch.find(R"(ID="128_0" String="Datei" TranslatorComment="Kurz halten")"),
+              std::string::npos)
+        << deutsch;
+    EXPECT_NE(deutsch.find(R"(ID="128_2" String="Hilfe" TranslatorComment="Wie im Handbuch")"),
+              std::string::npos)
+        << deutsch;
+    EXPECT_EQ(deutsch.find("TranslatorComment", deutsch.find(R"(ID="128_1")")),
+              deutsch.find(R"(TranslatorComment="Wie im Handbuch")"))
+        << deutsch;
+}
+
 }  // namespace
 }  // namespace qarvel_test

@@ -24,6 +24,7 @@
 #include "review_mark.h"
 #include "tool.h"
 #include "tool_paths.h"
+#include "translator_comment.h"
 
 namespace qarvel::tool {
 
@@ -60,6 +61,9 @@ struct Value {
     std::string text;
     ReviewChange review;
     std::string previous;
+    // A moved translation's translator's comment, which moves with it; none for the others,
+    // which keep their own.
+    std::optional<std::string> comment;
 };
 
 std::optional<std::string> TextAt(LanguageEdit& edit, const std::string& module,
@@ -144,6 +148,9 @@ public:
                 changed = SetEntryText(*entry, values[i].text) || changed;
                 const bool wasMarked = NeedsReview(*entry);
                 changed = ChangeReview(*entry, values[i]) || changed;
+                if (values[i].comment) {
+                    changed = SetTranslatorComment(*entry, *values[i].comment) || changed;
+                }
                 const bool reworded = values[i].review == ReviewChange::kMark;
                 applied.marked += reworded && !wasMarked && NeedsReview(*entry) ? 1 : 0;
                 continue;
@@ -153,6 +160,9 @@ public:
             TiXmlElement& added =
                 edit.insertEntry(sub, order.before(key.index, sub), key.id, values[i].text);
             ChangeReview(added, values[i]);
+            if (values[i].comment) {
+                SetTranslatorComment(added, *values[i].comment);
+            }
             changed = true;
         }
         if (removeObsolete) {
@@ -173,8 +183,10 @@ private:
             return Value(key.text, ReviewChange::kClear);
         }
         const std::optional<std::string> previous = ReviewReference(*source);
-        return previous ? Value{EntryText(*source), ReviewChange::kReplace, *previous}
-                        : Value{EntryText(*source), ReviewChange::kClear};
+        Value moved = previous ? Value{EntryText(*source), ReviewChange::kReplace, *previous}
+                               : Value{EntryText(*source), ReviewChange::kClear};
+        moved.comment = TranslatorComment(*source);
+        return moved;
     }
 
     // A reference text changed back to the one the translation was made from needs no review.
