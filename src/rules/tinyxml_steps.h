@@ -4,6 +4,7 @@
 #ifndef QARVEL_RULES_TINYXML_STEPS_H
 #define QARVEL_RULES_TINYXML_STEPS_H
 
+#include <cctype>
 #include <string_view>
 
 namespace qarvel {
@@ -16,6 +17,16 @@ constexpr int TinyXmlUtf8Step(unsigned char lead) {
            : lead >= 0xE0 && lead <= 0xEF ? 3
            : lead >= 0xF0 && lead <= 0xF4 ? 4
                                           : 1;
+}
+
+// TinyXML's white space, as it asks the C library; for ASCII every locale answers alike, so only
+// the bytes above it need asking.
+inline bool IsTinyXmlWhiteSpace(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 128) {
+        return byte == ' ' || (byte >= '\t' && byte <= '\r');
+    }
+    return std::isspace(byte) != 0;
 }
 
 // EF BB BF (a byte-order mark) and the non-characters EF BF BE and EF BF BF, which TinyXML

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -19,16 +18,6 @@
 namespace qarvel {
 
 namespace {
-
-// TinyXML asks the C library; for ASCII every locale answers alike, so only the bytes above it
-// need asking.
-bool IsWhiteSpace(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 128) {
-        return byte == ' ' || (byte >= '\t' && byte <= '\r');
-    }
-    return std::isspace(byte) != 0;
-}
 
 bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -54,7 +43,7 @@ class TextScanner {
 public:
     explicit TextScanner(bool utf8) : utf8_(utf8) {
         for (int byte = 0; byte < 256; ++byte) {
-            const bool space = IsWhiteSpace(static_cast<char>(byte));
+            const bool space = IsTinyXmlWhiteSpace(static_cast<char>(byte));
             const bool multiByte = utf8 && TinyXmlUtf8Step(static_cast<unsigned char>(byte)) > 1;
             const bool common = byte == '\0' || byte == '&';
             unsigned char flags = space ? kSpace : 0;

@@ -1,13 +1,18 @@
 #include "replaced_together.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "app_folder.h"
 #include "commit_journal.h"
+#include "formats/xml_equal.h"
+#include "formats/xml_splice.h"
+#include "formats/xml_writer.h"
 #include "tool_error.h"
 #include "tool_paths.h"
+#include "xml_file.h"
 
 namespace qarvel::tool {
 
@@ -23,19 +28,47 @@ std::filesystem::path InLanguageFolder(const std::filesystem::path& languageFold
 FileReplacement::FileReplacement(std::filesystem::path languageFolder, ReplacementSteps* steps)
     : languageFolder_(std::move(languageFolder)), steps_(steps) {}
 
-void FileReplacement::add(const TiXmlDocument& document, const XmlLayout& layout,
+void FileReplacement::add(const TiXmlDocument& document, const std::filesystem::path& original,
                           const std::filesystem::path& target) {
-    const std::string printed = PrintXml(document, layout);
-    const std::string text = SpellLikeFile(printed, layout);
+    std::string bytes;
+    std::optional<std::string> spliced;
+    {
+        TiXmlDocument originalDocument;
+        std::string text;
+        if (LoadXmlFile(originalDocument, original.native(), &text, &bytes).loaded()) {
+            spliced = SpliceXml(bytes, text, originalDocument, document);
+        }
+    }
+    if (spliced && *spliced == bytes && original == target) {
+        return;
+    }
+    bool readBackDiffers = false;
+    if (spliced && stage(*spliced, document, target, readBackDiffers)) {
+        return;
+    }
+    if (!spliced || readBackDiffers) {
+        const XmlLayout layout = LayoutOf(bytes);
+        const std::string whole = (layout.byteOrderMark ? kByteOrderMark : "") +
+                                  SpellLikeFile(PrintXml(document, layout), layout);
+        readBackDiffers = false;
+        if (stage(whole, document, target, readBackDiffers)) {
+            return;
+        }
+    }
+    throw ToolError(Utf8Path(target) + (readBackDiffers
+                                            ? ": the new text would not read back as written"
+                                            : ": could not be written"));
+}
+
+bool FileReplacement::stage(const std::string& text, const TiXmlDocument& document,
+                            const std::filesystem::path& target, bool& readBackDiffers) {
     const auto write = [&](std::FILE* file) {
-        return (!layout.byteOrderMark || std::fputs(kByteOrderMark, file) >= 0) &&
-               std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        return std::fwrite(text.data(), 1, text.size(), file) == text.size();
     };
     // What the library will load from it, compared with what was meant.
-    bool readBackDiffers = false;
     const auto check = [&](const NativeString& written) {
-        const LoadedXml readBack = LoadXml(std::filesystem::path(written));
-        readBackDiffers = !readBack.loaded() || PrintXml(*readBack.document, layout) != printed;
+        const LoadedXml readBack = LoadXml(std::filesystem::path(written), ParsedText::kDropped);
+        readBackDiffers = !readBack.loaded() || !SameXml(*readBack.document, document);
         return !readBackDiffers;
     };
     ReplacementOptions options;
@@ -45,11 +78,10 @@ void FileReplacement::add(const TiXmlDocument& document, const XmlLayout& layout
     options.steps = steps_;
     std::unique_ptr<StagedFile> staged = StagedFile::Stage(target.native(), write, check, options);
     if (!staged) {
-        throw ToolError(Utf8Path(target) + (readBackDiffers
-                                                ? ": the new text would not read back as written"
-                                                : ": could not be written"));
+        return false;
     }
     staged_.push_back(std::move(staged));
+    return true;
 }
 
 void FileReplacement::commit() {

@@ -24,6 +24,11 @@ public:
     // Asked in document order, all places of a file cost one pass over it.
     std::optional<std::size_t> OffsetOf(int row, int column);
 
+    // Whether TinyXML steps over the text at `offset` as UTF-8 or byte by byte.
+    bool ReadsUtf8At(std::size_t offset) const {
+        return offset < settled_ ? utf8Before_ : utf8After_;
+    }
+
 private:
     struct Step {
         std::size_t bytes;
