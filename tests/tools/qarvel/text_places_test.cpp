@@ -130,6 +130,32 @@ TEST(TextPlacesTest, NoPlaceBeyondARowOrTheText) {
     EXPECT_FALSE(places.OffsetOf(0, 1).has_value());
 }
 
+// A writer asks for the places of what it changes out of document order, from checkpoints on a
+// row: the answers are those of a walk from the row's start, on a row of many checkpoints with
+// tabs, characters of several bytes and marks of no column.
+TEST(TextPlacesTest, PlacesAskedBackwardsOnALongRowAreThoseAskedInOrder) {
+    std::string file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><L>";
+    for (int i = 0; i < 2000; ++i) {
+        file += "<X\tY=\"\xC3\xA4\xEF\xBB\xBF\xE2\x82\xAC" + std::to_string(i) + "\"\t/>";
+    }
+    file += "</L>\n";
+    const TempDir folder("qarvel-places");
+    const Loaded loaded = Load(folder, file);
+    ASSERT_TRUE(loaded.xml.loaded());
+    ASSERT_GT(file.size(), 8 * qarvel::tool::TextPlaces::kCheckpointBytes);
+    qarvel::tool::TextPlaces inOrder(loaded.xml.text, *loaded.xml.document);
+    std::vector<std::size_t> expected;
+    for (const TiXmlAttribute* attribute : loaded.attributes) {
+        expected.push_back(inOrder.OffsetOf(attribute->Row(), attribute->Column()).value());
+        ASSERT_EQ(loaded.xml.text.compare(expected.back(), 1, "Y"), 0);
+    }
+    qarvel::tool::TextPlaces backwards(loaded.xml.text, *loaded.xml.document);
+    for (std::size_t i = loaded.attributes.size(); i-- > 0;) {
+        const TiXmlAttribute& attribute = *loaded.attributes[i];
+        EXPECT_EQ(backwards.OffsetOf(attribute.Row(), attribute.Column()), expected[i]) << i;
+    }
+}
+
 // The bare '&' is found on each file, at TinyXML's own place of its attribute.
 TEST(TextPlacesTest, CheckFindsTheAmpersandWhereverItsAttributeStands) {
     for (const PlaceCase& test : Cases()) {

@@ -1,5 +1,9 @@
 #include "formats/text_places.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include "tinyxml_steps.h"
 #include "xml_prescan.h"
 
@@ -47,17 +51,27 @@ TextPlaces::TextPlaces(const std::string& text, const TiXmlDocument& document) :
         settled_ = end == std::string::npos ? text.size() : end + 1;
     }
     rowStarts_.push_back(0);
+    int column = 0;
+    std::size_t nextCheckpoint = kCheckpointBytes;
     for (std::size_t offset = 0; offset < text.size();) {
+        if (offset >= nextCheckpoint) {
+            checkpoints_.push_back({static_cast<int>(rowStarts_.size()), column, offset});
+            nextCheckpoint = offset + kCheckpointBytes;
+        }
         // Printable ASCII, most of any file, is one step in either reading.
         const auto byte = static_cast<unsigned char>(text[offset]);
         if (byte >= ' ' && byte < 0x80) {
             ++offset;
+            ++column;
             continue;
         }
-        const Step step = StepAt(offset, 0);
+        const Step step = StepAt(offset, column);
         offset += step.bytes;
         if (step.columns < 0) {
             rowStarts_.push_back(offset);
+            column = 0;
+        } else {
+            column += step.columns;
         }
     }
 }
@@ -93,6 +107,20 @@ std::optional<std::size_t> TextPlaces::OffsetOf(int row, int column) {
         row_ = row;
         column_ = 0;
         offset_ = rowStarts_[static_cast<std::size_t>(row - 1)];
+    }
+    // The last checkpoint before the column on its row, when it is nearer than the walk so far.
+    const auto after = std::upper_bound(
+        checkpoints_.begin(), checkpoints_.end(), std::make_pair(row, target),
+        [](const std::pair<int, int>& place, const Checkpoint& checkpoint) {
+            return place.first < checkpoint.row ||
+                   (place.first == checkpoint.row && place.second <= checkpoint.column);
+        });
+    if (after != checkpoints_.begin()) {
+        const Checkpoint& nearest = *std::prev(after);
+        if (nearest.row == row && nearest.offset > offset_) {
+            column_ = nearest.column;
+            offset_ = nearest.offset;
+        }
     }
     while (column_ < target) {
         if (offset_ >= text_.size()) {

@@ -21,13 +21,16 @@ public:
     TextPlaces(const std::string& text, const TiXmlDocument& document);
 
     // The byte offset of TinyXML's 1-based row and column; nothing past the end of its row.
-    // Asked in document order, all places of a file cost one pass over it.
+    // Asked in document order, all places of a file cost one pass over it; asked in any other
+    // order, each costs a walk of at most kCheckpointBytes, however long its row.
     std::optional<std::size_t> OffsetOf(int row, int column);
 
     // Whether TinyXML steps over the text at `offset` as UTF-8 or byte by byte.
     bool ReadsUtf8At(std::size_t offset) const {
         return offset < settled_ ? utf8Before_ : utf8After_;
     }
+
+    static constexpr std::size_t kCheckpointBytes = 4096;
 
 private:
     struct Step {
@@ -42,6 +45,13 @@ private:
     bool utf8Before_ = true;
     bool utf8After_ = true;
     std::vector<std::size_t> rowStarts_;  // rowStarts_[0] is row 1
+    // A place every kCheckpointBytes or so, in text order, from which a walk may start.
+    struct Checkpoint {
+        int row;
+        int column;
+        std::size_t offset;
+    };
+    std::vector<Checkpoint> checkpoints_;
     // The last place found, from which a later one on the same row is walked to.
     int row_ = 0;
     int column_ = 0;

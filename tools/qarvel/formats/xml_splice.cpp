@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -86,6 +87,11 @@ public:
                 ++i;
             }
         }
+        lineStarts_.push_back(0);
+        for (std::size_t at = text.find('\n'); at != std::string::npos;
+             at = text.find('\n', at + 1)) {
+            lineStarts_.push_back(at + 1);
+        }
         quote_ = firstQuote(original.RootElement());
     }
 
@@ -163,9 +169,15 @@ private:
         return bytes_.substr(byteOf(start), byteOf(end) - byteOf(start));
     }
 
+    // Found in a table of line starts, however long the line.
     std::size_t lineStart(std::size_t at) const {
-        const std::size_t lineBreak = at == 0 ? std::string::npos : text_.rfind('\n', at - 1);
-        return lineBreak == std::string::npos ? 0 : lineBreak + 1;
+        return *std::prev(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), at));
+    }
+
+    // At the line's LF, or the end of the text.
+    std::size_t lineEnd(std::size_t at) const {
+        const auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), at);
+        return next == lineStarts_.end() ? text_.size() : *next - 1;
     }
 
     // The white space before a node that begins its line.
@@ -280,12 +292,11 @@ private:
             return false;
         }
         const std::size_t line = lineStart(*start);
-        std::size_t lineEnd = text_.find('\n', *end);
-        lineEnd = lineEnd == std::string::npos ? text_.size() : lineEnd;
+        const std::size_t lineBreak = lineEnd(*end);
         const std::string_view text(text_);
         if (AllIndent(text.substr(line, *start - line)) &&
-            AllIndent(text.substr(*end, lineEnd - *end))) {
-            edits_.push_back({line, std::min(lineEnd + 1, text_.size()), {}});
+            AllIndent(text.substr(*end, lineBreak - *end))) {
+            edits_.push_back({line, std::min(lineBreak + 1, text_.size()), {}});
         } else {
             edits_.push_back({*start, *end, {}});
         }
@@ -384,7 +395,7 @@ private:
         if (endTag == std::string::npos || endTag < tag->end) {
             return false;
         }
-        if (text_.find('\n', tag->end) >= endTag) {
+        if (lineStart(tag->end) == lineStart(endTag)) {
             edits_.push_back({endTag, endTag, close});
         }
         return true;
@@ -395,6 +406,7 @@ private:
     XmlSpans spans_;
     XmlLayout layout_;
     std::vector<std::size_t> joined_;
+    std::vector<std::size_t> lineStarts_;
     char quote_ = '"';
     std::vector<Edit> edits_;
 };
