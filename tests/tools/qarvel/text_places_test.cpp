@@ -156,6 +156,34 @@ TEST(TextPlacesTest, PlacesAskedBackwardsOnALongRowAreThoseAskedInOrder) {
     }
 }
 
+// Check reads a value from TinyXML's place of it to where TinyXML ends it: past a mark of no
+// column before the name, past a quote a lead byte takes with it.
+TEST(TextPlacesTest, CheckReadsEachValueAsFarAsTinyXmlReadsIt) {
+    const std::vector<PlaceCase> cases = {
+        {"a byte-order mark before the name",
+         std::string(kUtf8) + "<Language>\n<Module Module=\"M\">\n<Sub Sub=\"Num\">\n"
+                              "<IDS ID=\"1\" \xEF\xBB\xBFString=\"a & b\"/>\n"
+                              "</Sub>\n</Module>\n</Language>\n"},
+        {"a lead byte that takes the quote with it",
+         std::string(kUtf8) + "<Language>\n<Module Module=\"M\">\n<Sub Sub=\"Num\">\n"
+                              "<IDS ID=\"1\" String=\"\xC2\"a & b\"/>\n"
+                              "</Sub>\n</Module>\n</Language>\n"},
+    };
+    for (const PlaceCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        TempAppDir app("qarvel-places");
+        app.writeCatalogue(kCatalogue);
+        app.writeLanguageFile("English.xml", test.file);
+        const ToolRun run = RunQarvel({"check", ArgumentPath(app.path()), "--format", "json"});
+        const nlohmann::json report = nlohmann::json::parse(run.out);
+        int ampersands = 0;
+        for (const nlohmann::json& diagnostic : report.at("diagnostics")) {
+            ampersands += diagnostic.at("check") == "bare-ampersand" ? 1 : 0;
+        }
+        EXPECT_EQ(ampersands, 1) << run.out;
+    }
+}
+
 // The bare '&' is found on each file, at TinyXML's own place of its attribute.
 TEST(TextPlacesTest, CheckFindsTheAmpersandWhereverItsAttributeStands) {
     for (const PlaceCase& test : Cases()) {
