@@ -154,6 +154,11 @@ protected:
             "Francais.xml", LanguageFile("\n", "\t", "C'est > ici", "Dis \"salut\"", "'Ouvrir'"));
     }
 
+    // A file's key in a snapshot, as this platform spells its path.
+    static std::string Key(const std::string& relative) {
+        return ArgumentPath(fs::path(relative).make_preferred());
+    }
+
     std::string read(const std::string& file) const {
         return ReadFileText(app_.path() / "Language" / "ORVAN" / file);
     }
@@ -198,7 +203,7 @@ TEST_F(RespelledFilesTest, ATextImportedFromPoIsOneChangedLine) {
                                         "&amp;ffnen' &lt;&quot;neu&quot;>\"/>\r"}));
     EXPECT_EQ(removed, (std::vector<std::string>{"            <IDS ID=\"103\" String=\"'\xC3\x96"
                                                  "ffnen'\"/>\r"}));
-    EXPECT_EQ(Snapshot(app_.path()), unchangedBut(before, {"Language/ORVAN/Deutsch.xml"}));
+    EXPECT_EQ(Snapshot(app_.path()), unchangedBut(before, {Key("Language/ORVAN/Deutsch.xml")}));
 }
 
 TEST_F(RespelledFilesTest, AMergeThatRewordsOneTextChangesOneLineInEachLanguage) {
@@ -223,15 +228,15 @@ TEST_F(RespelledFilesTest, AMergeThatRewordsOneTextChangesOneLineInEachLanguage)
     };
     for (const auto& [file, line] : lines) {
         SCOPED_TRACE(file);
-        const std::string path = "Language/ORVAN/" + file;
+        const std::string path = Key("Language/ORVAN/" + file);
         std::vector<std::string> removed;
         EXPECT_EQ(ChangedLines(before.at(path), after.at(path), &removed),
                   std::vector<std::string>{line});
         EXPECT_EQ(removed.size(), 1u);
     }
-    EXPECT_EQ(after,
-              unchangedBut(before, {"Language/ORVAN/English.xml", "Language/ORVAN/Deutsch.xml",
-                                    "Language/ORVAN/Francais.xml"}));
+    EXPECT_EQ(after, unchangedBut(before, {Key("Language/ORVAN/English.xml"),
+                                           Key("Language/ORVAN/Deutsch.xml"),
+                                           Key("Language/ORVAN/Francais.xml")}));
 
     // Confirming the translations takes their lines back byte for byte.
     for (const char* language : {"1", "2"}) {
@@ -239,7 +244,7 @@ TEST_F(RespelledFilesTest, AMergeThatRewordsOneTextChangesOneLineInEachLanguage)
                       .status,
                   0);
     }
-    EXPECT_EQ(Snapshot(app_.path()), unchangedBut(before, {"Language/ORVAN/English.xml"}));
+    EXPECT_EQ(Snapshot(app_.path()), unchangedBut(before, {Key("Language/ORVAN/English.xml")}));
 }
 
 TEST_F(RespelledFilesTest, AMergeThatChangesNothingRewritesNothing) {
@@ -275,8 +280,8 @@ TEST_F(RespelledFilesTest, ANewLanguageIsOneCatalogueLineSpelledAsItsNeighbours)
                   "            <IDS ID='101' String='Say \"hi\"'/>\r",
                   "            <IDS ID=\"102\" String=\"&#169; 2026 &#x1F600;&#9;Ctrl+C\"/>\r",
                   "            <IDS ID=\"103\" String=\"&apos;Open&apos;\"/>\r"}));
-    EXPECT_EQ(Snapshot(app_.path()),
-              unchangedBut(before, {"Language/Language.xml", "Language/ORVAN/Pseudo.xml"}));
+    EXPECT_EQ(Snapshot(app_.path()), unchangedBut(before, {Key("Language/Language.xml"),
+                                                           Key("Language/ORVAN/Pseudo.xml")}));
 }
 
 }  // namespace
