@@ -60,6 +60,12 @@ std::vector<PlaceCase> Cases() {
                       "<X Y=\"\xE4\xE4\xE4\xF6\"/>")},
         {"an undeclared file that is no UTF-8, one column per byte",
          LanguageFile("", "", "<X Y=\"\xE4\xE4\xE4\xF6\"/>")},
+        {"a declaration counted as UTF-8 from its last attribute, a lead byte taking its line "
+         "break",
+         LanguageFile("<?xml version=\"1.0\" x\xE3>\n", "", "")},
+        {"a '>' in a quoted value of the declaration",
+         LanguageFile("<?xml version=\"1>\xE3\" encoding=\"UTF-8\"?>\n", "",
+                      "<X Y=\"\xE2\x82\xAC\"/>")},
         {"a byte-order mark and a declaration of another encoding",
          LanguageFile("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", "",
                       "<X Y=\"\xE2\x82\xAC\"/>")},

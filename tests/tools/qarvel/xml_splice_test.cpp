@@ -206,6 +206,32 @@ std::vector<SpliceCase> Cases() {
          [](TiXmlDocument& d) { d.RootElement()->SetAttribute("a", "2"); },
          "<L \xEF\xBB\xBF"
          "a =\xEF\xBF\xBF\"2\"\xEF\xBF\xBE/>"},
+        {"an attribute removed that the next follows without a space",
+         "<L a=\"1\"b=\"2\" c=\"3\"/>",
+         [](TiXmlDocument& d) {
+             d.RootElement()->RemoveAttribute("a");
+             d.RootElement()->RemoveAttribute("c");
+         },
+         "<L b=\"2\"/>"},
+        {"an empty value without quotes before added attributes", "<L a=/>",
+         [](TiXmlDocument& d) { d.RootElement()->SetAttribute("b", "1"); }, "<L a=\"\" b=\"1\"/>"},
+        {"a lead byte in a new value takes the bytes of its step as they are",
+         "<?xml version=\"1.0\"?>\n<L a=\"1\"/>",
+         [](TiXmlDocument& d) { d.RootElement()->SetAttribute("a", "x\xC2\"<y"); },
+         "<?xml version=\"1.0\"?>\n<L a=\"x\xC2\"&lt;y\"/>"},
+        {"a space written as a reference goes with the element beside it",
+         "<L><a/>&#10;<b/>text<c/>&#32;<d/></L>",
+         [](TiXmlDocument& d) {
+             TiXmlElement* root = d.RootElement();
+             root->RemoveChild(root->FirstChildElement("b"));
+             root->RemoveChild(root->FirstChildElement("d"));
+         },
+         "<L><a/>text<c/></L>"},
+        {"a reference that runs to a far ';' past a quote", "<L a=\"&#x4\" b=\"&#x41;\"/>",
+         [](TiXmlDocument& d) { d.RootElement()->SetAttribute("a", "B"); }, "<L a=\"B\"/>"},
+        {"a reference that runs to a far ';' past a tag", "<L>t&#x4<q>&#x41;</L>",
+         [](TiXmlDocument& d) { d.RootElement()->InsertEndChild(TiXmlElement("I")); },
+         "<L>t&#x4<q>&#x41;<I /></L>"},
         {"a literal \"&#x\" in a value", "<L a=\"1\"/>",
          [](TiXmlDocument& d) { d.RootElement()->SetAttribute("a", "&#x41; &amp;"); },
          "<L a=\"&amp;#x41; &amp;amp;\"/>"},

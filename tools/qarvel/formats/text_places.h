@@ -1,8 +1,9 @@
 // Where TinyXML's rows and columns stand in the text it parsed, counted as its parser counts
 // them: a tab to the next multiple of four, one column per step over a UTF-8 sequence (by
 // TinyXML's own table, which may step over a line break), none for a byte-order mark, and one
-// column per byte where TinyXML reads byte by byte (before a declaration that names another
-// encoding than UTF-8, and after it, and in undeclared text that is no UTF-8).
+// column per byte where TinyXML counts byte by byte: up to the last attribute of the first
+// declaration, from which it counts as it reads on, after it too where the declaration names
+// another encoding than UTF-8, and in undeclared text that is no UTF-8.
 #ifndef QARVEL_TOOL_TEXT_PLACES_H
 #define QARVEL_TOOL_TEXT_PLACES_H
 
@@ -40,8 +41,10 @@ private:
     Step StepAt(std::size_t offset, int column) const;
 
     const std::string& text_;
-    // TinyXML reads byte by byte before `settled_` unless `utf8Before_`, after it as `utf8After_`.
+    // TinyXML reads byte by byte before `settled_` unless `utf8Before_`, after it as
+    // `utf8After_`; it counts columns so before and after `counted_`.
     std::size_t settled_ = 0;
+    std::size_t counted_ = 0;
     bool utf8Before_ = true;
     bool utf8After_ = true;
     std::vector<std::size_t> rowStarts_;  // rowStarts_[0] is row 1

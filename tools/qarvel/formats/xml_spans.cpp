@@ -24,7 +24,12 @@ std::size_t XmlSpans::skipWhiteSpace(std::size_t offset) const {
 }
 
 std::size_t XmlSpans::stepOver(std::size_t offset) const {
-    // An entity is one step too: what follows its '&' holds no quote and no '<'.
+    // A numeric reference runs to the next ';', past any quote or '<' between.
+    if (at(offset) == '&') {
+        const char* p = text_.c_str() + offset;
+        const char* end = TinyXmlEntityEnd(p);
+        return end != nullptr ? static_cast<std::size_t>(end - p) : 1;
+    }
     return places_.ReadsUtf8At(offset)
                ? static_cast<std::size_t>(TinyXmlUtf8Step(static_cast<unsigned char>(at(offset))))
                : 1;

@@ -44,6 +44,9 @@ public:
     // After the node's last byte; nothing for a declaration.
     std::optional<std::size_t> EndOf(const TiXmlNode& node);
 
+    // Whether TinyXML reads the text at `offset` as UTF-8 or byte by byte.
+    bool ReadsUtf8At(std::size_t offset) const { return places_.ReadsUtf8At(offset); }
+
 private:
     char at(std::size_t offset) const { return offset < text_.size() ? text_[offset] : '\0'; }
     bool has(std::size_t offset, std::string_view part) const {

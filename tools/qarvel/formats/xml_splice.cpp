@@ -24,12 +24,26 @@ bool AllIndent(std::string_view text) {
 
 // A value as TinyXML and every strict XML reader read it back, spelled as the file spells its
 // values: markup characters and the quote as entities, control characters, line breaks and tabs
-// among them, as references, which a strict reader would otherwise normalise to spaces.
-std::string Escaped(std::string_view value, char quote, const XmlLayout& layout) {
+// among them, as references, which a strict reader would otherwise normalise to spaces. Where
+// TinyXML reads UTF-8, a lead byte takes the bytes of its step with it, whatever they are, and so
+// they are written as they are; nothing for a value whose last step runs past its end, as it
+// would take the closing quote.
+std::optional<std::string> Escaped(std::string_view value, char quote, const XmlLayout& layout,
+                                   bool utf8) {
     std::string escaped;
     escaped.reserve(value.size());
-    for (const char c : value) {
+    for (std::size_t i = 0; i < value.size();) {
+        const char c = value[i];
         const auto byte = static_cast<unsigned char>(c);
+        const std::size_t step = utf8 ? static_cast<std::size_t>(TinyXmlUtf8Step(byte)) : 1;
+        if (step > 1) {
+            if (i + step > value.size()) {
+                return std::nullopt;
+            }
+            escaped.append(value.substr(i, step));
+            i += step;
+            continue;
+        }
         if (c == '&') {
             escaped += "&amp;";
         } else if (c == '<') {
@@ -48,6 +62,7 @@ std::string Escaped(std::string_view value, char quote, const XmlLayout& layout)
         } else {
             escaped += c;
         }
+        ++i;
     }
     return escaped;
 }
@@ -147,8 +162,16 @@ public:
         spliced.reserve(bytes_.size());
         std::size_t cursor = 0;
         for (const Edit& edit : edits_) {
-            if (edit.start < cursor || edit.end < edit.start) {
+            if (edit.end < edit.start) {
                 return std::nullopt;
+            }
+            // Removals may overlap where each takes the bytes between two removed nodes.
+            if (edit.start < cursor) {
+                if (!edit.bytes.empty() || edit.start == edit.end) {
+                    return std::nullopt;
+                }
+                cursor = std::max(cursor, edit.end);
+                continue;
             }
             spliced.append(bytes_, byteOf(cursor), byteOf(edit.start) - byteOf(cursor));
             spliced += edit.bytes;
@@ -205,8 +228,9 @@ private:
         return '"';
     }
 
-    std::string escaped(std::string_view value, char quote) const {
-        return Escaped(value, quote, layout_);
+    // For a value written at `at`.
+    std::optional<std::string> escaped(std::string_view value, char quote, std::size_t at) const {
+        return Escaped(value, quote, layout_, spans_.ReadsUtf8At(at));
     }
 
     bool same(const TiXmlNode& original, const TiXmlNode& edited) {
@@ -257,14 +281,20 @@ private:
             }
             const char* value = edited.Attribute(attribute->Name());
             if (value == nullptr) {
-                edits_.push_back({spaceStart, span->end, {}});
+                // The space before goes too, unless the next attribute follows without one.
+                const char next = span->end < text_.size() ? text_[span->end] : '\0';
+                const bool joined = !IsTinyXmlWhiteSpace(next) && next != '/' && next != '>';
+                edits_.push_back({joined ? span->start : spaceStart, span->end, {}});
             } else if (std::strcmp(value, attribute->Value()) != 0) {
                 const char valueQuote = span->quote != '\0' ? span->quote : quote;
-                std::string spelled = escaped(value, valueQuote);
-                if (span->quote == '\0') {
-                    spelled = valueQuote + spelled + valueQuote;
+                std::optional<std::string> spelled = escaped(value, valueQuote, span->valueStart);
+                if (!spelled) {
+                    return false;
                 }
-                edits_.push_back({span->valueStart, span->valueEnd, std::move(spelled)});
+                if (span->quote == '\0') {
+                    spelled = valueQuote + *spelled + valueQuote;
+                }
+                edits_.push_back({span->valueStart, span->valueEnd, std::move(*spelled)});
             }
             if (span->quote != '\0') {
                 quote = span->quote;
@@ -274,31 +304,80 @@ private:
         for (const TiXmlAttribute* attribute = edited.FirstAttribute(); attribute != nullptr;
              attribute = attribute->Next()) {
             if (original.Attribute(attribute->Name()) == nullptr) {
-                added += separator + attribute->Name() + "=" + quote +
-                         escaped(attribute->Value(), quote) + quote;
+                const std::optional<std::string> spelled =
+                    escaped(attribute->Value(), quote, tag->attributesEnd);
+                if (!spelled) {
+                    return false;
+                }
+                added += separator + attribute->Name() + "=" + quote + *spelled + quote;
             }
         }
         if (!added.empty()) {
+            // An empty value without quotes, which only the tag's end may follow, gets quotes.
+            const TiXmlAttribute* last = original.LastAttribute();
+            const std::optional<AttributeSpan> lastSpan =
+                last != nullptr ? spans_.SpanOf(*last) : std::nullopt;
+            if (lastSpan && lastSpan->quote == '\0' && lastSpan->valueStart == lastSpan->valueEnd &&
+                edited.Attribute(last->Name()) != nullptr && *last->Value() == '\0') {
+                edits_.push_back({lastSpan->valueStart, lastSpan->valueEnd, {quote, quote}});
+            }
             edits_.push_back({tag->attributesEnd, tag->attributesEnd, std::move(added)});
         }
         return true;
     }
 
-    // A node goes with its line when nothing else stands on it.
+    // Where the bytes before a node that belong to no node begin: after the node before it, or
+    // after its parent's start tag.
+    std::optional<std::size_t> gapBefore(const TiXmlNode& node, std::size_t start) {
+        if (const TiXmlNode* previous = node.PreviousSibling()) {
+            return spans_.EndOf(*previous);
+        }
+        const TiXmlElement* parent = node.Parent() ? node.Parent()->ToElement() : nullptr;
+        if (parent == nullptr) {
+            return start;  // the document's own bytes before its first node stay
+        }
+        const std::optional<StartTag> tag = spans_.StartTagOf(*parent);
+        return tag ? std::optional<std::size_t>(tag->end) : std::nullopt;
+    }
+
+    // Where the bytes after a node that belong to no node end: at the next node, or at its
+    // parent's end tag.
+    std::optional<std::size_t> gapAfter(const TiXmlNode& node, std::size_t end) {
+        if (const TiXmlNode* next = node.NextSibling()) {
+            return spans_.StartOf(*next);
+        }
+        if (node.Parent() == nullptr || node.Parent()->ToElement() == nullptr) {
+            return end;
+        }
+        const std::size_t endTag = text_.find("</", end);
+        return endTag != std::string::npos ? std::optional<std::size_t>(endTag) : std::nullopt;
+    }
+
+    // A node goes with its line when nothing else stands on it. Beside it TinyXML may have
+    // dropped texts of white space written as references, or empty CDATA sections; those go
+    // with it, so that they never join a text the node kept apart from them.
     bool remove(const TiXmlNode& node) {
         const std::optional<std::size_t> start = spans_.StartOf(node);
         const std::optional<std::size_t> end = start ? spans_.EndOf(node) : std::nullopt;
-        if (!end) {
+        const std::optional<std::size_t> before = end ? gapBefore(node, *start) : std::nullopt;
+        const std::optional<std::size_t> after = before ? gapAfter(node, *end) : std::nullopt;
+        if (!after || *before > *start || *after < *end) {
             return false;
         }
+        const std::string_view text(text_);
+        const auto plain = [&text](std::size_t from, std::size_t to) {
+            return text.substr(from, to - from).find_first_not_of(" \t\n") ==
+                   std::string_view::npos;
+        };
+        const bool plainBefore = plain(*before, *start);
+        const bool plainAfter = plain(*end, *after);
         const std::size_t line = lineStart(*start);
         const std::size_t lineBreak = lineEnd(*end);
-        const std::string_view text(text_);
-        if (AllIndent(text.substr(line, *start - line)) &&
+        if (plainBefore && plainAfter && AllIndent(text.substr(line, *start - line)) &&
             AllIndent(text.substr(*end, lineBreak - *end))) {
             edits_.push_back({line, std::min(lineBreak + 1, text_.size()), {}});
         } else {
-            edits_.push_back({*start, *end, {}});
+            edits_.push_back({plainBefore ? *start : *before, plainAfter ? *end : *after, {}});
         }
         return true;
     }
@@ -306,12 +385,15 @@ private:
     // The element at `indent` on lines broken by `lineBreak`, its children a unit deeper; all on
     // one line when the line break is empty.
     std::optional<std::string> print(const TiXmlElement& element, const std::string& indent,
-                                     const std::string& lineBreak) const {
+                                     const std::string& lineBreak, std::size_t at) const {
         std::string printed = std::string("<") + element.Value();
         for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute != nullptr;
              attribute = attribute->Next()) {
-            printed += std::string(" ") + attribute->Name() + "=" + quote_ +
-                       escaped(attribute->Value(), quote_) + quote_;
+            const std::optional<std::string> spelled = escaped(attribute->Value(), quote_, at);
+            if (!spelled) {
+                return std::nullopt;
+            }
+            printed += std::string(" ") + attribute->Name() + "=" + quote_ + *spelled + quote_;
         }
         if (element.FirstChild() == nullptr) {
             return printed + (layout_.spaceBeforeEmptyElementEnd ? " />" : "/>");
@@ -322,7 +404,7 @@ private:
              child = child->NextSibling()) {
             const TiXmlElement* childElement = child->ToElement();
             const std::optional<std::string> printedChild =
-                childElement != nullptr ? print(*childElement, inner, lineBreak) : std::nullopt;
+                childElement != nullptr ? print(*childElement, inner, lineBreak, at) : std::nullopt;
             if (!printedChild) {
                 return std::nullopt;
             }
@@ -334,12 +416,13 @@ private:
 
     std::optional<std::string> printAll(const std::vector<const TiXmlElement*>& elements,
                                         const std::optional<std::string>& indent,
-                                        const std::string& lineBreak, bool breakFirst) const {
+                                        const std::string& lineBreak, bool breakFirst,
+                                        std::size_t at) const {
         const std::string newLine = indent ? lineBreak + *indent : "";
         std::string printed;
         for (const TiXmlElement* element : elements) {
             const std::optional<std::string> one =
-                print(*element, indent.value_or(""), indent ? lineBreak : "");
+                print(*element, indent.value_or(""), indent ? lineBreak : "", at);
             if (!one) {
                 return std::nullopt;
             }
@@ -360,8 +443,8 @@ private:
             if (!start || !at) {
                 return false;
             }
-            const std::optional<std::string> printed =
-                printAll(added, indentOf(*start), lineBreakBefore(*start), lastKept != nullptr);
+            const std::optional<std::string> printed = printAll(
+                added, indentOf(*start), lineBreakBefore(*start), lastKept != nullptr, *at);
             if (!printed) {
                 return false;
             }
@@ -378,7 +461,8 @@ private:
         const std::string lineBreak = lineBreakBefore(*start);
         const std::optional<std::string> inner =
             indent ? std::optional<std::string>(*indent + layout_.indent) : std::nullopt;
-        const std::optional<std::string> printed = printAll(added, inner, lineBreak, true);
+        const std::optional<std::string> printed =
+            printAll(added, inner, lineBreak, true, tag->attributesEnd);
         if (!printed) {
             return false;
         }
