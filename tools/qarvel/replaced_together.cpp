@@ -40,12 +40,14 @@ void FileReplacement::add(const TiXmlDocument& document, const std::filesystem::
         }
     }
     if (spliced && *spliced == bytes && original == target) {
-        return;
+        return;  // nothing to replace
     }
     bool readBackDiffers = false;
     if (spliced && stage(*spliced, document, target, readBackDiffers)) {
         return;
     }
+    // What the splice could not place, or placed so that it would not read back, is printed
+    // whole in the file's layout.
     if (!spliced || readBackDiffers) {
         const XmlLayout layout = LayoutOf(bytes);
         const std::string whole = (layout.byteOrderMark ? kByteOrderMark : "") +
