@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-60}
 targets=(language_file lookup_index catalogue window_export registry_store xml_prescan
-         translator_tool)
+         translator_tool xml_splice)
 
 bash "$root/scripts/install-deps.sh" clang libclang-rt-14-dev dpkg-dev
 tinyxml_source=$(bash "$root/scripts/fetch-tinyxml-source.sh" "$build_dir/deps/tinyxml-src")

@@ -37,9 +37,10 @@ struct XmlLoadResult {
 // by byte as TinyXML reads it by itself (xml_prescan.h). A file that is missing, not a regular
 // file, not well-formed or beyond the limits of xml_prescan.h leaves the document empty, never
 // holding the part parsed before an error. With `parsedText`, a file that loads leaves there the
-// text as TinyXML parsed it (line breaks as LF), for a reader of the file's own spelling.
+// text as TinyXML parsed it (line breaks as LF), for a reader of the file's own spelling; with
+// `fileBytes`, the file's bytes as they were read, for a writer that keeps them.
 XmlLoadResult LoadXmlFile(TiXmlDocument& document, const NativeString& path,
-                          std::string* parsedText = nullptr);
+                          std::string* parsedText = nullptr, std::string* fileBytes = nullptr);
 
 // The same for bytes already read, such as a file just written, read back through its folder.
 XmlLoadResult LoadXmlBytes(TiXmlDocument& document, std::string_view fileBytes,

@@ -150,8 +150,8 @@ void MakeXmlText(std::string& text) {
 }
 
 // The text as TinyXML's own file loading hands it to its parser (MakeXmlText).
-// Fills `text`, or returns why it could not.
-XmlLoadStatus ReadXmlText(const NativeString& path, std::string& text) {
+// Fills `text`, and `bytes` when given, or returns why it could not.
+XmlLoadStatus ReadXmlText(const NativeString& path, std::string& text, std::string* bytes) {
     const ReadOnlyFile file(path);
     if (!file.isOpen()) {
         return file.openFailure();
@@ -168,6 +168,9 @@ XmlLoadStatus ReadXmlText(const NativeString& path, std::string& text) {
     // TinyXML would take it for an empty document.
     if (StartsWithUtf16Mark(std::string_view(text.data(), *size))) {
         return XmlLoadStatus::kUtf16;
+    }
+    if (bytes != nullptr) {
+        bytes->assign(text, 0, *size);
     }
     MakeXmlText(text);
     return XmlLoadStatus::kLoaded;
@@ -237,11 +240,11 @@ XmlLoadResult ParseXmlText(TiXmlDocument& document, std::string& text, std::stri
 }  // namespace
 
 XmlLoadResult LoadXmlFile(TiXmlDocument& document, const NativeString& path,
-                          std::string* parsedText) {
+                          std::string* parsedText, std::string* fileBytes) {
     document.Clear();
     XmlLoadResult result;
     std::string text;
-    result.status = ReadXmlText(path, text);
+    result.status = ReadXmlText(path, text, fileBytes);
     return result.loaded() ? ParseXmlText(document, text, parsedText) : result;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -20,16 +19,6 @@ namespace qarvel {
 
 namespace {
 
-// TinyXML asks the C library; for ASCII every locale answers alike, so only the bytes above it
-// need asking.
-bool IsWhiteSpace(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 128) {
-        return byte == ' ' || (byte >= '\t' && byte <= '\r');
-    }
-    return std::isspace(byte) != 0;
-}
-
 bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -44,17 +33,13 @@ bool IsNameChar(char c) {
            c == '_' || c == '-' || c == '.' || c == ':';
 }
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 enum class NodeKind { kDeclaration, kComment, kCdata, kUnknown, kElement };
 
 class TextScanner {
 public:
     explicit TextScanner(bool utf8) : utf8_(utf8) {
         for (int byte = 0; byte < 256; ++byte) {
-            const bool space = IsWhiteSpace(static_cast<char>(byte));
+            const bool space = IsTinyXmlWhiteSpace(static_cast<char>(byte));
             const bool multiByte = utf8 && TinyXmlUtf8Step(static_cast<unsigned char>(byte)) > 1;
             const bool common = byte == '\0' || byte == '&';
             unsigned char flags = space ? kSpace : 0;
@@ -176,35 +161,7 @@ private:
         if (length > 1) {
             return p + length;
         }
-        return *p == '&' ? SkipEntity(p) : p + 1;
-    }
-
-    // A numeric reference runs to the next ';', whatever lies between, and is valid when the
-    // digits after its last 'x' (or '#') are; named ones are the five of XML.
-    static const char* SkipEntity(const char* p) {
-        if (p[1] == '#' && p[2] != '\0') {
-            const bool hex = p[2] == 'x';
-            if (hex && p[3] == '\0') {
-                return nullptr;
-            }
-            const char* end = std::strchr(p + (hex ? 3 : 2), ';');
-            if (end == nullptr) {
-                return nullptr;
-            }
-            for (const char* q = end - 1; *q != (hex ? 'x' : '#'); --q) {
-                if (hex ? !IsHexDigit(*q) : !(*q >= '0' && *q <= '9')) {
-                    return nullptr;
-                }
-            }
-            return end + 1;
-        }
-        for (const char* name : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"}) {
-            const std::size_t length = std::strlen(name);
-            if (std::strncmp(name, p, length) == 0) {
-                return p + length;
-            }
-        }
-        return p + 1;
+        return *p == '&' ? TinyXmlEntityEnd(p) : p + 1;
     }
 
     // Characters up to `end` or the end of the text, bytes without `stops` one at a time, the

@@ -1,11 +1,15 @@
 #include "replaced_together.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "app_folder.h"
 #include "commit_journal.h"
+#include "formats/xml_equal.h"
+#include "formats/xml_splice.h"
+#include "formats/xml_writer.h"
 #include "language_folders.h"
 #include "tool_error.h"
 #include "tool_paths.h"
@@ -33,20 +37,49 @@ std::shared_ptr<const HeldFolder> FileReplacement::held(ToolFolder folder) {
     return held;
 }
 
-void FileReplacement::add(const TiXmlDocument& document, const XmlLayout& layout,
+void FileReplacement::add(const TiXmlDocument& document, const std::filesystem::path& original,
                           const std::filesystem::path& target) {
-    const std::string printed = PrintXml(document, layout);
-    const std::string text = SpellLikeFile(printed, layout);
+    std::string bytes;
+    std::optional<std::string> spliced;
+    {
+        TiXmlDocument originalDocument;
+        std::string text;
+        if (LoadXmlFile(originalDocument, original.native(), &text, &bytes).loaded()) {
+            spliced = SpliceXml(bytes, text, originalDocument, document);
+        }
+    }
+    if (spliced && *spliced == bytes && original == target) {
+        return;  // nothing to replace
+    }
+    bool readBackDiffers = false;
+    if (spliced && stage(*spliced, document, target, readBackDiffers)) {
+        return;
+    }
+    // What the splice could not place, or placed so that it would not read back, is printed
+    // whole in the file's layout.
+    if (!spliced || readBackDiffers) {
+        const XmlLayout layout = LayoutOf(bytes);
+        const std::string whole = (layout.byteOrderMark ? kByteOrderMark : "") +
+                                  SpellLikeFile(PrintXml(document, layout), layout);
+        readBackDiffers = false;
+        if (stage(whole, document, target, readBackDiffers)) {
+            return;
+        }
+    }
+    throw ToolError(Utf8Path(target) + (readBackDiffers
+                                            ? ": the new text would not read back as written"
+                                            : ": could not be written"));
+}
+
+bool FileReplacement::stage(const std::string& text, const TiXmlDocument& document,
+                            const std::filesystem::path& target, bool& readBackDiffers) {
     const auto write = [&](std::FILE* file) {
-        return (!layout.byteOrderMark || std::fputs(kByteOrderMark, file) >= 0) &&
-               std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        return std::fwrite(text.data(), 1, text.size(), file) == text.size();
     };
     // What the library will load from it, compared with what was meant.
-    bool readBackDiffers = false;
     const auto check = [&](std::string_view written) {
         TiXmlDocument readBack;
-        readBackDiffers =
-            !LoadXmlBytes(readBack, written).loaded() || PrintXml(readBack, layout) != printed;
+        readBackDiffers = !LoadXmlBytes(readBack, written).loaded() || !SameXml(readBack, document);
         return !readBackDiffers;
     };
     ReplacementOptions options;
@@ -62,11 +95,10 @@ void FileReplacement::add(const TiXmlDocument& document, const XmlLayout& layout
     std::unique_ptr<StagedFile> staged =
         StagedFile::Stage(held(in), target.filename().native(), write, check, options);
     if (!staged) {
-        throw ToolError(Utf8Path(target) + (readBackDiffers
-                                                ? ": the new text would not read back as written"
-                                                : ": could not be written"));
+        return false;
     }
     staged_.push_back({in, std::move(staged)});
+    return true;
 }
 
 void FileReplacement::commit() {

@@ -1,7 +1,9 @@
 // Language files and the catalogue replaced together or not at all, across a crash or a power
 // loss too: each is written beside its target, flushed and read back by the library's loader
 // when it is added; commit() records them all in the journal (commit_journal.h) and renames
-// them over their targets. A rewritten file keeps the permissions of the file it replaces.
+// them over their targets. A rewritten file keeps the permissions of the file it replaces, and
+// the bytes of the file it was made from wherever the edit left them as they were
+// (xml_splice.h).
 #ifndef QARVEL_TOOL_REPLACED_TOGETHER_H
 #define QARVEL_TOOL_REPLACED_TOGETHER_H
 
@@ -9,11 +11,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "commit_journal.h"
 #include "file_replacement.h"
-#include "formats/xml_writer.h"
 #include "held_folder.h"
 
 namespace qarvel::tool {
@@ -26,8 +28,12 @@ public:
     explicit FileReplacement(std::filesystem::path languageFolder,
                              ReplacementSteps* steps = nullptr);
 
-    // Throws ToolError when the file cannot be written or does not read back as written.
-    void add(const TiXmlDocument& document, const XmlLayout& layout,
+    // `document` was loaded from `original` and edited since; `target` gets the original's
+    // bytes with what the edit changed, or the whole document in the original's layout where
+    // those would not read back as the document. Nothing is written when the target would keep
+    // its bytes. Throws ToolError when the file cannot be written or does not read back as the
+    // document.
+    void add(const TiXmlDocument& document, const std::filesystem::path& original,
              const std::filesystem::path& target);
     // Throws ToolError when the journal cannot be written, and then nothing changed; or when a
     // rename fails, and then the next command completes the change.
@@ -39,6 +45,9 @@ private:
         std::unique_ptr<StagedFile> file;
     };
     std::shared_ptr<const HeldFolder> held(ToolFolder folder);
+    // False, with `readBackDiffers` set when that was why, when nothing was staged.
+    bool stage(const std::string& text, const TiXmlDocument& document,
+               const std::filesystem::path& target, bool& readBackDiffers);
 
     std::filesystem::path languageFolder_;
     ReplacementSteps* steps_;

@@ -320,12 +320,12 @@ TEST_F(ConvertExchangeTest, TranslatorsCommentsSurviveTheRoundTrip) {
         const ToolRun run = convert({"--from", file(test.file)});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out.find("1 updated, 0 added, "), 0u) << run.out;
+        // As the file spells it: it holds no "&gt;", so ">" stays as it is.
         std::string stored;
         for (const char c : test.stored) {
             stored += c == '\n'  ? std::string("&#10;")
                       : c == '&' ? std::string("&amp;")
                       : c == '<' ? std::string("&lt;")
-                      : c == '>' ? std::string("&gt;")
                                  : std::string(1, c);
         }
         EXPECT_NE(
@@ -349,12 +349,15 @@ TEST_F(ConvertExchangeTest, TranslatorsCommentsSurviveTheRoundTrip) {
         }
         EXPECT_NE(read("out.po").find(poLines + "#. dialog caption 100\n"), std::string::npos)
             << read("out.po");
+        // As TinyXML prints it.
         std::string note = R"(<note from="translator">)";
-        for (std::size_t at = stored.find("&#10;"); at != std::string::npos;
-             at = stored.find("&#10;")) {
-            stored.replace(at, 5, "&#x0A;");
+        for (const char c : test.stored) {
+            note += c == '\n'  ? std::string("&#x0A;")
+                    : c == '&' ? std::string("&amp;")
+                    : c == '<' ? std::string("&lt;")
+                    : c == '>' ? std::string("&gt;")
+                               : std::string(1, c);
         }
-        note += stored;
         EXPECT_NE(read("out.xlf").find(note + "</note>"), std::string::npos) << read("out.xlf");
         const auto before = snapshot();
         for (const char* name : {"out.po", "out.xlf"}) {

@@ -60,6 +60,12 @@ std::vector<PlaceCase> Cases() {
                       "<X Y=\"\xE4\xE4\xE4\xF6\"/>")},
         {"an undeclared file that is no UTF-8, one column per byte",
          LanguageFile("", "", "<X Y=\"\xE4\xE4\xE4\xF6\"/>")},
+        {"a declaration counted as UTF-8 from its last attribute, a lead byte taking its line "
+         "break",
+         LanguageFile("<?xml version=\"1.0\" x\xE3>\n", "", "")},
+        {"a '>' in a quoted value of the declaration",
+         LanguageFile("<?xml version=\"1>\xE3\" encoding=\"UTF-8\"?>\n", "",
+                      "<X Y=\"\xE2\x82\xAC\"/>")},
         {"a byte-order mark and a declaration of another encoding",
          LanguageFile("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", "",
                       "<X Y=\"\xE2\x82\xAC\"/>")},
@@ -128,6 +134,60 @@ TEST(TextPlacesTest, NoPlaceBeyondARowOrTheText) {
     EXPECT_FALSE(places.OffsetOf(1, 40).has_value());
     EXPECT_FALSE(places.OffsetOf(9, 1).has_value());
     EXPECT_FALSE(places.OffsetOf(0, 1).has_value());
+}
+
+// A writer asks for the places of what it changes out of document order, from checkpoints on a
+// row: the answers are those of a walk from the row's start, on a row of many checkpoints with
+// tabs, characters of several bytes and marks of no column.
+TEST(TextPlacesTest, PlacesAskedBackwardsOnALongRowAreThoseAskedInOrder) {
+    std::string file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><L>";
+    for (int i = 0; i < 2000; ++i) {
+        file += "<X\tY=\"\xC3\xA4\xEF\xBB\xBF\xE2\x82\xAC" + std::to_string(i) + "\"\t/>";
+    }
+    file += "</L>\n";
+    const TempDir folder("qarvel-places");
+    const Loaded loaded = Load(folder, file);
+    ASSERT_TRUE(loaded.xml.loaded());
+    ASSERT_GT(file.size(), 8 * qarvel::tool::TextPlaces::kCheckpointBytes);
+    qarvel::tool::TextPlaces inOrder(loaded.xml.text, *loaded.xml.document);
+    std::vector<std::size_t> expected;
+    for (const TiXmlAttribute* attribute : loaded.attributes) {
+        expected.push_back(inOrder.OffsetOf(attribute->Row(), attribute->Column()).value());
+        ASSERT_EQ(loaded.xml.text.compare(expected.back(), 1, "Y"), 0);
+    }
+    qarvel::tool::TextPlaces backwards(loaded.xml.text, *loaded.xml.document);
+    for (std::size_t i = loaded.attributes.size(); i-- > 0;) {
+        const TiXmlAttribute& attribute = *loaded.attributes[i];
+        EXPECT_EQ(backwards.OffsetOf(attribute.Row(), attribute.Column()), expected[i]) << i;
+    }
+}
+
+// Check reads a value from TinyXML's place of it to where TinyXML ends it: past a mark of no
+// column before the name, past a quote a lead byte takes with it.
+TEST(TextPlacesTest, CheckReadsEachValueAsFarAsTinyXmlReadsIt) {
+    const std::vector<PlaceCase> cases = {
+        {"a byte-order mark before the name",
+         std::string(kUtf8) + "<Language>\n<Module Module=\"M\">\n<Sub Sub=\"Num\">\n"
+                              "<IDS ID=\"1\" \xEF\xBB\xBFString=\"a & b\"/>\n"
+                              "</Sub>\n</Module>\n</Language>\n"},
+        {"a lead byte that takes the quote with it",
+         std::string(kUtf8) + "<Language>\n<Module Module=\"M\">\n<Sub Sub=\"Num\">\n"
+                              "<IDS ID=\"1\" String=\"\xC2\"a & b\"/>\n"
+                              "</Sub>\n</Module>\n</Language>\n"},
+    };
+    for (const PlaceCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        TempAppDir app("qarvel-places");
+        app.writeCatalogue(kCatalogue);
+        app.writeLanguageFile("English.xml", test.file);
+        const ToolRun run = RunQarvel({"check", ArgumentPath(app.path()), "--format", "json"});
+        const nlohmann::json report = nlohmann::json::parse(run.out);
+        int ampersands = 0;
+        for (const nlohmann::json& diagnostic : report.at("diagnostics")) {
+            ampersands += diagnostic.at("check") == "bare-ampersand" ? 1 : 0;
+        }
+        EXPECT_EQ(ampersands, 1) << run.out;
+    }
 }
 
 // The bare '&' is found on each file, at TinyXML's own place of its attribute.

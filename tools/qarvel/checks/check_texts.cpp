@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "checks/check_rules.h"
-#include "formats/text_places.h"
+#include "formats/xml_spans.h"
 #include "wide_utf8.h"
 #include "xml_integer.h"
 
@@ -14,34 +14,15 @@ namespace qarvel::tool {
 
 namespace {
 
-// The attribute's value as it is spelled in the file, entities and all.
-std::optional<std::string_view> RawValue(const std::string& text, TextPlaces& places,
+// The attribute's value as it is spelled in the file, entities and all; nothing for a value
+// without quotes, in which TinyXML reads no entities.
+std::optional<std::string_view> RawValue(const std::string& text, XmlSpans& spans,
                                          const TiXmlAttribute& attribute) {
-    std::optional<std::size_t> at = places.OffsetOf(attribute.Row(), attribute.Column());
-    const std::string name = attribute.Name();
-    if (!at || text.compare(*at, name.size(), name) != 0) {
+    const std::optional<AttributeSpan> span = spans.SpanOf(attribute);
+    if (!span || span->quote == '\0') {
         return std::nullopt;
     }
-    std::size_t i = *at + name.size();
-    const auto skipSpace = [&] {
-        while (i < text.size() && std::strchr(" \t\n\r", text[i]) != nullptr && text[i] != '\0') {
-            ++i;
-        }
-    };
-    skipSpace();
-    if (i >= text.size() || text[i] != '=') {
-        return std::nullopt;
-    }
-    ++i;
-    skipSpace();
-    if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) {
-        return std::nullopt;
-    }
-    const std::size_t end = text.find(text[i], i + 1);
-    if (end == std::string::npos) {
-        return std::nullopt;
-    }
-    return std::string_view(text).substr(i + 1, end - i - 1);
+    return std::string_view(text).substr(span->valueStart, span->valueEnd - span->valueStart);
 }
 
 bool IsDigit(char c, bool hex) {
@@ -87,9 +68,9 @@ std::string LibraryReads(const TiXmlAttribute& attribute) {
     return wide_utf8::Utf8ThroughWide(value.data(), value.data() + value.size());
 }
 
-void CheckAmpersands(const LoadedXml& file, TextPlaces& places, const TiXmlAttribute& attribute,
+void CheckAmpersands(const LoadedXml& file, XmlSpans& spans, const TiXmlAttribute& attribute,
                      std::vector<Diagnostic>& found) {
-    const std::optional<std::string_view> raw = RawValue(file.text, places, attribute);
+    const std::optional<std::string_view> raw = RawValue(file.text, spans, attribute);
     if (!raw) {
         return;
     }
@@ -179,7 +160,7 @@ void CheckTexts(const LoadedXml& file, std::vector<Diagnostic>& found) {
     }
     // Every element's String and ID, wherever it stands, and the names the lookups compare; in
     // document order, as the places are found fastest.
-    TextPlaces places(file.text, *file.document);
+    XmlSpans spans(file.text, *file.document);
     const TiXmlNode* node = file.document->RootElement();
     while (node != nullptr) {
         if (const TiXmlElement* element = node->ToElement()) {
@@ -187,7 +168,7 @@ void CheckTexts(const LoadedXml& file, std::vector<Diagnostic>& found) {
                  attribute = attribute->Next()) {
                 if (std::strcmp(attribute->Name(), "String") == 0 ||
                     std::strcmp(attribute->Name(), "ID") == 0) {
-                    CheckAmpersands(file, places, *attribute, found);
+                    CheckAmpersands(file, spans, *attribute, found);
                 }
                 CheckUtf8(file, *attribute, found);
             }

@@ -146,7 +146,7 @@ int ImportUnits(const ConvertOptions& options, std::ostream& out) {
     if (report.changed) {
         app.requireNoLinksTo({language.file.path});
         FileReplacement replacement(app.languageFolder(), options.steps);
-        replacement.add(*language.file.document, LayoutOf(language.file.path), language.file.path);
+        replacement.add(*language.file.document, language.file.path, language.file.path);
         replacement.commit();
     }
     out << report.updated << " updated, " << report.added << " added, " << report.unchanged

@@ -16,7 +16,6 @@
 #include "commands/commands.h"
 #include "export_language.h"
 #include "formats/export_file.h"
-#include "formats/xml_writer.h"
 #include "language_edit.h"
 #include "language_entries.h"
 #include "menu_key_shape.h"
@@ -367,8 +366,7 @@ int RunMerge(const MergeOptions& options, std::ostream& out) {
         app.requireNoLinksTo(targets);
         FileReplacement replacement(app.languageFolder(), options.steps);
         for (Language* language : changed) {
-            replacement.add(*language->file.document, LayoutOf(language->file.path),
-                            language->file.path);
+            replacement.add(*language->file.document, language->file.path, language->file.path);
         }
         replacement.commit();
     }

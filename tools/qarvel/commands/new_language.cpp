@@ -9,7 +9,6 @@
 #include "commands/add_language.h"
 #include "commands/commands.h"
 #include "formats/export_file.h"
-#include "formats/xml_writer.h"
 #include "language_edit.h"
 #include "language_entries.h"
 #include "language_file_path.h"
@@ -138,9 +137,8 @@ AddedLanguage AddLanguage(const NewOptions& options, const TextMaker& textOf) {
 
     app.requireNoLinksTo({target, app.catalogue().path});
     FileReplacement replacement(app.languageFolder(), options.steps);
-    replacement.add(document, LayoutOf(reference.file.path), target);
-    replacement.add(*app.catalogue().document, LayoutOf(app.catalogue().path),
-                    app.catalogue().path);
+    replacement.add(document, reference.file.path, target);
+    replacement.add(*app.catalogue().document, app.catalogue().path, app.catalogue().path);
     replacement.commit();
     return {LanguageFileEntries(document).size(), fromExports};
 }

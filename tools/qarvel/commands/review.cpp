@@ -5,7 +5,6 @@
 
 #include "app_folder.h"
 #include "commands/commands.h"
-#include "formats/xml_writer.h"
 #include "language_edit.h"
 #include "language_entries.h"
 #include "replaced_together.h"
@@ -93,7 +92,7 @@ int RunReview(const ReviewOptions& options, std::ostream& out) {
     if (!accepted.empty()) {
         app.requireNoLinksTo({language.file.path});
         FileReplacement replacement(app.languageFolder(), options.steps);
-        replacement.add(document, LayoutOf(language.file.path), language.file.path);
+        replacement.add(document, language.file.path, language.file.path);
         replacement.commit();
     }
     for (const std::string& key : accepted) {

@@ -1,7 +1,6 @@
 #include "formats/xml_writer.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -35,6 +34,28 @@ int HexValue(char c) {
     return -1;
 }
 
+// Whether the file's first reference to a control character, a tab or line break most often,
+// is decimal; nothing when it has none.
+std::optional<bool> ControlReferencesDecimal(const std::string& text) {
+    for (std::size_t at = text.find("&#"); at != std::string::npos; at = text.find("&#", at + 2)) {
+        const bool hex = text.compare(at, 3, "&#x") == 0;
+        unsigned value = 0;
+        std::size_t i = at + (hex ? 3 : 2);
+        const std::size_t digits = i;
+        for (; i < text.size() && i < digits + 8; ++i) {
+            const int digit = hex ? HexValue(text[i]) : IsDigit(text[i]) ? text[i] - '0' : -1;
+            if (digit < 0) {
+                break;
+            }
+            value = value * (hex ? 16 : 10) + static_cast<unsigned>(digit);
+        }
+        if (i > digits && i < text.size() && text[i] == ';' && value < 0x20) {
+            return !hex;
+        }
+    }
+    return std::nullopt;
+}
+
 // A control character's reference as TinyXML prints it, "&#x" and two hex digits, at `at`.
 bool IsHexReferenceAt(const std::string& text, std::size_t at) {
     return text.compare(at, 3, "&#x") == 0 && at + 5 < text.size() && text[at + 5] == ';' &&
@@ -43,11 +64,8 @@ bool IsHexReferenceAt(const std::string& text, std::size_t at) {
 
 }  // namespace
 
-XmlLayout LayoutOf(const std::filesystem::path& file) {
+XmlLayout LayoutOf(const std::string& text) {
     XmlLayout layout;
-    std::ifstream stream(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(stream)),
-                           std::istreambuf_iterator<char>());
     layout.byteOrderMark = text.rfind(kByteOrderMark, 0) == 0;
     const std::size_t firstBreak = text.find('\n');
     if (firstBreak != std::string::npos && firstBreak > 0 && text[firstBreak - 1] == '\r') {
@@ -62,8 +80,9 @@ XmlLayout LayoutOf(const std::filesystem::path& file) {
     if (emptyEnd != std::string::npos && emptyEnd > 0) {
         layout.spaceBeforeEmptyElementEnd = text[emptyEnd - 1] == ' ';
     }
-    layout.decimalCharacterReferences =
-        text.find("&#x") == std::string::npos && HasDecimalReference(text);
+    layout.decimalCharacterReferences = ControlReferencesDecimal(text).value_or(
+        text.find("&#x") == std::string::npos && HasDecimalReference(text));
+    layout.greaterThanAsEntity = text.find("&gt;") != std::string::npos;
     // The first indented element's indentation is the file's unit: it is a child of the root.
     for (std::size_t lineStart = 0; lineStart < text.size();) {
         const std::size_t end = text.find('\n', lineStart);

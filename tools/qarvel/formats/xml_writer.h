@@ -5,7 +5,6 @@
 
 #include <tinyxml.h>
 
-#include <filesystem>
 #include <string>
 
 namespace qarvel::tool {
@@ -15,17 +14,19 @@ struct XmlLayout {
     std::string lineBreak = "\n";
     bool byteOrderMark = false;
     // Spellings where the file and TinyXML's printer may differ in form only: "<a/>" or
-    // "<a />", "?>" or " ?>" ending the declaration, "&#9;" or "&#x09;" for a control character.
+    // "<a />", "?>" or " ?>" ending the declaration, "&#9;" or "&#x09;" for a control character,
+    // "&gt;" or '>' in a value.
     bool spaceBeforeEmptyElementEnd = true;
     bool spaceBeforeDeclarationEnd = true;
     bool decimalCharacterReferences = false;
+    bool greaterThanAsEntity = true;
 };
 
 // UTF-8's byte-order mark, with which a file may begin.
 inline constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
-// The layout of an existing file; the defaults for a file that cannot be read.
-XmlLayout LayoutOf(const std::filesystem::path& file);
+// The layout of a file's bytes; the defaults for what they do not show.
+XmlLayout LayoutOf(const std::string& fileBytes);
 
 // The document as TinyXML prints it in that layout, without the byte-order mark.
 std::string PrintXml(const TiXmlDocument& document, const XmlLayout& layout);
