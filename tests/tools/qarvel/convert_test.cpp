@@ -389,7 +389,26 @@ struct DamagedCase {
     std::string error;
 };
 
-TEST_F(ConvertTest, AFileThatDoesNotParseSaysWhereAndWritesNothing) {
+// Each file, imported into the test's own application, is refused with its message and writes
+// nothing.
+class RefusedImportTest : public ConvertTest {
+protected:
+    void expectEachRefused(const std::vector<DamagedCase>& cases) {
+        useOwnApp();
+        const auto before = snapshot();
+        for (const DamagedCase& test : cases) {
+            SCOPED_TRACE(test.file);
+            write(test.file, test.content);
+            const ToolRun run = convert({"--from", file(test.file), "--language", "1"});
+            EXPECT_EQ(run.status, 2);
+            EXPECT_NE(run.err.find(test.error), std::string::npos) << run.err;
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(snapshot(), before);
+        }
+    }
+};
+
+TEST_F(RefusedImportTest, AFileThatDoesNotParseSaysWhereAndWritesNothing) {
     const std::vector<DamagedCase> cases = {
         {"unterminated.po", Po("msgctxt \"Main|Num|100\"\nmsgid \"Main window\nmsgstr \"x\"\n"),
          "unterminated.po:8: error: "},
@@ -408,22 +427,13 @@ TEST_F(ConvertTest, AFileThatDoesNotParseSaysWhereAndWritesNothing) {
          "nosource.xlf:5: error: trans-unit without id or source"},
         {"empty.xlf", "", "empty.xlf"},
     };
-    useOwnApp();
-    const auto before = snapshot();
-    for (const DamagedCase& test : cases) {
-        SCOPED_TRACE(test.file);
-        write(test.file, test.content);
-        const ToolRun run = convert({"--from", file(test.file), "--language", "1"});
-        EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.err.find(test.error), std::string::npos) << run.err;
-        EXPECT_EQ(snapshot(), before);
-    }
+    expectEachRefused(cases);
 }
 
 // Each text the library, `check` or a strict XML reader would not read as written: not UTF-8,
 // a character XML 1.0 forbids, a NUL that cuts the text short, raw or as an escape or a
 // reference. Line 8 holds the unit's msgstr, line 6 the trans-unit's target.
-TEST_F(ConvertTest, TextALanguageFileCannotHoldIsRefusedWithItsLine) {
+TEST_F(RefusedImportTest, TextALanguageFileCannotHoldIsRefusedWithItsLine) {
     const auto po = [](const std::string& msgstr) {
         return Po("msgctxt \"Main|Num|100\"\nmsgid \"Main window\"\nmsgstr \"" + msgstr + "\"\n");
     };
@@ -462,17 +472,7 @@ TEST_F(ConvertTest, TextALanguageFileCannotHoldIsRefusedWithItsLine) {
          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + xliff("Hauptfenster").substr(39),
          "declared-latin1.xlf:1: error: declares encoding ISO-8859-1: only UTF-8 is read"},
     };
-    useOwnApp();
-    const auto before = snapshot();
-    for (const DamagedCase& test : cases) {
-        SCOPED_TRACE(test.file);
-        write(test.file, test.content);
-        const ToolRun run = convert({"--from", file(test.file), "--language", "1"});
-        EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.err.find(test.error), std::string::npos) << run.err;
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(snapshot(), before);
-    }
+    expectEachRefused(cases);
     // The same characters where XML and UTF-8 allow them land as written.
     write("fine.po", po("Haupt\\tfenster \\303\\251"));
     ASSERT_EQ(convert({"--from", file("fine.po")}).status, 0);
