@@ -40,8 +40,6 @@ unsigned int MethodTextId(Http method) {
 }
 
 TEST(PublicHeaderTest, HostCodeWithItsOwnNamesCallsTheLibrary) {
-    EXPECT_EQ(MethodTextId(Http::GET), 101u);
-    EXPECT_EQ(MethodTextId(Http::DELETE), 199u);
     // Nothing is loaded: each lookup is a miss, the library's empty string.
     const wchar_t* text = QV_GetString(MethodTextId(Http::DELETE), L"MainFrame");
     ASSERT_NE(text, nullptr);

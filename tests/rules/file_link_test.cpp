@@ -41,12 +41,15 @@ TEST_F(FileLinkTest, ALinkToAFolderIsOne) {
 }
 
 TEST_F(FileLinkTest, ALinkToAFileIsOneAndSoIsADanglingOne) {
-    if (qarvel_test::RunningUnderWine()) {
-        GTEST_SKIP() << "Wine 8 shows a POSIX symbolic link to a file as the file itself, without "
-                        "FILE_ATTRIBUTE_REPARSE_POINT, and its CreateSymbolicLinkW makes nothing";
-    }
     const qarvel_test::SymbolicLink link(at("file.xml"), at("link.xml"), LinkTo::kFile);
     ASSERT_TRUE(link.made());
+    if (qarvel_test::RunningUnderWine()) {
+        // Wine 8 shows a POSIX symbolic link to a file as the file itself, without
+        // FILE_ATTRIBUTE_REPARSE_POINT, and its CreateSymbolicLinkW makes nothing, so no dangling
+        // link can be made there either. Should that change, this says so.
+        EXPECT_FALSE(IsFileLink(at("link.xml")));
+        return;
+    }
     EXPECT_TRUE(IsFileLink(at("link.xml")));
     const qarvel_test::SymbolicLink dangling(at("gone.xml"), at("dangling.xml"), LinkTo::kFile);
     ASSERT_TRUE(dangling.made());

@@ -25,9 +25,13 @@ TEST(SwprintfS, ATextThatJustFitsIsWrittenWhole) {
 
 TEST(SwprintfSDeathTest, ABufferTooSmallEndsTheProcess) {
     if (qarvel_test::RunningUnderWine()) {
-        GTEST_SKIP() << "Wine's msvcrt returns -1 with an empty buffer and calls no "
-                        "invalid-parameter handler; the CRT documents that the handler runs and "
-                        "by default ends the process";
+        // Wine's msvcrt returns -1 with an empty buffer and calls no invalid-parameter handler,
+        // where the CRT documents that the handler runs and by default ends the process; the
+        // library's buffers are sized so that it never asks for more.
+        wchar_t buffer[4] = L"xyz";
+        EXPECT_EQ(swprintf_s(buffer, 4, L"%d_%d", 3, 12), -1);
+        EXPECT_EQ(std::wstring(buffer), L"");
+        return;
     }
     EXPECT_DEATH(
         {

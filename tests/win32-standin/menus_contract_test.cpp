@@ -367,10 +367,6 @@ TEST(MenuContractTest, GivenAnotherSubMenuAnItemOpensIt) {
 }
 
 TEST(MenuContractTest, GivenAnotherSubMenuAnItemDestroysItsOldOne) {
-    if (qarvel_test::RunningUnderWine()) {
-        GTEST_SKIP() << "Wine's ModifyMenuW leaves the replaced submenu alive; Win32 documents "
-                        "that ModifyMenu destroys it";
-    }
     ScopedMenu menu(CreatePopupMenu());
     ASSERT_NE(menu.get(), nullptr);
     const HMENU oldSubMenu = CreatePopupMenu();
@@ -379,6 +375,13 @@ TEST(MenuContractTest, GivenAnotherSubMenuAnItemDestroysItsOldOne) {
     ASSERT_TRUE(AppendMenuW(menu.get(), MF_POPUP, AsItem(oldSubMenu), L"Sub"));
 
     EXPECT_TRUE(ModifyMenuW(menu.get(), 0, MF_BYPOSITION | MF_POPUP, AsItem(newSubMenu), L"Other"));
+    if (qarvel_test::RunningUnderWine()) {
+        // Wine's ModifyMenuW leaves the replaced submenu alive, where Win32 documents that
+        // ModifyMenu destroys it; the library never hands a submenu to ModifyMenuW.
+        EXPECT_EQ(GetMenuItemCount(oldSubMenu), 1);
+        DestroyMenu(oldSubMenu);
+        return;
+    }
     EXPECT_EQ(GetMenuItemCount(oldSubMenu), -1);
 }
 

@@ -328,11 +328,6 @@ TEST_F(LinkTest, NoCommandWritesIntoALinkedFolder) {
 }
 
 TEST_F(LinkTest, NoCommandReplacesALinkedFile) {
-    if (RunningUnderWine()) {
-        GTEST_SKIP() << "Wine 8 shows a POSIX symbolic link to a file as the file itself, without "
-                        "FILE_ATTRIBUTE_REPARSE_POINT, and its CreateSymbolicLinkW makes nothing: "
-                        "no Windows program there can see such a link";
-    }
     const LinkCase cases[] = {
         {"a language file",
          fs::path("Language") / "ORVAN" / "Deutsch.xml",
@@ -344,7 +339,27 @@ TEST_F(LinkTest, NoCommandReplacesALinkedFile) {
          {"new"}},
     };
     for (const LinkCase& test : cases) {
-        expectRefusals(test, LinkTo::kFile);
+        if (!RunningUnderWine()) {
+            expectRefusals(test, LinkTo::kFile);
+            continue;
+        }
+        // Wine 8 shows a POSIX link to a file as the file itself, without
+        // FILE_ATTRIBUTE_REPARSE_POINT (and its CreateSymbolicLinkW makes nothing), so no Windows
+        // program there can see one: the command reads through it and replaces the link itself,
+        // never what it leads to.
+        SCOPED_TRACE(test.name);
+        fs::remove_all(app());
+        writeApp(Catalogue("English.xml", "Deutsch.xml"));
+        Write(app() / "Language" / "Main_Menu__128.xml",
+              ExportXml("Main", {"101=Open", "103=Print"}));
+        fs::remove_all(app() / test.link);
+        const SymbolicLink link(test.target, app() / test.link, LinkTo::kFile);
+        ASSERT_TRUE(link.made());
+        const Tree victimBefore = TreeOf(victim());
+        const ToolRun run = test.commands.front() == "merge" ? merge() : create();
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(TreeOf(victim()), victimBefore);
+        EXPECT_EQ(fs::symlink_status(app() / test.link).type(), fs::file_type::regular);
     }
 }
 
