@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "bromix.h"
+#include "many_modules.h"
 #include "qarvel.h"
 #include "ui_shapes.h"
 
@@ -114,20 +115,26 @@ bool SetLanguageSetting(DWORD languageId) {
     return written;
 }
 
-std::vector<LanguageCase> GenerateCases(const BenchDirectory& directory) {
-    std::vector<LanguageCase> cases;
+GeneratedCases GenerateCases(const BenchDirectory& directory) {
+    GeneratedCases generated;
+    std::vector<LanguageCase>& cases = generated.sizes;
     std::string catalogue = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Languages>\n";
+    const auto write = [&](LanguageCase& languageCase, const std::string& name) {
+        const fs::path file = directory.languageDirectory() / languageCase.fileName;
+        WriteFile(file, ToXml(languageCase.model));
+        languageCase.filePathUtf8 = file.u8string();
+        languageCase.fileBytes = fs::file_size(file);
+        catalogue += "    <Type ID=\"" + std::to_string(languageCase.languageId) + "\" Name=\"" +
+                     name + "\" File=\"" + languageCase.fileName + "\"/>\n";
+    };
     for (const int idsCount : kIdsCounts) {
         LanguageCase languageCase;
         languageCase.idsCount = idsCount;
         languageCase.languageId = static_cast<DWORD>(cases.size() + 1);
         languageCase.fileName = "Bench" + std::to_string(idsCount) + ".xml";
         languageCase.model = BenchLanguageModel(idsCount);
+        write(languageCase, "Bench " + std::to_string(idsCount));
         const LanguageModel& model = languageCase.model;
-        const fs::path file = directory.languageDirectory() / languageCase.fileName;
-        WriteFile(file, ToXml(model));
-        languageCase.filePathUtf8 = file.u8string();
-        languageCase.fileBytes = fs::file_size(file);
 
         const ModuleModel& module = model.modules[kLookupModule];
         languageCase.moduleUtf8 = module.name;
@@ -141,14 +148,27 @@ std::vector<LanguageCase> GenerateCases(const BenchDirectory& directory) {
             languageCase.everyModule.push_back(
                 {BX_Utf82Unicode(each.name), first.id, first.textWide});
         }
-
-        catalogue += "    <Type ID=\"" + std::to_string(languageCase.languageId) +
-                     "\" Name=\"Bench " + std::to_string(idsCount) + "\" File=\"" +
-                     languageCase.fileName + "\"/>\n";
         cases.push_back(std::move(languageCase));
     }
+
+    LanguageCase& many = generated.manyModules;
+    many.model = ManyModulesModel();
+    for (const ModuleModel& module : many.model.modules) {
+        for (const SubModel& sub : module.subs) {
+            many.idsCount += static_cast<int>(sub.entries.size());
+        }
+    }
+    many.languageId = static_cast<DWORD>(cases.size() + 1);
+    many.fileName = "BenchManyModules.xml";
+    write(many, "Bench many modules");
+    const auto keyIn = [](const ModuleModel& module) -> const IdsEntry& {
+        return module.subs.back().entries.front();
+    };
+    many.byCompositeKey = {MakeTarget("first", keyIn(many.model.modules.front())),
+                           MakeTarget("last", keyIn(many.model.modules.back()))};
+
     WriteFile(directory.catalogue(), catalogue + "</Languages>\n");
-    return cases;
+    return generated;
 }
 
 }  // namespace qarvel_bench

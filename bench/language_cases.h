@@ -65,8 +65,14 @@ private:
 
 bool SetLanguageSetting(DWORD languageId);
 
-// Files of about 1,000, 10,000 and 50,000 texts and the catalogue that lists them.
-std::vector<LanguageCase> GenerateCases(const BenchDirectory& directory);
+struct GeneratedCases {
+    std::vector<LanguageCase> sizes;  // about 1,000, 10,000 and 50,000 texts
+    // 2,000 small modules; its composite keys stand in the first module and the last.
+    LanguageCase manyModules;
+};
+
+// The files and the catalogue that lists them all.
+GeneratedCases GenerateCases(const BenchDirectory& directory);
 
 }  // namespace qarvel_bench
 

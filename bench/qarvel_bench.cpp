@@ -2,8 +2,9 @@
 // same file, plus allocations per lookup and heap per file byte; then a dialog and menus applied
 // and exported, and the lookups of one apply next to other ways of finding the same texts. The
 // lookups, an apply's lookups and the heap after load are measured once more with the lookup index
-// on. After the run tables give the ratios; the exit code is non-zero only when a benchmark could
-// not measure.
+// on, and a composite key in the first and in the last of 2,000 modules, with the index and
+// without. After the run tables give the ratios; the exit code is non-zero only when a benchmark
+// could not measure.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "language_cases.h"
 #include "loaded_documents.h"
 #include "lookup_rows.h"
+#include "many_modules.h"
 #include "ratio_tables.h"
 #include "registration.h"
 #include "ui_rows.h"
@@ -23,11 +25,12 @@
 int main(int argc, char** argv) {
     return qarvel_bench::BenchmarkMain(argc, argv, "qarvel_bench", [] {
         const qarvel_bench::BenchDirectory directory;
-        const std::vector<qarvel_bench::LanguageCase> cases =
-            qarvel_bench::GenerateCases(directory);
+        const qarvel_bench::GeneratedCases generated = qarvel_bench::GenerateCases(directory);
+        const std::vector<qarvel_bench::LanguageCase>& cases = generated.sizes;
         qarvel_bench::WarmUp(cases);
         qarvel_bench::LoadedDocuments documents;
         qarvel_bench::RegisterAll(cases, documents);
+        qarvel_bench::RegisterManyModules(generated.manyModules, documents);
         const auto caseOf = [&cases](int idsCount) -> const qarvel_bench::LanguageCase& {
             for (const qarvel_bench::LanguageCase& languageCase : cases) {
                 if (languageCase.idsCount == idsCount) {
@@ -43,6 +46,7 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks(&reporter);
         qarvel_bench::PrintTable(reporter, cases);
         qarvel_bench::PrintUiTable(reporter, ui);
+        qarvel_bench::PrintManyModulesTable(reporter, generated.manyModules);
         const bool measured = qarvel_bench::AllMeasured(reporter);
         documents.forgetLibraryDocument();
         return measured ? 0 : 1;

@@ -50,47 +50,26 @@ const char* ModuleTexts::byCompositeKey(std::string_view key) const {
     return found != byCompositeKey_.end() ? found->second : nullptr;
 }
 
-LookupIndex::LookupIndex(const TiXmlElement& root) {
-    // By name from the first Module element on, over siblings of any name.
-    for (const TiXmlElement* module = root.FirstChildElement("Module"); module != nullptr;
-         module = module->NextSiblingElement()) {
-        if (const char* name = module->Attribute("Module")) {
-            modulesByName_.try_emplace(name, module);
-        }
-    }
-    // By number over Module elements only.
-    for (const TiXmlElement* module = root.FirstChildElement("Module"); module != nullptr;
-         module = module->NextSiblingElement("Module")) {
-        int max = 0;
-        int min = 0;
-        if (ReadXmlInteger(module->Attribute("Max"), max) &&
-            ReadXmlInteger(module->Attribute("Min"), min) && min <= max) {
-            ranges_.push_back({min, max, module});
-        }
-    }
-}
+LookupIndex::LookupIndex(const TiXmlElement& root) : modules_(&root) {}
 
 const ModuleTexts* LookupIndex::moduleNamed(std::string_view name) {
-    const auto found = modulesByName_.find(name);
-    return found != modulesByName_.end() ? &textsOf(*found->second) : nullptr;
+    return textsOf(modules_.named(name));
 }
 
 const ModuleTexts* LookupIndex::moduleServing(std::int32_t number) {
-    for (const Range& range : ranges_) {
-        if (range.min <= number && number <= range.max) {
-            return &textsOf(*range.module);
-        }
-    }
-    return nullptr;
+    return textsOf(modules_.serving(number));
 }
 
-const ModuleTexts& LookupIndex::textsOf(const TiXmlElement& module) {
-    // Found without try_emplace, which need not promise to allocate nothing for a present key.
-    const auto found = texts_.find(&module);
-    if (found != texts_.end()) {
-        return found->second;
+const ModuleTexts* LookupIndex::textsOf(const TiXmlElement* module) {
+    if (module == nullptr) {
+        return nullptr;
     }
-    return texts_.try_emplace(&module, module).first->second;
+    // Found without try_emplace, which need not promise to allocate nothing for a present key.
+    const auto found = texts_.find(module);
+    if (found != texts_.end()) {
+        return &found->second;
+    }
+    return &texts_.try_emplace(module, *module).first->second;
 }
 
 }  // namespace qarvel

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
+
+#include "module_table.h"
 
 class TiXmlElement;
 
@@ -41,16 +42,9 @@ public:
     const ModuleTexts* moduleServing(std::int32_t number);
 
 private:
-    struct Range {
-        std::int32_t min;
-        std::int32_t max;
-        const TiXmlElement* module;
-    };
+    const ModuleTexts* textsOf(const TiXmlElement* module);
 
-    const ModuleTexts& textsOf(const TiXmlElement& module);
-
-    std::unordered_map<std::string_view, const TiXmlElement*> modulesByName_;
-    std::vector<Range> ranges_;  // in document order: the first that holds a number decides
+    ModuleTable modules_;
     std::unordered_map<const TiXmlElement*, ModuleTexts> texts_;
 };
 

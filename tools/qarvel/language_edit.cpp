@@ -68,25 +68,15 @@ bool IsNumericId(const std::string& id) {
 
 LanguageEdit::LanguageEdit(TiXmlDocument& document) : document_(document) {}
 
-void LanguageEdit::indexModules() {
-    if (modulesIndexed_) {
-        return;
+ModuleTable& LanguageEdit::modules() {
+    if (!modules_) {
+        modules_.emplace(document_.RootElement());
     }
-    modulesIndexed_ = true;
-    TiXmlElement* root = document_.RootElement();
-    // As FindModule walks: from the first Module over following siblings of any name.
-    for (TiXmlElement* module = root ? root->FirstChildElement("Module") : nullptr;
-         module != nullptr; module = module->NextSiblingElement()) {
-        if (const char* name = module->Attribute("Module")) {
-            modules_.try_emplace(name, module);
-        }
-    }
+    return *modules_;
 }
 
 TiXmlElement* LanguageEdit::moduleNamed(const std::string& module) {
-    indexModules();
-    const auto found = modules_.find(AsTheWalksCompare(module));
-    return found != modules_.end() ? found->second : nullptr;
+    return Editable(modules().named(AsTheWalksCompare(module)));
 }
 
 LanguageEdit::ModuleTables& LanguageEdit::tablesOf(TiXmlElement& module) {
@@ -162,7 +152,7 @@ TiXmlElement& LanguageEdit::moduleFor(const std::string& module) {
     element.SetAttribute("Module", module.c_str());
     TiXmlElement& added = AddAfter(root, LastChildNamed(root, "Module"), element);
     // After the last Module, so the walk by name passes it, and no earlier one has its name.
-    modules_.try_emplace(module, &added);
+    modules().appended(added);
     return added;
 }
 

@@ -6,11 +6,13 @@
 #include <tinyxml.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "formats/export_file.h"
+#include "module_table.h"
 
 namespace qarvel::tool {
 
@@ -74,7 +76,7 @@ private:
     };
 
     ModuleTables& tablesOf(TiXmlElement& module);
-    void indexModules();
+    ModuleTable& modules();
     void countMenuKey(ModuleTables& tables, TiXmlElement& sub, int change);
     TiXmlElement& addSub(TiXmlElement& module, ModuleTables& tables, const char* name);
 
@@ -82,8 +84,7 @@ private:
 
     TiXmlDocument& document_;
     std::size_t answersChanged_ = 0;
-    bool modulesIndexed_ = false;
-    std::unordered_map<std::string, TiXmlElement*> modules_;
+    std::optional<ModuleTable> modules_;  // made on the first question
     std::unordered_map<const TiXmlElement*, ModuleTables> tables_;
 };
 

@@ -8,6 +8,7 @@
 #include "language_entries.h"
 #include "lookup_walk.h"
 #include "module_reach.h"
+#include "module_table.h"
 #include "wide_utf8.h"
 #include "xml_integer.h"
 
@@ -25,15 +26,17 @@ struct Wide {
     std::string encoded;  // as the walks compare it with attribute texts
 };
 
-// What the walks reach in this file, from tables made once per module.
+// What the walks reach in this file, from tables made once per file and once per module.
 class FileReach {
 public:
-    explicit FileReach(const TiXmlElement& root) : root_(root) {}
+    explicit FileReach(const TiXmlElement& root) : modules_(&root) {}
+
+    const ModuleTable& modules() const { return modules_; }
 
     const ModuleReach& in(const TiXmlElement& module) {
-        const auto found = modules_.find(&module);
-        return found != modules_.end() ? found->second
-                                       : modules_.try_emplace(&module, module).first->second;
+        const auto found = reaches_.find(&module);
+        return found != reaches_.end() ? found->second
+                                       : reaches_.try_emplace(&module, module).first->second;
     }
 
     // FindIdsByCompositeKey's answer.
@@ -42,13 +45,13 @@ public:
         if (!SplitCompositeKey(key.view(), parts)) {
             return nullptr;
         }
-        const TiXmlElement* module = FindModuleServing(root_, parts.number);
+        const TiXmlElement* module = modules_.serving(parts.number);
         return module != nullptr ? in(*module).byCompositeKey(key.encoded) : nullptr;
     }
 
 private:
-    const TiXmlElement& root_;
-    std::unordered_map<const TiXmlElement*, ModuleReach> modules_;
+    ModuleTable modules_;
+    std::unordered_map<const TiXmlElement*, ModuleReach> reaches_;
 };
 
 std::string LineOf(const TiXmlElement& element) {
@@ -84,13 +87,14 @@ bool IsCompositeKey(const Entry& entry, CompositeKey& parts, const Wide& id) {
     return std::wstring(parts.prefix.text, parts.prefix.length) == subName.text;
 }
 
-void CheckModules(const LoadedXml& file, const TiXmlElement& root, std::vector<Diagnostic>& found) {
+void CheckModules(const LoadedXml& file, const TiXmlElement& root, const ModuleTable& modules,
+                  std::vector<Diagnostic>& found) {
     std::vector<std::pair<const TiXmlElement*, Range>> ranges;
     for (const TiXmlElement* module = root.FirstChildElement("Module"); module != nullptr;
          module = module->NextSiblingElement("Module")) {
         if (const char* name = module->Attribute("Module")) {
             // Null for a name that is no valid UTF-8: no name passed in matches any such.
-            const TiXmlElement* first = FindModule(root, Wide(name).view());
+            const TiXmlElement* first = modules.named(Wide(name).encoded);
             if (first != nullptr && first != module) {
                 found.push_back(DiagnosticAt(
                     file, *module, Severity::kError, "duplicate-module",
@@ -152,12 +156,12 @@ void CheckReachability(const LoadedXml& file, const std::vector<Entry>& entries,
     if (root == nullptr) {
         return;
     }
-    CheckModules(file, *root, found);
+    FileReach reach(*root);
+    CheckModules(file, *root, reach.modules(), found);
 
     // The first IDS of each ID text in each Sub.
     std::map<std::pair<const TiXmlElement*, std::string_view>, const TiXmlElement*> firstInSub;
     std::map<const TiXmlElement*, const Entry*> compositeInModule;
-    FileReach reach(*root);
     for (const Entry& entry : entries) {
         if (!entry.hasId) {
             continue;
@@ -197,7 +201,7 @@ void CheckReachability(const LoadedXml& file, const std::vector<Entry>& entries,
         }
         const std::string key = "composite key " + Quoted(entry.id) + " is never found: ";
         const std::string number = std::to_string(parts.number);
-        const TiXmlElement* serving = FindModuleServing(*root, parts.number);
+        const TiXmlElement* serving = reach.modules().serving(parts.number);
         std::string why;
         if (serving == nullptr) {
             why = "no module's Min..Max holds " + number;
