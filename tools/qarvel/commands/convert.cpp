@@ -1,11 +1,14 @@
 // `qarvel convert`: one language's texts to a PO or XLIFF file for a translator's own tool, and
 // back into its language file.
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <future>
 #include <optional>
 #include <set>
 
 #include "app_folder.h"
+#include "commands/command_options.h"
 #include "commands/commands.h"
 #include "formats/po_file.h"
 #include "formats/unit_file.h"
@@ -20,6 +23,15 @@
 namespace qarvel::tool {
 
 namespace {
+
+struct ConvertOptions {
+    std::string appFolder;
+    std::optional<std::int32_t> language;
+    std::string to;
+    std::string from;
+    std::optional<std::int32_t> reference;
+    ReplacementSteps* steps = nullptr;
+};
 
 UnitFileFormat FormatOf(const std::filesystem::path& file) {
     const std::optional<UnitFileFormat> format = UnitFileFormatOf(file);
@@ -161,10 +173,49 @@ int ImportUnits(const ConvertOptions& options, std::ostream& out) {
     return kDone;
 }
 
-}  // namespace
-
 int RunConvert(const ConvertOptions& options, std::ostream& out) {
     return options.from.empty() ? ExportUnits(options, out) : ImportUnits(options, out);
+}
+
+class ConvertCommand final : public Command {
+public:
+    explicit ConvertCommand(CLI::App& tool)
+        : Command(tool, "convert",
+                  "Writes a language as a PO or XLIFF file, or reads one back into it") {
+        CLI::App& convert = subcommand();
+        AddReferenceOption(convert, reference_);
+        convert.add_option("--language", language_,
+                           "ID of the language (with --from: default the file's own)");
+        CLI::Option* to = convert.add_option("--to", options_.to, "A .po, .pot or .xlf file");
+        CLI::Option* from =
+            convert.add_option("--from", options_.from, "A .po or .xlf file to import");
+        to->excludes(from);
+    }
+
+    // Only an import changes the folder.
+    bool writes() const override { return !options_.from.empty(); }
+
+    int run(const CommandRun& run) override {
+        if (options_.to.empty() && options_.from.empty()) {
+            throw ToolError("convert needs --to FILE or --from FILE");
+        }
+        options_.appFolder = appFolder();
+        options_.language = OptionalLanguageId(language_);
+        options_.reference = OptionalLanguageId(reference_);
+        options_.steps = run.steps;
+        return RunConvert(options_, run.out);
+    }
+
+private:
+    ConvertOptions options_;
+    std::string reference_;
+    std::string language_;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> AddConvertCommand(CLI::App& tool) {
+    return std::make_unique<ConvertCommand>(tool);
 }
 
 }  // namespace qarvel::tool

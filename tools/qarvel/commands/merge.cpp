@@ -2,6 +2,8 @@
 // the reference texts of the new UI; a text found under another key of the old reference has
 // moved there, and its translations move with it. A translation whose reference text changed is
 // kept and marked for review (review_mark.h).
+#include <CLI/CLI.hpp>
+
 #include <deque>
 #include <functional>
 #include <future>
@@ -13,6 +15,7 @@
 #include <utility>
 
 #include "app_folder.h"
+#include "commands/command_options.h"
 #include "commands/commands.h"
 #include "export_language.h"
 #include "formats/export_file.h"
@@ -28,6 +31,15 @@
 namespace qarvel::tool {
 
 namespace {
+
+struct MergeOptions {
+    std::string appFolder;
+    bool prune = false;
+    bool dryRun = false;  // everything but the writing, and the files that would change named
+    std::vector<std::string> exportFiles;
+    std::optional<std::int32_t> reference;
+    ReplacementSteps* steps = nullptr;
+};
 
 enum class Fate { kKept, kMoved, kChanged, kNew };
 
@@ -302,8 +314,6 @@ private:
     std::vector<EntryKey> obsolete_;
 };
 
-}  // namespace
-
 int RunMerge(const MergeOptions& options, std::ostream& out) {
     // The exports are read beside the folder; what is wrong with them is told first, as when
     // they are read before it.
@@ -400,6 +410,38 @@ int RunMerge(const MergeOptions& options, std::ostream& out) {
         }
     }
     return kDone;
+}
+
+class MergeCommand final : public Command {
+public:
+    explicit MergeCommand(CLI::App& tool)
+        : Command(tool, "merge", "Brings every language file up to exports of the changed UI") {
+        CLI::App& merge = subcommand();
+        AddReferenceOption(merge, reference_);
+        merge.add_flag("--prune", options_.prune, "Remove obsolete entries");
+        merge.add_flag("--dry-run", options_.dryRun, "Print what would change; write nothing");
+        merge.add_option("EXPORT_FILE", options_.exportFiles, "Export files of the new UI")
+            ->required();
+    }
+
+    bool writes() const override { return true; }
+
+    int run(const CommandRun& run) override {
+        options_.appFolder = appFolder();
+        options_.reference = OptionalLanguageId(reference_);
+        options_.steps = run.steps;
+        return RunMerge(options_, run.out);
+    }
+
+private:
+    MergeOptions options_;
+    std::string reference_;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> AddMergeCommand(CLI::App& tool) {
+    return std::make_unique<MergeCommand>(tool);
 }
 
 }  // namespace qarvel::tool

@@ -1,5 +1,7 @@
 // `qarvel new`: a language file that starts as a copy of the reference, with what only the
 // exports hold, and its Type in the catalogue.
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <functional>
 #include <future>
@@ -7,6 +9,7 @@
 
 #include "app_folder.h"
 #include "commands/add_language.h"
+#include "commands/command_options.h"
 #include "commands/commands.h"
 #include "formats/export_file.h"
 #include "language_edit.h"
@@ -143,12 +146,54 @@ AddedLanguage AddLanguage(const NewOptions& options, const TextMaker& textOf) {
     return {LanguageFileEntries(document).size(), fromExports};
 }
 
+namespace {
+
 int RunNew(const NewOptions& options, std::ostream& out) {
     const AddedLanguage added = AddLanguage(options, nullptr);
     out << "Created Language/ORVAN/" << options.file << " with " << added.entries << " entries ("
         << added.fromExports << " from exports); added language " << options.id
         << " to Language/Language.xml\n";
     return kDone;
+}
+
+class NewCommand final : public Command {
+public:
+    explicit NewCommand(CLI::App& tool)
+        : Command(tool, "new",
+                  "Makes a language file from the reference and exports, and its catalogue entry") {
+        CLI::App& create = subcommand();
+        AddReferenceOption(create, reference_);
+        create.add_option("--id", id_, "The new language's ID")->required();
+        create.add_option("--name", options_.name, "Its display name")->required();
+        create.add_option("--file", options_.file, "Its file name in Language/ORVAN/")->required();
+        create.add_option("--crash-file", crashFile_, "Its crash-report file, relative to APP_DIR");
+        create.add_option("EXPORT_FILE", options_.exportFiles, "Export files of the UI");
+    }
+
+    bool writes() const override { return true; }
+
+    int run(const CommandRun& run) override {
+        options_.appFolder = appFolder();
+        options_.id = LanguageId(id_);
+        if (!crashFile_.empty()) {
+            options_.crashFile = crashFile_;
+        }
+        options_.reference = OptionalLanguageId(reference_);
+        options_.steps = run.steps;
+        return RunNew(options_, run.out);
+    }
+
+private:
+    NewOptions options_;
+    std::string reference_;
+    std::string id_;
+    std::string crashFile_;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> AddNewCommand(CLI::App& tool) {
+    return std::make_unique<NewCommand>(tool);
 }
 
 }  // namespace qarvel::tool
