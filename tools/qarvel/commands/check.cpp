@@ -20,16 +20,20 @@
 
 namespace qarvel::tool {
 
-Diagnostic DiagnosticAt(const LoadedXml& file, const TiXmlBase& node, Severity severity,
-                        std::string check, std::string message) {
-    return {file.path, node.Row(), node.Column(), severity, std::move(message), std::move(check)};
+Diagnostic DiagnosticOf(const std::filesystem::path& file, int line, int column, std::string check,
+                        std::string message) {
+    const CheckInfo* info = FindCheck(check);
+    return {file,
+            line,
+            column,
+            info ? info->severity : Severity::kError,
+            std::move(message),
+            std::move(check)};
 }
 
 Diagnostic DiagnosticAt(const LoadedXml& file, const TiXmlBase& node, std::string check,
                         std::string message) {
-    const CheckInfo* info = FindCheck(check);
-    return DiagnosticAt(file, node, info ? info->severity : Severity::kError, std::move(check),
-                        std::move(message));
+    return DiagnosticOf(file.path, node.Row(), node.Column(), std::move(check), std::move(message));
 }
 
 const TiXmlBase& PlaceOfAttribute(const TiXmlElement& element, const char* name) {
@@ -54,22 +58,19 @@ std::string Quoted(std::string_view text) {
 }
 
 Diagnostic LoadFailure(const LoadedXml& file) {
-    Diagnostic diagnostic{file.path, 0, 0, Severity::kError, "", "unreadable"};
-    if (file.load.status == XmlLoadStatus::kMalformed) {
-        diagnostic.line = file.load.row;
-        diagnostic.column = file.load.column;
-        diagnostic.check = "not-well-formed";
-    } else if (file.load.status == XmlLoadStatus::kUtf16) {
-        diagnostic.line = 1;
-        diagnostic.column = 1;
-        diagnostic.check = "not-well-formed";
-    }
     std::string reason = XmlLoadFailureReason(file.load);
     if (!reason.empty() && reason.back() == '.') {
         reason.pop_back();  // TinyXML's descriptions end in one
     }
-    diagnostic.message = reason + ": the library does not load this file";
-    return diagnostic;
+    std::string message = reason + ": the library does not load this file";
+    if (file.load.status == XmlLoadStatus::kMalformed) {
+        return DiagnosticOf(file.path, file.load.row, file.load.column, "not-well-formed",
+                            std::move(message));
+    }
+    if (file.load.status == XmlLoadStatus::kUtf16) {
+        return DiagnosticOf(file.path, 1, 1, "not-well-formed", std::move(message));
+    }
+    return DiagnosticOf(file.path, 0, 0, "unreadable", std::move(message));
 }
 
 namespace {
