@@ -12,9 +12,9 @@
 #include "command_line_names.h"
 #include "commands/command_options.h"
 #include "commands/commands.h"
+#include "exit_status.h"
 #include "language_entries.h"
 #include "side_by_side.h"
-#include "tool.h"
 #include "tool_error.h"
 #include "tool_paths.h"
 
@@ -28,7 +28,8 @@ Diagnostic DiagnosticOf(const std::filesystem::path& file, int line, int column,
             column,
             info ? info->severity : Severity::kError,
             std::move(message),
-            std::move(check)};
+            std::move(check),
+            info ? info->number : 0};
 }
 
 Diagnostic DiagnosticAt(const LoadedXml& file, const TiXmlBase& node, std::string check,

@@ -3,8 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include "commands/commands.h"
+#include "exit_status.h"
 #include "language_folders.h"
-#include "tool.h"
 #include "tool_paths.h"
 
 namespace qarvel::tool {

@@ -17,6 +17,8 @@
 #include "app_folder.h"
 #include "commands/command_options.h"
 #include "commands/commands.h"
+#include "commands/export_order.h"
+#include "exit_status.h"
 #include "export_language.h"
 #include "formats/export_file.h"
 #include "language_edit.h"
@@ -24,7 +26,6 @@
 #include "menu_key_shape.h"
 #include "replaced_together.h"
 #include "review_mark.h"
-#include "tool.h"
 #include "tool_paths.h"
 #include "translator_comment.h"
 

@@ -7,8 +7,8 @@
 #include "commands/add_language.h"
 #include "commands/command_options.h"
 #include "commands/commands.h"
+#include "exit_status.h"
 #include "pseudo_text.h"
-#include "tool.h"
 #include "tool_error.h"
 
 namespace qarvel::tool {

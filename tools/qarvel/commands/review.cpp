@@ -8,11 +8,11 @@
 #include "app_folder.h"
 #include "commands/command_options.h"
 #include "commands/commands.h"
+#include "exit_status.h"
 #include "language_edit.h"
 #include "language_entries.h"
 #include "replaced_together.h"
 #include "review_mark.h"
-#include "tool.h"
 #include "tool_error.h"
 #include "tool_paths.h"
 

@@ -9,9 +9,9 @@
 #include "app_folder.h"
 #include "commands/command_options.h"
 #include "commands/commands.h"
+#include "exit_status.h"
 #include "language_entries.h"
 #include "review_mark.h"
-#include "tool.h"
 #include "tool_paths.h"
 
 namespace qarvel::tool {
