@@ -15,10 +15,10 @@
 #include "formats/unit_file.h"
 #include "formats/xliff_file.h"
 #include "language_edit.h"
-#include "replaced_together.h"
 #include "tool_error.h"
 #include "tool_paths.h"
 #include "translation_units.h"
+#include "write_back.h"
 
 namespace qarvel::tool {
 
@@ -156,10 +156,8 @@ int ImportUnits(const ConvertOptions& options, std::ostream& out) {
     LanguageEdit languageEdit(*language.file.document);
     const ImportReport report = ApplyUnits(content.units, referenceEdit, languageEdit);
     if (report.changed) {
-        app.requireNoLinksTo({language.file.path});
-        FileReplacement replacement(app.languageFolder(), options.steps);
-        replacement.add(*language.file.document, language.file.path, language.file.path);
-        replacement.commit();
+        WriteBack(app, {{*language.file.document, language.file.path, language.file.path}},
+                  options.steps);
     }
     out << report.updated << " updated, " << report.added << " added, " << report.unchanged
         << " unchanged, " << report.empty << " empty, " << report.review.size() << " needs review, "

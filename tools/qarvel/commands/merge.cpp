@@ -24,10 +24,10 @@
 #include "language_edit.h"
 #include "language_entries.h"
 #include "menu_key_shape.h"
-#include "replaced_together.h"
 #include "review_mark.h"
 #include "tool_paths.h"
 #include "translator_comment.h"
+#include "write_back.h"
 
 namespace qarvel::tool {
 
@@ -370,16 +370,11 @@ int RunMerge(const MergeOptions& options, std::ostream& out) {
     if (options.dryRun) {
         out << "dry run: nothing written\n";
     } else {
-        std::vector<std::filesystem::path> targets;
+        std::vector<ChangedFile> files;
         for (const Language* language : changed) {
-            targets.push_back(language->file.path);
+            files.push_back({*language->file.document, language->file.path, language->file.path});
         }
-        app.requireNoLinksTo(targets);
-        FileReplacement replacement(app.languageFolder(), options.steps);
-        for (Language* language : changed) {
-            replacement.add(*language->file.document, language->file.path, language->file.path);
-        }
-        replacement.commit();
+        WriteBack(app, files, options.steps);
     }
 
     std::map<Fate, int> counts;

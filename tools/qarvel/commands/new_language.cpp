@@ -18,9 +18,9 @@
 #include "language_entries.h"
 #include "language_file_path.h"
 #include "language_folders.h"
-#include "replaced_together.h"
 #include "tool_error.h"
 #include "tool_paths.h"
+#include "write_back.h"
 
 namespace qarvel::tool {
 
@@ -139,11 +139,10 @@ AddedLanguage AddLanguage(const NewOptions& options, const TextMaker& textOf) {
     }
     AddCatalogueType(*app.catalogue().document, app.entries(), options);
 
-    app.requireNoLinksTo({target, app.catalogue().path});
-    FileReplacement replacement(app.languageFolder(), options.steps);
-    replacement.add(document, reference.file.path, target);
-    replacement.add(*app.catalogue().document, app.catalogue().path, app.catalogue().path);
-    replacement.commit();
+    WriteBack(app,
+              {{document, reference.file.path, target},
+               {*app.catalogue().document, app.catalogue().path, app.catalogue().path}},
+              options.steps);
     return {LanguageFileEntries(document).size(), fromExports};
 }
 

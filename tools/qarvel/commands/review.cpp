@@ -11,10 +11,10 @@
 #include "exit_status.h"
 #include "language_edit.h"
 #include "language_entries.h"
-#include "replaced_together.h"
 #include "review_mark.h"
 #include "tool_error.h"
 #include "tool_paths.h"
+#include "write_back.h"
 
 namespace qarvel::tool {
 
@@ -100,10 +100,7 @@ int RunReview(const ReviewOptions& options, std::ostream& out) {
         ClearReviewMark(*entry.element);
     }
     if (!accepted.empty()) {
-        app.requireNoLinksTo({language.file.path});
-        FileReplacement replacement(app.languageFolder(), options.steps);
-        replacement.add(document, language.file.path, language.file.path);
-        replacement.commit();
+        WriteBack(app, {{document, language.file.path, language.file.path}}, options.steps);
     }
     for (const std::string& key : accepted) {
         out << "accepted: " << key << '\n';
