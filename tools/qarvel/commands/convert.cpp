@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <future>
 #include <optional>
 #include <set>
 
@@ -15,6 +14,7 @@
 #include "formats/unit_file.h"
 #include "formats/xliff_file.h"
 #include "language_edit.h"
+#include "side_by_side.h"
 #include "tool_error.h"
 #include "tool_paths.h"
 #include "translation_units.h"
@@ -117,15 +117,15 @@ int ExportUnits(const ConvertOptions& options, std::ostream& out) {
     return kDone;
 }
 
-int ImportUnits(const ConvertOptions& options, std::ostream& out) {
-    const std::filesystem::path file = PathFromUtf8(options.from);
-    const UnitFileFormat format = FormatOf(file);
-    if (format == UnitFileFormat::kPoTemplate) {
-        throw ToolError(options.from + ": a template holds no translations to import");
-    }
-    // The language files load while the file to import is read: neither needs the other.
-    std::future<AppFolder> opening = std::async(std::launch::async, OpenFolder, options);
-    const UnitFileContent content =
+// The units of the file to import and the language they are for.
+struct Imported {
+    UnitFileContent content;
+    std::int32_t language = 0;
+};
+
+Imported ReadImported(const ConvertOptions& options, const std::filesystem::path& file,
+                      UnitFileFormat format) {
+    UnitFileContent content =
         format == UnitFileFormat::kXliff ? ReadXliffFile(file) : ReadPoFile(file);
     // Without the contexts only source texts would match, and one text may stand for entries
     // that are translated apart.
@@ -144,17 +144,30 @@ int ImportUnits(const ConvertOptions& options, std::ostream& out) {
     if (!id) {
         throw ToolError(options.from + ": names no language; give --language");
     }
-    AppFolder app = opening.get();
+    return {std::move(content), *id};
+}
+
+int ImportUnits(const ConvertOptions& options, std::ostream& out) {
+    const std::filesystem::path file = PathFromUtf8(options.from);
+    const UnitFileFormat format = FormatOf(file);
+    if (format == UnitFileFormat::kPoTemplate) {
+        throw ToolError(options.from + ": a template holds no translations to import");
+    }
+    // The language files load while the file to import is read: neither needs the other.
+    auto [imported, app] = BothSideBySide([&] { return ReadImported(options, file, format); },
+                                          [&] { return OpenFolder(options); });
+    const std::vector<ImportedUnit>& units = imported.content.units;
+    const std::int32_t id = imported.language;
     Language& reference = *app.reference();
-    Language& language = LanguageWithId(app, *id);
+    Language& language = LanguageWithId(app, id);
     if (language.fileName == reference.fileName) {
-        throw ToolError("language " + std::to_string(*id) +
+        throw ToolError("language " + std::to_string(id) +
                         " is the reference; convert imports translations of it");
     }
     RequireRootElement(language.file);
     LanguageEdit referenceEdit(*reference.file.document);
     LanguageEdit languageEdit(*language.file.document);
-    const ImportReport report = ApplyUnits(content.units, referenceEdit, languageEdit);
+    const ImportReport report = ApplyUnits(units, referenceEdit, languageEdit);
     if (report.changed) {
         WriteBack(app, {{*language.file.document, language.file.path, language.file.path}},
                   options.steps);

@@ -6,7 +6,6 @@
 
 #include <deque>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +24,7 @@
 #include "language_entries.h"
 #include "menu_key_shape.h"
 #include "review_mark.h"
+#include "side_by_side.h"
 #include "tool_paths.h"
 #include "translator_comment.h"
 #include "write_back.h"
@@ -318,18 +318,12 @@ private:
 int RunMerge(const MergeOptions& options, std::ostream& out) {
     // The exports are read beside the folder; what is wrong with them is told first, as when
     // they are read before it.
-    std::future<std::vector<ExportFile>> reading =
-        std::async(std::launch::async, ReadExportFiles, std::cref(options.exportFiles));
-    std::optional<AppFolder> opened;
-    try {
-        opened.emplace(AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
-                                       UnsafeFileNames::kRefuse, ParsedText::kDropped));
-    } catch (...) {
-        reading.get();
-        throw;
-    }
-    const std::vector<ExportFile> exports = reading.get();
-    AppFolder& app = *opened;
+    auto [exports, app] = BothSideBySide([&] { return ReadExportFiles(options.exportFiles); },
+                                         [&] {
+                                             return AppFolder::Open(
+                                                 PathFromUtf8(options.appFolder), options.reference,
+                                                 UnsafeFileNames::kRefuse, ParsedText::kDropped);
+                                         });
     app.requireLoaded();
     Language& reference = *app.reference();
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <future>
 #include <system_error>
 
 #include "app_folder.h"
@@ -18,6 +17,7 @@
 #include "language_entries.h"
 #include "language_file_path.h"
 #include "language_folders.h"
+#include "side_by_side.h"
 #include "tool_error.h"
 #include "tool_paths.h"
 #include "write_back.h"
@@ -92,14 +92,8 @@ void MakeTexts(TiXmlDocument& document, const TextMaker& textOf) {
     }
 }
 
-}  // namespace
-
-AddedLanguage AddLanguage(const NewOptions& options, const TextMaker& textOf) {
-    RequirePlainFileName(options.file);
-    // The exports are read beside the folder; what is wrong with them is told only where reading
-    // them in turn would have told it.
-    std::future<std::vector<ExportFile>> reading =
-        std::async(std::launch::async, ReadExportFiles, std::cref(options.exportFiles));
+// The folder, refused when it has the language's ID or file already or the file exists.
+AppFolder OpenForNewLanguage(const NewOptions& options) {
     AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
                                     UnsafeFileNames::kRefuse, ParsedText::kDropped);
     app.requireLoaded();
@@ -117,7 +111,18 @@ AddedLanguage AddLanguage(const NewOptions& options, const TextMaker& textOf) {
     if (std::filesystem::exists(std::filesystem::symlink_status(target, error))) {
         throw ToolError(Utf8Path(target) + ": already exists");
     }
-    const std::vector<ExportFile> exports = reading.get();
+    return app;
+}
+
+}  // namespace
+
+AddedLanguage AddLanguage(const NewOptions& options, const TextMaker& textOf) {
+    RequirePlainFileName(options.file);
+    // The exports are read beside the folder; what is wrong with them is told only where reading
+    // them in turn would have told it.
+    auto [app, exports] = BothSideBySide([&] { return OpenForNewLanguage(options); },
+                                         [&] { return ReadExportFiles(options.exportFiles); });
+    const std::filesystem::path target = app.filesFolder() / PathFromUtf8(options.file);
 
     // The reference's document is the tool's own copy of the file, which stays as it is; the
     // other languages' documents, which had only to load, go.
