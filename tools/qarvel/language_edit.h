@@ -11,7 +11,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "formats/export_file.h"
 #include "module_table.h"
 
 namespace qarvel::tool {
@@ -86,26 +85,6 @@ private:
     std::size_t answersChanged_ = 0;
     std::optional<ModuleTable> modules_;  // made on the first question
     std::unordered_map<const TiXmlElement*, ModuleTables> tables_;
-};
-
-// Where the entries of one export go in a language file: after the element of the nearest entry
-// before them in the export that stands in the same Sub. The entries are asked for in the
-// export's order, each after the ones before it have been found or added.
-class ExportOrder {
-public:
-    ExportOrder(LanguageEdit& edit, const ExportFile& exported);
-
-    // Null when no entry before the one at `index` stands in the Sub.
-    const TiXmlElement* before(std::size_t index, const TiXmlElement& sub);
-
-private:
-    LanguageEdit& edit_;
-    const ExportFile& exported_;
-    // Per Sub, one past the index of the last entry found there, of those before `scanned_`;
-    // it holds while no answer of the edit changes.
-    std::unordered_map<const TiXmlNode*, std::size_t> lastInSub_;
-    std::size_t scanned_ = 0;
-    std::size_t answersChanged_ = 0;
 };
 
 // True when the text was another one.

@@ -8,18 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "exit_status.h"
+
 namespace qarvel {
 class ReplacementSteps;
 }
 
 namespace qarvel::tool {
-
-// Exit status of every command.
-enum ExitStatus : int {
-    kDone = 0,
-    kCheckFoundErrors = 1,
-    kBadUsage = 2,
-};
 
 // What a test changes about a run: who hears of each step of the files' replacement, and how
 // long a command waits for another one in the same folder.

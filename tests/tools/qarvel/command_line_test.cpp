@@ -144,6 +144,46 @@ TEST(CommandLineTest, DiagnosticsInGnuAndMsvcForm) {
         RunQarvel({"check", ArgumentPath(app.path()), "--diagnostics-format", "clang"}).status, 2);
 }
 
+// The folder and a file named beside it are read at once; with both wrong, what is told is what
+// reading them in the command's own order would have told: the exports first for merge, the
+// file to import first for convert, the catalogue's refusal first for new.
+TEST(CommandLineTest, AFolderAndAFileBesideItBothWrongTellWhatReadingInTurnWould) {
+    TempAppDir app("qarvel-beside");
+    CopySampleApp(app.path());
+    app.writeFile("bad.xml", "<Language><Module");
+    app.writeFile("bad.po",
+                  "msgid \"\"\nmsgstr \"\"\n\"Language: de\\n\"\n\nmsgid \"x\"\nmsgstr \"y\"\n");
+    const std::string folder = ArgumentPath(app.path());
+    const std::string missing = ArgumentPath(app.path() / "missing");
+    const std::string badExport = ArgumentPath(app.path() / "bad.xml");
+    const std::string badImport = ArgumentPath(app.path() / "bad.po");
+    const std::string absentImport = ArgumentPath(app.path() / "absent.po");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string told;
+    };
+    const std::vector<Case> cases = {
+        {{"merge", missing, badExport}, badExport + ":1: error: not well-formed"},
+        {{"merge", folder, badExport}, badExport + ":1: error: not well-formed"},
+        {{"new", folder, "--id", "1", "--name", "X", "--file", "X.xml", badExport},
+         "already has a language with ID 1"},
+        {{"new", missing, "--id", "9", "--name", "X", "--file", "X.xml", badExport},
+         missing + ": not a folder"},
+        {{"new", folder, "--id", "9", "--name", "X", "--file", "X.xml", badExport},
+         badExport + ":1: error: not well-formed"},
+        {{"convert", missing, "--from", badImport}, badImport + ": no unit names its entry"},
+        {{"convert", missing, "--from", absentImport}, absentImport + ": cannot be read"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.arguments[0] + " " + test.arguments[1] + " " + test.arguments.back());
+        const ToolRun run = RunQarvel(test.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("qarvel: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(test.told), std::string::npos) << run.err;
+    }
+}
+
 TEST(CommandLineTest, EveryCheckHasItsOwnNumberAndIsDocumented) {
     const std::string guide =
         ReadFileText(SampleAppSource().parent_path().parent_path() / "docs" / "translators.md");

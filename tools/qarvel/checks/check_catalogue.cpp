@@ -20,7 +20,7 @@ void CheckCatalogue(const AppFolder& app, std::vector<Diagnostic>& found) {
             const std::string line = std::to_string(sameId->element->Row());
             const std::string id = std::to_string(entry.id);
             found.push_back(DiagnosticAt(
-                catalogue, element, Severity::kError, "duplicate-language-id",
+                catalogue, element, "duplicate-language-id",
                 entry.hasOwnId ? "language ID " + id + " is already given at line " + line +
                                      ": this entry is never used"
                                : "entry without a readable ID takes ID " + id +
@@ -28,18 +28,18 @@ void CheckCatalogue(const AppFolder& app, std::vector<Diagnostic>& found) {
                                      ": this entry is never used"));
         }
         if (!hasFile) {
-            found.push_back(DiagnosticAt(catalogue, element, Severity::kError, "missing-file",
+            found.push_back(DiagnosticAt(catalogue, element, "missing-file",
                                          "entry names no File: the library loads no language "
                                          "file for it"));
         }
         if (entry.name == nullptr) {
-            found.push_back(DiagnosticAt(catalogue, element, Severity::kWarning, "missing-name",
+            found.push_back(DiagnosticAt(catalogue, element, "missing-name",
                                          "entry has no Name: language lists show it empty"));
         }
         if (sameId == &entry && hasFile) {
             const auto [first, isFirst] = firstOfFile.emplace(entry.file, &entry);
             if (!isFirst) {
-                found.push_back(DiagnosticAt(catalogue, element, Severity::kWarning, "shared-file",
+                found.push_back(DiagnosticAt(catalogue, element, "shared-file",
                                              "File " + Quoted(entry.file) +
                                                  " is named by the entry at line " +
                                                  std::to_string(first->second->element->Row()) +
@@ -49,8 +49,8 @@ void CheckCatalogue(const AppFolder& app, std::vector<Diagnostic>& found) {
         }
     }
     for (const UnsafeFileName& unsafe : app.unsafeFileNames()) {
-        found.push_back(DiagnosticAt(catalogue, *unsafe.entry->element, Severity::kError,
-                                     "unsafe-file-name", UnsafeFileNameMessage(unsafe)));
+        found.push_back(DiagnosticAt(catalogue, *unsafe.entry->element, "unsafe-file-name",
+                                     UnsafeFileNameMessage(unsafe)));
     }
 }
 

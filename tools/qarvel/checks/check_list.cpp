@@ -1,7 +1,6 @@
 #include "checks/check_list.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
 namespace qarvel::tool {
@@ -66,9 +65,7 @@ const CheckInfo* FindCheck(std::string_view name) {
 
 std::string CheckCode(std::string_view name) {
     const CheckInfo* check = FindCheck(name);
-    char code[16];
-    std::snprintf(code, sizeof code, "QV%03d", check ? check->number : 0);
-    return code;
+    return DiagnosticCode(check ? check->number : 0);
 }
 
 }  // namespace qarvel::tool

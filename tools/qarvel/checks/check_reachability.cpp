@@ -97,7 +97,7 @@ void CheckModules(const LoadedXml& file, const TiXmlElement& root, const ModuleT
             const TiXmlElement* first = modules.named(Wide(name).encoded);
             if (first != nullptr && first != module) {
                 found.push_back(DiagnosticAt(
-                    file, *module, Severity::kError, "duplicate-module",
+                    file, *module, "duplicate-module",
                     "Module " + Quoted(name) + " is never found by name: lookups by name reach " +
                         "the one at " + LineOf(*first) + " and never this one's entries"));
             }
@@ -113,7 +113,7 @@ void CheckModules(const LoadedXml& file, const TiXmlElement& root, const ModuleT
                 continue;
             }
             found.push_back(DiagnosticAt(
-                file, *sub, Severity::kError, "duplicate-sub",
+                file, *sub, "duplicate-sub",
                 std::string(name) == "Num"
                     ? "second Sub \"Num\" of this module: identifiers there are never found by "
                       "identifier, the one at " +
@@ -126,7 +126,7 @@ void CheckModules(const LoadedXml& file, const TiXmlElement& root, const ModuleT
             continue;
         }
         if (range->min > range->max) {
-            found.push_back(DiagnosticAt(file, *module, Severity::kError, "module-range-empty",
+            found.push_back(DiagnosticAt(file, *module, "module-range-empty",
                                          "Min " + std::to_string(range->min) +
                                              " is greater than Max " + std::to_string(range->max) +
                                              ": no composite key ever selects this module"));
@@ -137,7 +137,7 @@ void CheckModules(const LoadedXml& file, const TiXmlElement& root, const ModuleT
             const int to = std::min(range->max, earlierRange.max);
             if (from <= to) {
                 found.push_back(DiagnosticAt(
-                    file, *module, Severity::kWarning, "module-range-overlap",
+                    file, *module, "module-range-overlap",
                     "range " + std::to_string(range->min) + ".." + std::to_string(range->max) +
                         " overlaps that of " + ModuleLabel(*earlier) + " in " +
                         std::to_string(from) + ".." + std::to_string(to) +
@@ -183,7 +183,7 @@ void CheckReachability(const LoadedXml& file, const std::vector<Entry>& entries,
                  reach.in(*entry.module).byId(static_cast<std::uint32_t>(value)) == entry.element);
             if (!reached) {
                 found.push_back(DiagnosticAt(
-                    file, *entry.element, Severity::kError, "duplicate-id",
+                    file, *entry.element, "duplicate-id",
                     "IDS with ID " + Quoted(entry.id) + " is never found: the one at " +
                         LineOf(*first->second) + " comes first in this Sub"));
             }
@@ -217,13 +217,12 @@ void CheckReachability(const LoadedXml& file, const std::vector<Entry>& entries,
                                          " comes first in this module"
                                    : "the element at " + LineOf(*reached) + " comes first";
         }
-        found.push_back(DiagnosticAt(file, *entry.element, Severity::kError,
-                                     "composite-key-unreachable", key + why));
+        found.push_back(DiagnosticAt(file, *entry.element, "composite-key-unreachable", key + why));
     }
     for (const auto& [module, example] : compositeInModule) {
         if (!ReadableRange(*module)) {
             found.push_back(DiagnosticAt(
-                file, *module, Severity::kError, "module-range-missing",
+                file, *module, "module-range-missing",
                 "module holds composite keys (" + Quoted(example->id) + " at " +
                     LineOf(*example->element) +
                     ") but no readable Min and Max: no composite key ever selects it"));

@@ -126,8 +126,7 @@ void CheckAgainstReference(const TranslatedEntries& translated, const Language& 
         const Entry* entry = &translatedEntry;
         const std::string_view originalText = original;
         const auto warn = [&](const char* check, const std::string& message) {
-            found.push_back(
-                DiagnosticAt(language.file, TextPlace(*entry), Severity::kWarning, check, message));
+            found.push_back(DiagnosticAt(language.file, TextPlace(*entry), check, message));
         };
         const bool hadKey = AccessKeyOf(originalText).has_value();
         const bool hasKey = AccessKeyOf(entry->text).has_value();
@@ -196,12 +195,12 @@ void CheckMenuLevels(const Language& language, const FirstEntries& first,
             if (isFirst) {
                 continue;
             }
-            found.push_back(DiagnosticAt(
-                language.file, TextPlace(*item), Severity::kWarning, "duplicate-access-key",
-                "access key '" + Utf8Of(*key) + "' of " + Quoted(item->text) + " is taken by " +
-                    Quoted(earlier->second->text) + " at line " +
-                    std::to_string(earlier->second->element->Row()) +
-                    " in the same menu: pressing it only moves between them"));
+            found.push_back(
+                DiagnosticAt(language.file, TextPlace(*item), "duplicate-access-key",
+                             "access key '" + Utf8Of(*key) + "' of " + Quoted(item->text) +
+                                 " is taken by " + Quoted(earlier->second->text) + " at line " +
+                                 std::to_string(earlier->second->element->Row()) +
+                                 " in the same menu: pressing it only moves between them"));
         }
     }
 }

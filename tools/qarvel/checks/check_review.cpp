@@ -13,7 +13,7 @@ void CheckReviewMarks(const Language& language, const FirstEntries& first,
             continue;
         }
         found.push_back(DiagnosticAt(
-            language.file, *entry->element, Severity::kWarning, "needs-review",
+            language.file, *entry->element, "needs-review",
             "translated from " + Quoted(*previous) + ", which the reference has changed since; " +
                 "review it, then accept it with `qarvel review APP_DIR --language " +
                 std::to_string(language.id) + " --accept \"" + KeyText(KeyOf(*entry)) + "\"`"));

@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,11 +19,12 @@
 
 namespace qarvel::tool {
 
-// A finding at an element or attribute, with TinyXML's line and column of it.
-Diagnostic DiagnosticAt(const LoadedXml& file, const TiXmlBase& node, Severity severity,
-                        std::string check, std::string message);
+// A finding of `check` at a line and column of the file, 0 and 0 for the file as a whole, with
+// the check's severity (check_list.h), which no rule states again.
+Diagnostic DiagnosticOf(const std::filesystem::path& file, int line, int column, std::string check,
+                        std::string message);
 
-// The same with the check's own severity (check_list.h).
+// The same at an element or attribute, with TinyXML's line and column of it.
 Diagnostic DiagnosticAt(const LoadedXml& file, const TiXmlBase& node, std::string check,
                         std::string message);
 

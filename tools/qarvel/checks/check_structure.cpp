@@ -40,18 +40,18 @@ void CheckStructure(const LoadedXml& file, std::vector<Diagnostic>& found) {
     const TiXmlElement* root = file.document->RootElement();
     if (root == nullptr) {
         // TinyXML loads text without any element as an empty document.
-        found.push_back({file.path, 0, 0, Severity::kError,
-                         "no root element: no text of this file is ever found", "no-modules"});
+        found.push_back(DiagnosticOf(file.path, 0, 0, "no-modules",
+                                     "no root element: no text of this file is ever found"));
         return;
     }
     if (!Named(root, "Language")) {
-        found.push_back(DiagnosticAt(file, *root, Severity::kWarning, "root-name",
+        found.push_back(DiagnosticAt(file, *root, "root-name",
                                      "root element is " + Quoted(root->Value()) +
                                          ", not \"Language\": the library reads it all the same, "
                                          "but exports and tools name it \"Language\""));
     }
     if (root->FirstChildElement("Module") == nullptr) {
-        found.push_back(DiagnosticAt(file, *root, Severity::kError, "no-modules",
+        found.push_back(DiagnosticAt(file, *root, "no-modules",
                                      "no Module element under the root: no text of this file "
                                      "is ever found"));
     }
@@ -59,18 +59,18 @@ void CheckStructure(const LoadedXml& file, std::vector<Diagnostic>& found) {
         const TiXmlElement* parent = ParentElement(element);
         if (Named(&element, "IDS") && !Named(parent, "Sub")) {
             if (Named(parent, "Module") && ParentElement(*parent) == root) {
-                found.push_back(DiagnosticAt(file, element, Severity::kError, "ids-outside-sub",
+                found.push_back(DiagnosticAt(file, element, "ids-outside-sub",
                                              "IDS directly under a Module is never found: texts "
                                              "stand in a Sub (an export file's layout is not a "
                                              "language file's)"));
             } else {
-                found.push_back(DiagnosticAt(file, element, Severity::kError, "ids-outside-sub",
+                found.push_back(DiagnosticAt(file, element, "ids-outside-sub",
                                              "IDS outside a Sub is never found"));
             }
         }
         if (Named(&element, "Sub") &&
             !(Named(parent, "Module") && ParentElement(*parent) == root)) {
-            found.push_back(DiagnosticAt(file, element, Severity::kError, "sub-outside-module",
+            found.push_back(DiagnosticAt(file, element, "sub-outside-module",
                                          "Sub outside a Module of the root is never searched"));
         }
     });

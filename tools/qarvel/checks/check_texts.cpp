@@ -80,7 +80,7 @@ void CheckAmpersands(const LoadedXml& file, XmlSpans& spans, const TiXmlAttribut
         if (reference == Reference::kNone) {
             const std::string_view context = raw->substr(at, 8);
             found.push_back(DiagnosticAt(
-                file, attribute, Severity::kWarning, "bare-ampersand",
+                file, attribute, "bare-ampersand",
                 std::string(attribute.Name()) + " has a '&' that begins no reference (at " +
                     Quoted(context) + "), which the library drops: the library reads " +
                     Quoted(LibraryReads(attribute)) + "; write &amp; for a literal '&'"));
@@ -88,7 +88,7 @@ void CheckAmpersands(const LoadedXml& file, XmlSpans& spans, const TiXmlAttribut
         }
         if (reference == Reference::kInvalidCharacter) {
             found.push_back(DiagnosticAt(
-                file, attribute, Severity::kWarning, "bare-ampersand",
+                file, attribute, "bare-ampersand",
                 std::string(attribute.Name()) + " has " + Quoted(raw->substr(at, length)) +
                     ", which names no valid character: the library reads " +
                     Quoted(LibraryReads(attribute)) + "; write &amp; for a literal '&'"));
@@ -112,7 +112,7 @@ void CheckUtf8(const LoadedXml& file, const TiXmlAttribute& attribute,
         return;
     }
     found.push_back(DiagnosticAt(
-        file, attribute, Severity::kError, "not-utf8",
+        file, attribute, "not-utf8",
         std::string(name) + " is not UTF-8: " +
             (isName ? "no name or key a host passes ever matches it"
                     : "the library shows a replacement character for each byte it cannot read") +
@@ -151,7 +151,7 @@ void CheckTexts(const LoadedXml& file, std::vector<Diagnostic>& found) {
                 int value = 0;
                 if (id != nullptr && ReadXmlInteger(id, value) && !IsPlainDecimal(id)) {
                     found.push_back(DiagnosticAt(
-                        file, PlaceOfAttribute(*ids, "ID"), Severity::kWarning, "id-not-decimal",
+                        file, PlaceOfAttribute(*ids, "ID"), "id-not-decimal",
                         "ID " + Quoted(id) + " is read as the number " + std::to_string(value) +
                             "; write it as " + Quoted(std::to_string(value))));
                 }

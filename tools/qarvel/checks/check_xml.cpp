@@ -17,14 +17,10 @@ void CheckXml(const LoadedXml& file, std::vector<Diagnostic>& found) {
     if (!error) {
         return;
     }
-    Diagnostic diagnostic{file.path,
-                          error->line,
-                          error->column,
-                          Severity::kError,
-                          "not well-formed XML 1.0: " + error->reason +
-                              "; the library reads on, but other XML tools refuse the file",
-                          "xml"};
-    found.push_back(std::move(diagnostic));
+    found.push_back(
+        DiagnosticOf(file.path, error->line, error->column, "xml",
+                     "not well-formed XML 1.0: " + error->reason +
+                         "; the library reads on, but other XML tools refuse the file"));
 }
 
 }  // namespace qarvel::tool

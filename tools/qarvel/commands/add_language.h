@@ -3,13 +3,30 @@
 #define QARVEL_TOOL_ADD_LANGUAGE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "commands/commands.h"
+namespace qarvel {
+class ReplacementSteps;
+}
 
 namespace qarvel::tool {
+
+// What `new` is told of the language it adds.
+struct NewOptions {
+    std::string appFolder;
+    std::int32_t id = 0;
+    std::string name;
+    std::string file;
+    std::optional<std::string> crashFile;
+    std::vector<std::string> exportFiles;
+    std::optional<std::int32_t> reference;
+    ReplacementSteps* steps = nullptr;
+};
 
 struct AddedLanguage {
     std::size_t entries = 0;

@@ -1,73 +1,35 @@
 // `qarvel check`: the catalogue and every language file it names, as the library will read them.
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
-#include <cstring>
 #include <future>
 #include <iterator>
 #include <tuple>
 
 #include "checks/check_list.h"
 #include "checks/check_rules.h"
+#include "command_line_names.h"
+#include "commands/command_options.h"
 #include "commands/commands.h"
+#include "exit_status.h"
 #include "language_entries.h"
 #include "side_by_side.h"
-#include "tool.h"
+#include "tool_error.h"
 #include "tool_paths.h"
 
 namespace qarvel::tool {
 
-Diagnostic DiagnosticAt(const LoadedXml& file, const TiXmlBase& node, Severity severity,
-                        std::string check, std::string message) {
-    return {file.path, node.Row(), node.Column(), severity, std::move(message), std::move(check)};
-}
-
-Diagnostic DiagnosticAt(const LoadedXml& file, const TiXmlBase& node, std::string check,
-                        std::string message) {
-    const CheckInfo* info = FindCheck(check);
-    return DiagnosticAt(file, node, info ? info->severity : Severity::kError, std::move(check),
-                        std::move(message));
-}
-
-const TiXmlBase& PlaceOfAttribute(const TiXmlElement& element, const char* name) {
-    for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute != nullptr;
-         attribute = attribute->Next()) {
-        if (std::strcmp(attribute->Name(), name) == 0) {
-            return *attribute;
-        }
-    }
-    return element;
-}
-
-std::string Quoted(std::string_view text) {
-    std::string quoted = "\"";
-    for (char c : text) {
-        // Keeps each finding on its line; a menu text's shortcut follows a tab.
-        quoted += c == '\t'   ? std::string("\\t")
-                  : c == '\n' ? std::string("\\n")
-                              : std::string(1, c);
-    }
-    return quoted + "\"";
-}
-
-Diagnostic LoadFailure(const LoadedXml& file) {
-    Diagnostic diagnostic{file.path, 0, 0, Severity::kError, "", "unreadable"};
-    if (file.load.status == XmlLoadStatus::kMalformed) {
-        diagnostic.line = file.load.row;
-        diagnostic.column = file.load.column;
-        diagnostic.check = "not-well-formed";
-    } else if (file.load.status == XmlLoadStatus::kUtf16) {
-        diagnostic.line = 1;
-        diagnostic.column = 1;
-        diagnostic.check = "not-well-formed";
-    }
-    std::string reason = XmlLoadFailureReason(file.load);
-    if (!reason.empty() && reason.back() == '.') {
-        reason.pop_back();  // TinyXML's descriptions end in one
-    }
-    diagnostic.message = reason + ": the library does not load this file";
-    return diagnostic;
-}
-
 namespace {
+
+struct CheckOptions {
+    std::string appFolder;
+    OutputFormat format = OutputFormat::kText;
+    std::optional<std::int32_t> reference;
+    bool warningsAreErrors = false;
+    std::vector<std::string> only;  // check names (check_list.h); empty: every check
+    std::vector<std::string> skip;
+    DiagnosticsStyle style = DiagnosticsStyle::kGnu;
+};
 
 void SortAndMerge(std::vector<Diagnostic>& found) {
     const auto order = [](const Diagnostic& diagnostic) {
@@ -107,8 +69,6 @@ int Report(std::vector<Diagnostic> found, const CheckOptions& options, std::ostr
     });
     return fails ? kCheckFoundErrors : kDone;
 }
-
-}  // namespace
 
 int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
     // A File that is no plain name is a finding here; its file is never read.
@@ -179,6 +139,68 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
     }
     SortAndMerge(found);
     return Report(std::move(found), options, out, err);
+}
+
+void RequireCheckNames(const std::vector<std::string>& names) {
+    std::vector<std::string> known;
+    for (const CheckInfo& check : AllChecks()) {
+        known.emplace_back(check.name);
+    }
+    for (const std::string& name : names) {
+        if (FindCheck(name) == nullptr) {
+            throw ToolError(UnknownNameMessage("check", name, known));
+        }
+    }
+}
+
+class CheckCommand final : public Command {
+public:
+    explicit CheckCommand(CLI::App& tool)
+        : Command(tool, "check",
+                  "Checks the catalogue and every language file; exit status 1 on errors") {
+        CLI::App& check = subcommand();
+        AddReferenceOption(check, reference_);
+        AddFormatOption(check, format_);
+        check.add_flag("--werror", options_.warningsAreErrors,
+                       "Warnings count as errors: exit status 1");
+        CLI::Option* only =
+            check.add_option("--only", options_.only, "Runs only these checks (comma-separated)")
+                ->delimiter(',')
+                ->allow_extra_args(false);
+        check.add_option("--skip", options_.skip, "Leaves these checks out (comma-separated)")
+            ->delimiter(',')
+            ->allow_extra_args(false)
+            ->excludes(only);
+        check
+            .add_option("--diagnostics-format", diagnosticsFormat_,
+                        "gnu (path:line:col: ...) or msvc (path(line,col): warning QV031: ...)")
+            ->check(CLI::IsMember({"gnu", "msvc"}));
+    }
+
+    bool writes() const override { return false; }
+
+    int run(const CommandRun& run) override {
+        options_.appFolder = appFolder();
+        options_.format = FormatNamed(format_);
+        options_.reference = OptionalLanguageId(reference_);
+        options_.style =
+            diagnosticsFormat_ == "msvc" ? DiagnosticsStyle::kMsvc : DiagnosticsStyle::kGnu;
+        RequireCheckNames(options_.only);
+        RequireCheckNames(options_.skip);
+        return RunCheck(options_, run.out, run.err);
+    }
+
+private:
+    CheckOptions options_;
+    std::string reference_;
+    std::string format_ = "text";
+    std::string diagnosticsFormat_ = "gnu";
+};
+
+}  // namespace
+
+std::unique_ptr<Command> AddCheckCommand(CLI::App& tool) {
+    return std::make_unique<CheckCommand>(tool);
 }
 
 }  // namespace qarvel::tool

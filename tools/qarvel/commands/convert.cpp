@@ -1,25 +1,37 @@
 // `qarvel convert`: one language's texts to a PO or XLIFF file for a translator's own tool, and
 // back into its language file.
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
-#include <future>
 #include <optional>
 #include <set>
 
 #include "app_folder.h"
+#include "commands/command_options.h"
 #include "commands/commands.h"
+#include "exit_status.h"
 #include "formats/po_file.h"
 #include "formats/unit_file.h"
 #include "formats/xliff_file.h"
 #include "language_edit.h"
-#include "replaced_together.h"
-#include "tool.h"
+#include "side_by_side.h"
 #include "tool_error.h"
 #include "tool_paths.h"
 #include "translation_units.h"
+#include "write_back.h"
 
 namespace qarvel::tool {
 
 namespace {
+
+struct ConvertOptions {
+    std::string appFolder;
+    std::optional<std::int32_t> language;
+    std::string to;
+    std::string from;
+    std::optional<std::int32_t> reference;
+    ReplacementSteps* steps = nullptr;
+};
 
 UnitFileFormat FormatOf(const std::filesystem::path& file) {
     const std::optional<UnitFileFormat> format = UnitFileFormatOf(file);
@@ -105,15 +117,15 @@ int ExportUnits(const ConvertOptions& options, std::ostream& out) {
     return kDone;
 }
 
-int ImportUnits(const ConvertOptions& options, std::ostream& out) {
-    const std::filesystem::path file = PathFromUtf8(options.from);
-    const UnitFileFormat format = FormatOf(file);
-    if (format == UnitFileFormat::kPoTemplate) {
-        throw ToolError(options.from + ": a template holds no translations to import");
-    }
-    // The language files load while the file to import is read: neither needs the other.
-    std::future<AppFolder> opening = std::async(std::launch::async, OpenFolder, options);
-    const UnitFileContent content =
+// The units of the file to import and the language they are for.
+struct Imported {
+    UnitFileContent content;
+    std::int32_t language = 0;
+};
+
+Imported ReadImported(const ConvertOptions& options, const std::filesystem::path& file,
+                      UnitFileFormat format) {
+    UnitFileContent content =
         format == UnitFileFormat::kXliff ? ReadXliffFile(file) : ReadPoFile(file);
     // Without the contexts only source texts would match, and one text may stand for entries
     // that are translated apart.
@@ -132,22 +144,33 @@ int ImportUnits(const ConvertOptions& options, std::ostream& out) {
     if (!id) {
         throw ToolError(options.from + ": names no language; give --language");
     }
-    AppFolder app = opening.get();
+    return {std::move(content), *id};
+}
+
+int ImportUnits(const ConvertOptions& options, std::ostream& out) {
+    const std::filesystem::path file = PathFromUtf8(options.from);
+    const UnitFileFormat format = FormatOf(file);
+    if (format == UnitFileFormat::kPoTemplate) {
+        throw ToolError(options.from + ": a template holds no translations to import");
+    }
+    // The language files load while the file to import is read: neither needs the other.
+    auto [imported, app] = BothSideBySide([&] { return ReadImported(options, file, format); },
+                                          [&] { return OpenFolder(options); });
+    const std::vector<ImportedUnit>& units = imported.content.units;
+    const std::int32_t id = imported.language;
     Language& reference = *app.reference();
-    Language& language = LanguageWithId(app, *id);
+    Language& language = LanguageWithId(app, id);
     if (language.fileName == reference.fileName) {
-        throw ToolError("language " + std::to_string(*id) +
+        throw ToolError("language " + std::to_string(id) +
                         " is the reference; convert imports translations of it");
     }
     RequireRootElement(language.file);
     LanguageEdit referenceEdit(*reference.file.document);
     LanguageEdit languageEdit(*language.file.document);
-    const ImportReport report = ApplyUnits(content.units, referenceEdit, languageEdit);
+    const ImportReport report = ApplyUnits(units, referenceEdit, languageEdit);
     if (report.changed) {
-        app.requireNoLinksTo({language.file.path});
-        FileReplacement replacement(app.languageFolder(), options.steps);
-        replacement.add(*language.file.document, language.file.path, language.file.path);
-        replacement.commit();
+        WriteBack(app, {{*language.file.document, language.file.path, language.file.path}},
+                  options.steps);
     }
     out << report.updated << " updated, " << report.added << " added, " << report.unchanged
         << " unchanged, " << report.empty << " empty, " << report.review.size() << " needs review, "
@@ -161,10 +184,49 @@ int ImportUnits(const ConvertOptions& options, std::ostream& out) {
     return kDone;
 }
 
-}  // namespace
-
 int RunConvert(const ConvertOptions& options, std::ostream& out) {
     return options.from.empty() ? ExportUnits(options, out) : ImportUnits(options, out);
+}
+
+class ConvertCommand final : public Command {
+public:
+    explicit ConvertCommand(CLI::App& tool)
+        : Command(tool, "convert",
+                  "Writes a language as a PO or XLIFF file, or reads one back into it") {
+        CLI::App& convert = subcommand();
+        AddReferenceOption(convert, reference_);
+        convert.add_option("--language", language_,
+                           "ID of the language (with --from: default the file's own)");
+        CLI::Option* to = convert.add_option("--to", options_.to, "A .po, .pot or .xlf file");
+        CLI::Option* from =
+            convert.add_option("--from", options_.from, "A .po or .xlf file to import");
+        to->excludes(from);
+    }
+
+    // Only an import changes the folder.
+    bool writes() const override { return !options_.from.empty(); }
+
+    int run(const CommandRun& run) override {
+        if (options_.to.empty() && options_.from.empty()) {
+            throw ToolError("convert needs --to FILE or --from FILE");
+        }
+        options_.appFolder = appFolder();
+        options_.language = OptionalLanguageId(language_);
+        options_.reference = OptionalLanguageId(reference_);
+        options_.steps = run.steps;
+        return RunConvert(options_, run.out);
+    }
+
+private:
+    ConvertOptions options_;
+    std::string reference_;
+    std::string language_;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> AddConvertCommand(CLI::App& tool) {
+    return std::make_unique<ConvertCommand>(tool);
 }
 
 }  // namespace qarvel::tool

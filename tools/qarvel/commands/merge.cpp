@@ -2,9 +2,10 @@
 // the reference texts of the new UI; a text found under another key of the old reference has
 // moved there, and its translations move with it. A translation whose reference text changed is
 // kept and marked for review (review_mark.h).
+#include <CLI/CLI.hpp>
+
 #include <deque>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,21 +14,33 @@
 #include <utility>
 
 #include "app_folder.h"
+#include "commands/command_options.h"
 #include "commands/commands.h"
+#include "commands/export_order.h"
+#include "exit_status.h"
 #include "export_language.h"
 #include "formats/export_file.h"
 #include "language_edit.h"
 #include "language_entries.h"
 #include "menu_key_shape.h"
-#include "replaced_together.h"
 #include "review_mark.h"
-#include "tool.h"
+#include "side_by_side.h"
 #include "tool_paths.h"
 #include "translator_comment.h"
+#include "write_back.h"
 
 namespace qarvel::tool {
 
 namespace {
+
+struct MergeOptions {
+    std::string appFolder;
+    bool prune = false;
+    bool dryRun = false;  // everything but the writing, and the files that would change named
+    std::vector<std::string> exportFiles;
+    std::optional<std::int32_t> reference;
+    ReplacementSteps* steps = nullptr;
+};
 
 enum class Fate { kKept, kMoved, kChanged, kNew };
 
@@ -302,23 +315,15 @@ private:
     std::vector<EntryKey> obsolete_;
 };
 
-}  // namespace
-
 int RunMerge(const MergeOptions& options, std::ostream& out) {
     // The exports are read beside the folder; what is wrong with them is told first, as when
     // they are read before it.
-    std::future<std::vector<ExportFile>> reading =
-        std::async(std::launch::async, ReadExportFiles, std::cref(options.exportFiles));
-    std::optional<AppFolder> opened;
-    try {
-        opened.emplace(AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
-                                       UnsafeFileNames::kRefuse, ParsedText::kDropped));
-    } catch (...) {
-        reading.get();
-        throw;
-    }
-    const std::vector<ExportFile> exports = reading.get();
-    AppFolder& app = *opened;
+    auto [exports, app] = BothSideBySide([&] { return ReadExportFiles(options.exportFiles); },
+                                         [&] {
+                                             return AppFolder::Open(
+                                                 PathFromUtf8(options.appFolder), options.reference,
+                                                 UnsafeFileNames::kRefuse, ParsedText::kDropped);
+                                         });
     app.requireLoaded();
     Language& reference = *app.reference();
 
@@ -359,16 +364,11 @@ int RunMerge(const MergeOptions& options, std::ostream& out) {
     if (options.dryRun) {
         out << "dry run: nothing written\n";
     } else {
-        std::vector<std::filesystem::path> targets;
+        std::vector<ChangedFile> files;
         for (const Language* language : changed) {
-            targets.push_back(language->file.path);
+            files.push_back({*language->file.document, language->file.path, language->file.path});
         }
-        app.requireNoLinksTo(targets);
-        FileReplacement replacement(app.languageFolder(), options.steps);
-        for (Language* language : changed) {
-            replacement.add(*language->file.document, language->file.path, language->file.path);
-        }
-        replacement.commit();
+        WriteBack(app, files, options.steps);
     }
 
     std::map<Fate, int> counts;
@@ -400,6 +400,38 @@ int RunMerge(const MergeOptions& options, std::ostream& out) {
         }
     }
     return kDone;
+}
+
+class MergeCommand final : public Command {
+public:
+    explicit MergeCommand(CLI::App& tool)
+        : Command(tool, "merge", "Brings every language file up to exports of the changed UI") {
+        CLI::App& merge = subcommand();
+        AddReferenceOption(merge, reference_);
+        merge.add_flag("--prune", options_.prune, "Remove obsolete entries");
+        merge.add_flag("--dry-run", options_.dryRun, "Print what would change; write nothing");
+        merge.add_option("EXPORT_FILE", options_.exportFiles, "Export files of the new UI")
+            ->required();
+    }
+
+    bool writes() const override { return true; }
+
+    int run(const CommandRun& run) override {
+        options_.appFolder = appFolder();
+        options_.reference = OptionalLanguageId(reference_);
+        options_.steps = run.steps;
+        return RunMerge(options_, run.out);
+    }
+
+private:
+    MergeOptions options_;
+    std::string reference_;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> AddMergeCommand(CLI::App& tool) {
+    return std::make_unique<MergeCommand>(tool);
 }
 
 }  // namespace qarvel::tool

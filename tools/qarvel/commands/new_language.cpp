@@ -1,22 +1,26 @@
 // `qarvel new`: a language file that starts as a copy of the reference, with what only the
 // exports hold, and its Type in the catalogue.
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <functional>
-#include <future>
 #include <system_error>
 
 #include "app_folder.h"
 #include "commands/add_language.h"
+#include "commands/command_options.h"
 #include "commands/commands.h"
+#include "commands/export_order.h"
+#include "exit_status.h"
 #include "formats/export_file.h"
 #include "language_edit.h"
 #include "language_entries.h"
 #include "language_file_path.h"
 #include "language_folders.h"
-#include "replaced_together.h"
-#include "tool.h"
+#include "side_by_side.h"
 #include "tool_error.h"
 #include "tool_paths.h"
+#include "write_back.h"
 
 namespace qarvel::tool {
 
@@ -88,14 +92,8 @@ void MakeTexts(TiXmlDocument& document, const TextMaker& textOf) {
     }
 }
 
-}  // namespace
-
-AddedLanguage AddLanguage(const NewOptions& options, const TextMaker& textOf) {
-    RequirePlainFileName(options.file);
-    // The exports are read beside the folder; what is wrong with them is told only where reading
-    // them in turn would have told it.
-    std::future<std::vector<ExportFile>> reading =
-        std::async(std::launch::async, ReadExportFiles, std::cref(options.exportFiles));
+// The folder, refused when it has the language's ID or file already or the file exists.
+AppFolder OpenForNewLanguage(const NewOptions& options) {
     AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
                                     UnsafeFileNames::kRefuse, ParsedText::kDropped);
     app.requireLoaded();
@@ -113,7 +111,18 @@ AddedLanguage AddLanguage(const NewOptions& options, const TextMaker& textOf) {
     if (std::filesystem::exists(std::filesystem::symlink_status(target, error))) {
         throw ToolError(Utf8Path(target) + ": already exists");
     }
-    const std::vector<ExportFile> exports = reading.get();
+    return app;
+}
+
+}  // namespace
+
+AddedLanguage AddLanguage(const NewOptions& options, const TextMaker& textOf) {
+    RequirePlainFileName(options.file);
+    // The exports are read beside the folder; what is wrong with them is told only where reading
+    // them in turn would have told it.
+    auto [app, exports] = BothSideBySide([&] { return OpenForNewLanguage(options); },
+                                         [&] { return ReadExportFiles(options.exportFiles); });
+    const std::filesystem::path target = app.filesFolder() / PathFromUtf8(options.file);
 
     // The reference's document is the tool's own copy of the file, which stays as it is; the
     // other languages' documents, which had only to load, go.
@@ -135,13 +144,14 @@ AddedLanguage AddLanguage(const NewOptions& options, const TextMaker& textOf) {
     }
     AddCatalogueType(*app.catalogue().document, app.entries(), options);
 
-    app.requireNoLinksTo({target, app.catalogue().path});
-    FileReplacement replacement(app.languageFolder(), options.steps);
-    replacement.add(document, reference.file.path, target);
-    replacement.add(*app.catalogue().document, app.catalogue().path, app.catalogue().path);
-    replacement.commit();
+    WriteBack(app,
+              {{document, reference.file.path, target},
+               {*app.catalogue().document, app.catalogue().path, app.catalogue().path}},
+              options.steps);
     return {LanguageFileEntries(document).size(), fromExports};
 }
+
+namespace {
 
 int RunNew(const NewOptions& options, std::ostream& out) {
     const AddedLanguage added = AddLanguage(options, nullptr);
@@ -149,6 +159,46 @@ int RunNew(const NewOptions& options, std::ostream& out) {
         << added.fromExports << " from exports); added language " << options.id
         << " to Language/Language.xml\n";
     return kDone;
+}
+
+class NewCommand final : public Command {
+public:
+    explicit NewCommand(CLI::App& tool)
+        : Command(tool, "new",
+                  "Makes a language file from the reference and exports, and its catalogue entry") {
+        CLI::App& create = subcommand();
+        AddReferenceOption(create, reference_);
+        create.add_option("--id", id_, "The new language's ID")->required();
+        create.add_option("--name", options_.name, "Its display name")->required();
+        create.add_option("--file", options_.file, "Its file name in Language/ORVAN/")->required();
+        create.add_option("--crash-file", crashFile_, "Its crash-report file, relative to APP_DIR");
+        create.add_option("EXPORT_FILE", options_.exportFiles, "Export files of the UI");
+    }
+
+    bool writes() const override { return true; }
+
+    int run(const CommandRun& run) override {
+        options_.appFolder = appFolder();
+        options_.id = LanguageId(id_);
+        if (!crashFile_.empty()) {
+            options_.crashFile = crashFile_;
+        }
+        options_.reference = OptionalLanguageId(reference_);
+        options_.steps = run.steps;
+        return RunNew(options_, run.out);
+    }
+
+private:
+    NewOptions options_;
+    std::string reference_;
+    std::string id_;
+    std::string crashFile_;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> AddNewCommand(CLI::App& tool) {
+    return std::make_unique<NewCommand>(tool);
 }
 
 }  // namespace qarvel::tool

@@ -1,21 +1,33 @@
 // `qarvel review`: a translator confirms translations that a merge marked for review, and the
 // marks go; the texts stay as they are.
+#include <CLI/CLI.hpp>
+
 #include <optional>
 #include <set>
 
 #include "app_folder.h"
+#include "commands/command_options.h"
 #include "commands/commands.h"
+#include "exit_status.h"
 #include "language_edit.h"
 #include "language_entries.h"
-#include "replaced_together.h"
 #include "review_mark.h"
-#include "tool.h"
 #include "tool_error.h"
 #include "tool_paths.h"
+#include "write_back.h"
 
 namespace qarvel::tool {
 
 namespace {
+
+// Clears review marks of one language: of the entries named "MODULE ID", or of all.
+struct ReviewOptions {
+    std::string appFolder;
+    std::int32_t language = 0;
+    std::vector<std::string> accept;
+    bool all = false;
+    ReplacementSteps* steps = nullptr;
+};
 
 Language& LanguageWithId(AppFolder& app, std::int32_t id) {
     for (Language& language : app.languages()) {
@@ -64,8 +76,6 @@ std::vector<Named> MarkedEntries(TiXmlDocument& document) {
     return marked;
 }
 
-}  // namespace
-
 int RunReview(const ReviewOptions& options, std::ostream& out) {
     if (options.all == !options.accept.empty()) {
         throw ToolError("review takes either --accept KEY... or --all");
@@ -90,10 +100,7 @@ int RunReview(const ReviewOptions& options, std::ostream& out) {
         ClearReviewMark(*entry.element);
     }
     if (!accepted.empty()) {
-        app.requireNoLinksTo({language.file.path});
-        FileReplacement replacement(app.languageFolder(), options.steps);
-        replacement.add(document, language.file.path, language.file.path);
-        replacement.commit();
+        WriteBack(app, {{document, language.file.path, language.file.path}}, options.steps);
     }
     for (const std::string& key : accepted) {
         out << "accepted: " << key << '\n';
@@ -103,6 +110,39 @@ int RunReview(const ReviewOptions& options, std::ostream& out) {
     }
     out << accepted.size() << " accepted in " << LanguageName(language) << '\n';
     return kDone;
+}
+
+class ReviewCommand final : public Command {
+public:
+    explicit ReviewCommand(CLI::App& tool)
+        : Command(tool, "review",
+                  "Clears the review marks of translations a translator has confirmed") {
+        CLI::App& review = subcommand();
+        review.add_option("--language", language_, "ID of the language")->required();
+        CLI::Option* accept = review.add_option("--accept", options_.accept,
+                                                "Entries as reports name them: \"MODULE ID\"");
+        review.add_flag("--all", options_.all, "Every marked entry of the language")
+            ->excludes(accept);
+    }
+
+    bool writes() const override { return true; }
+
+    int run(const CommandRun& run) override {
+        options_.appFolder = appFolder();
+        options_.language = LanguageId(language_);
+        options_.steps = run.steps;
+        return RunReview(options_, run.out);
+    }
+
+private:
+    ReviewOptions options_;
+    std::string language_;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> AddReviewCommand(CLI::App& tool) {
+    return std::make_unique<ReviewCommand>(tool);
 }
 
 }  // namespace qarvel::tool

@@ -1,19 +1,28 @@
 // `qarvel status`: how far each language is, per module, against the reference.
+#include <CLI/CLI.hpp>
+
 #include <nlohmann/json.hpp>
 
 #include <map>
 #include <set>
 
 #include "app_folder.h"
+#include "commands/command_options.h"
 #include "commands/commands.h"
+#include "exit_status.h"
 #include "language_entries.h"
 #include "review_mark.h"
-#include "tool.h"
 #include "tool_paths.h"
 
 namespace qarvel::tool {
 
 namespace {
+
+struct StatusOptions {
+    std::string appFolder;
+    OutputFormat format = OutputFormat::kText;
+    std::optional<std::int32_t> reference;
+};
 
 struct Counts {
     int translated = 0;
@@ -99,8 +108,6 @@ nlohmann::ordered_json CountsJson(const Counts& counts) {
             {"obsolete", counts.obsolete}};
 }
 
-}  // namespace
-
 int RunStatus(const StatusOptions& options, std::ostream& out) {
     const AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
                                           UnsafeFileNames::kRefuse, ParsedText::kDropped);
@@ -148,6 +155,34 @@ int RunStatus(const StatusOptions& options, std::ostream& out) {
         }
     }
     return kDone;
+}
+
+class StatusCommand final : public Command {
+public:
+    explicit StatusCommand(CLI::App& tool)
+        : Command(tool, "status",
+                  "Counts translated, needs review, untranslated, missing, empty and obsolete "
+                  "entries per language and module") {
+        AddReferenceOption(subcommand(), reference_);
+        AddFormatOption(subcommand(), format_);
+    }
+
+    bool writes() const override { return false; }
+
+    int run(const CommandRun& run) override {
+        return RunStatus({appFolder(), FormatNamed(format_), OptionalLanguageId(reference_)},
+                         run.out);
+    }
+
+private:
+    std::string reference_;
+    std::string format_ = "text";
+};
+
+}  // namespace
+
+std::unique_ptr<Command> AddStatusCommand(CLI::App& tool) {
+    return std::make_unique<StatusCommand>(tool);
 }
 
 }  // namespace qarvel::tool

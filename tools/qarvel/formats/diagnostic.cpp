@@ -2,7 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "checks/check_list.h"
+#include <cstdio>
+
 #include "tool_paths.h"
 
 namespace qarvel::tool {
@@ -14,6 +15,12 @@ const char* SeverityName(Severity severity) {
 }
 
 }  // namespace
+
+std::string DiagnosticCode(int number) {
+    char code[16];
+    std::snprintf(code, sizeof code, "QV%03d", number);
+    return code;
+}
 
 void PrintDiagnosticsText(const std::vector<Diagnostic>& diagnostics, DiagnosticsStyle style,
                           std::ostream& out) {
@@ -27,7 +34,7 @@ void PrintDiagnosticsText(const std::vector<Diagnostic>& diagnostics, Diagnostic
         }
         out << ": " << SeverityName(diagnostic.severity);
         if (msvc) {
-            out << ' ' << CheckCode(diagnostic.check);
+            out << ' ' << DiagnosticCode(diagnostic.number);
         }
         out << ": " << diagnostic.message << " [" << diagnostic.check << "]\n";
     }
@@ -45,7 +52,7 @@ void PrintDiagnosticsJson(const std::vector<Diagnostic>& diagnostics, std::ostre
                         {"severity", SeverityName(diagnostic.severity)},
                         {"message", diagnostic.message},
                         {"check", diagnostic.check},
-                        {"code", CheckCode(diagnostic.check)}});
+                        {"code", DiagnosticCode(diagnostic.number)}});
     }
     const nlohmann::ordered_json report = {
         {"diagnostics", list}, {"errors", errors}, {"warnings", warnings}};

@@ -18,7 +18,11 @@ struct Diagnostic {
     Severity severity = Severity::kError;
     std::string message;
     std::string check;  // the name of the rule, e.g. "duplicate-id"
+    int number = 0;     // the rule's stable number; 0 for none
 };
+
+// A rule's number as reports spell it: "QV007".
+std::string DiagnosticCode(int number);
 
 // How a finding's place and rule are spelled: GCC's "path:line:col: error: message [check]", or
 // Visual Studio's "path(line,col): error QV002: message [check]", which its error list reads.

@@ -1,0 +1,34 @@
+// How every command that writes puts its changed documents back into the application folder.
+#ifndef QARVEL_TOOL_WRITE_BACK_H
+#define QARVEL_TOOL_WRITE_BACK_H
+
+#include <tinyxml.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace qarvel {
+class ReplacementSteps;
+}
+
+namespace qarvel::tool {
+
+class AppFolder;
+
+// A document loaded from `original` and changed since, for `target`: the same file, or a new one
+// beside it.
+struct ChangedFile {
+    const TiXmlDocument& document;
+    std::filesystem::path original;
+    std::filesystem::path target;
+};
+
+// Refuses, having written nothing, a target reached through a link (AppFolder::requireNoLinksTo),
+// then replaces the targets together (replaced_together.h); `steps` hears of each step. Throws
+// ToolError.
+void WriteBack(const AppFolder& app, const std::vector<ChangedFile>& files,
+               ReplacementSteps* steps);
+
+}  // namespace qarvel::tool
+
+#endif  // QARVEL_TOOL_WRITE_BACK_H
