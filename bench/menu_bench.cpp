@@ -1,16 +1,20 @@
 // QV_SetMenuStrings on a flat menu of 2,000 and of 20,000 commands under one top-level popup,
 // next to the same texts set item by item with ModifyMenuW by command, as the library once set
-// them, and by position. It runs against the Win32 stand-in and, cross-built, against the real
-// Win32 under Wine, whose search by command walks the menu from its start for every item. The
-// lookup index is on, so that the apply's lookups cost little next to its menu calls. Times are
-// real time: under Wine part of a menu call may be another process's work. After the run a table
-// gives the apply's time over the time by command; the exit code is non-zero only when a
+// them, and by position; and QV_GetMenuStrings on the same menus, next to their texts read item
+// by item with GetMenuStringW by command, as the library once read them, and by position. It
+// runs against the Win32 stand-in and, cross-built, against the real Win32 under Wine, whose
+// search by command walks the menu from its start for every item. The lookup index is on, so
+// that the apply's lookups cost little next to its menu calls. Times are real time: under Wine
+// part of a menu call may be another process's work. After the run two tables give the apply's
+// and the export's time over the time by command; the exit code is non-zero only when a
 // benchmark could not measure.
 #include <benchmark/benchmark.h>
+#include <tinyxml.h>
 #include <win32_api.h>
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
@@ -37,6 +41,9 @@ const wchar_t kUntranslated[] = L"command";
 const char kApply[] = "SetMenuStrings";
 const char kByCommand[] = "ModifyMenuByCommand";
 const char kByPosition[] = "ModifyMenuByPosition";
+const char kExport[] = "GetMenuStrings";
+const char kReadByCommand[] = "GetMenuStringByCommand";
+const char kReadByPosition[] = "GetMenuStringByPosition";
 
 std::string NameOf(const char* row, int commands) {
     return std::string(row) + "/" + std::to_string(commands);
@@ -185,7 +192,98 @@ void ModifyByPosition(benchmark::State& state, const FlatMenu& menu) {
     });
 }
 
-void Register(const std::vector<std::unique_ptr<FlatMenu>>& menus) {
+// The texts an export or a read must find: the menu as the apply leaves it.
+bool Translate(benchmark::State& state, const FlatMenu& menu) {
+    QV_SetMenuStrings(menu.bar.get(), menu.menuId, kModuleWide);
+    if (!ShowsTheTexts(menu)) {
+        state.SkipWithError("the apply left the menu without the language file's texts");
+        return false;
+    }
+    return true;
+}
+
+// The popup's key and text, then each command's identifier and text, in the menu's order.
+bool ExportsTheTexts(const FlatMenu& menu, const std::filesystem::path& file) {
+    TiXmlDocument document;
+    if (!document.LoadFile(file.string().c_str())) {
+        return false;
+    }
+    const TiXmlElement* module =
+        TiXmlHandle(&document).FirstChild("Language").FirstChild("Module").ToElement();
+    const TiXmlElement* ids = module != nullptr ? module->FirstChildElement("IDS") : nullptr;
+    const auto next = [&ids](const std::string& id, const std::wstring& text) {
+        const bool matches = ids != nullptr && ids->Attribute("ID") != nullptr &&
+                             ids->Attribute("String") != nullptr && id == ids->Attribute("ID") &&
+                             BX_Unicode2Utf8(text) == ids->Attribute("String");
+        ids = ids != nullptr ? ids->NextSiblingElement("IDS") : nullptr;
+        return matches;
+    };
+    if (!next(std::to_string(menu.menuId) + "_0", menu.popupText)) {
+        return false;
+    }
+    for (int position = 0; position < menu.commands; ++position) {
+        if (!next(std::to_string(position + 1),
+                  menu.commandTexts[static_cast<std::size_t>(position)])) {
+            return false;
+        }
+    }
+    return ids == nullptr;
+}
+
+void Export(benchmark::State& state, const FlatMenu& menu, const std::filesystem::path& folder) {
+    if (!Translate(state, menu)) {
+        return;
+    }
+    const std::filesystem::path file =
+        folder / ("MainFrame_Menu__" + std::to_string(menu.menuId) + ".xml");
+    if (QV_GetMenuStrings(menu.bar.get(), menu.menuId, kModuleWide) != 1 ||
+        !ExportsTheTexts(menu, file)) {
+        state.SkipWithError("the export does not list the menu's texts");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QV_GetMenuStrings(menu.bar.get(), menu.menuId, kModuleWide));
+    }
+}
+
+// `read` gives the text of the command at a position; every text is checked after an untimed
+// first run.
+template <typename Read>
+void TimeReadRow(benchmark::State& state, const FlatMenu& menu, Read&& read) {
+    if (!Translate(state, menu)) {
+        return;
+    }
+    const HMENU popup = menu.popup();
+    WCHAR text[1024] = {};
+    for (int position = 0; position < menu.commands; ++position) {
+        read(popup, position, text);
+        if (menu.commandTexts[static_cast<std::size_t>(position)] != text) {
+            state.SkipWithError("a read does not give the command's text");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        for (int position = 0; position < menu.commands; ++position) {
+            read(popup, position, text);
+        }
+        benchmark::DoNotOptimize(text);
+    }
+}
+
+void ReadByCommand(benchmark::State& state, const FlatMenu& menu) {
+    TimeReadRow(state, menu, [](HMENU popup, int position, WCHAR* text) {
+        GetMenuStringW(popup, static_cast<UINT>(position + 1), text, 1024, MF_BYCOMMAND);
+    });
+}
+
+void ReadByPosition(benchmark::State& state, const FlatMenu& menu) {
+    TimeReadRow(state, menu, [](HMENU popup, int position, WCHAR* text) {
+        GetMenuStringW(popup, static_cast<UINT>(position), text, 1024, MF_BYPOSITION);
+    });
+}
+
+void Register(const std::vector<std::unique_ptr<FlatMenu>>& menus,
+              const std::filesystem::path& exportFolder) {
     for (const std::unique_ptr<FlatMenu>& owned : menus) {
         const FlatMenu* menu = owned.get();
         const auto add = [menu](const char* row,
@@ -199,22 +297,45 @@ void Register(const std::vector<std::unique_ptr<FlatMenu>>& menus) {
         add(kApply, Apply);
         add(kByCommand, ModifyByCommand);
         add(kByPosition, ModifyByPosition);
+        benchmark::RegisterBenchmark(
+            NameOf(kExport, menu->commands).c_str(),
+            [menu, exportFolder](benchmark::State& state) { Export(state, *menu, exportFolder); })
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        add(kReadByCommand, ReadByCommand);
+        add(kReadByPosition, ReadByPosition);
     }
 }
 
-qarvel_bench::RatioTable RatioTableOf(const qarvel_bench::CollectingReporter& reporter) {
+struct RatioRows {
+    const char* title;
+    const char* ours;
+    const char* oursHeading;
+    const char* byCommand;
+    const char* byPosition;
+};
+
+const RatioRows kApplyRows = {
+    "QV_SetMenuStrings / the same texts by ModifyMenuW by command (real time per menu; by "
+    "position: ModifyMenuW by position)",
+    kApply, "apply", kByCommand, kByPosition};
+const RatioRows kExportRows = {
+    "QV_GetMenuStrings / the same texts read by GetMenuStringW by command (real time per menu; "
+    "by position: GetMenuStringW by position)",
+    kExport, "export", kReadByCommand, kReadByPosition};
+
+qarvel_bench::RatioTable RatioTableOf(const qarvel_bench::CollectingReporter& reporter,
+                                      const RatioRows& rows) {
     qarvel_bench::RatioTable table;
-    table.title =
-        "QV_SetMenuStrings / the same texts by ModifyMenuW by command (real time per menu; by "
-        "position: ModifyMenuW by position)";
+    table.title = rows.title;
     table.labelHeadings = {"commands"};
-    table.oursHeading = "apply";
+    table.oursHeading = rows.oursHeading;
     table.theirsHeading = "by command";
     table.noteHeadings = {"by position"};
     for (const int commands : kCommandCounts) {
-        const qarvel_bench::Measured* apply = reporter.find(NameOf(kApply, commands));
-        const qarvel_bench::Measured* byCommand = reporter.find(NameOf(kByCommand, commands));
-        const qarvel_bench::Measured* byPosition = reporter.find(NameOf(kByPosition, commands));
+        const qarvel_bench::Measured* apply = reporter.find(NameOf(rows.ours, commands));
+        const qarvel_bench::Measured* byCommand = reporter.find(NameOf(rows.byCommand, commands));
+        const qarvel_bench::Measured* byPosition = reporter.find(NameOf(rows.byPosition, commands));
         if (apply == nullptr || byCommand == nullptr) {
             continue;
         }
@@ -261,11 +382,12 @@ int main(int argc, char** argv) {
         registry.setLanguage(0);
         const LoadedLanguage language;
         const std::vector<std::unique_ptr<FlatMenu>> menus = BuildMenus(model);
-        Register(menus);
+        Register(menus, app.path() / "Language");
 
         qarvel_bench::CollectingReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        qarvel_bench::PrintRatioTable(RatioTableOf(reporter));
+        qarvel_bench::PrintRatioTable(RatioTableOf(reporter, kApplyRows));
+        qarvel_bench::PrintRatioTable(RatioTableOf(reporter, kExportRows));
         return qarvel_bench::AllMeasured(reporter) ? 0 : 1;
     });
 }

@@ -1,5 +1,6 @@
 # What a host gets from `cmake --install`: the libraries, the headers under include/qarvel, the
-# CMake package (find_package(Qarvel), targets qarvel::*) and qarvel.pc for pkg-config.
+# CMake package (find_package(Qarvel), targets qarvel::*) and qarvel.pc for pkg-config. Inside a
+# host's build (add_subdirectory) only the libraries, unless QARVEL_INSTALL_DEVELOPMENT is on.
 #
 # A host needs the public headers (qarvel.h, and qarvel_c.h, which it includes) and Bromix's
 # header; off Windows also win32_handles.h, the window, menu and key handles the public headers
@@ -23,6 +24,17 @@ if(NOT WIN32)
          ${PROJECT_SOURCE_DIR}/win32-standin/include/win32_handles.h
          ${PROJECT_SOURCE_DIR}/win32-standin/include/win32_standin.h)
     set(QARVEL_PC_EXTRA_LIBS " -lwin32standin")
+endif()
+
+if(NOT QARVEL_INSTALL_DEVELOPMENT)
+    # Only what runs: the DLLs or shared objects, without import libraries or linker names.
+    list(REMOVE_ITEM QARVEL_INSTALLED_TARGETS qarvel_win32_api)
+    install(TARGETS ${QARVEL_INSTALLED_TARGETS}
+            RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+            LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP
+            ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT QarvelDevelopment
+                    EXCLUDE_FROM_ALL)
+    return()
 endif()
 
 # DLLs go to bin/, their import libraries to lib/.

@@ -9,7 +9,15 @@ namespace qarvel {
 
 namespace {
 
-enum class ControlKind { kOther, kStaticLine, kStaticWrapped, kPushButton, kCheckBox, kGroupBox };
+enum class ControlKind {
+    kOther,
+    kStaticLine,     // one line, a line break drawn as a character
+    kStaticLines,    // broken at line breaks only
+    kStaticWrapped,  // broken at line breaks and between words
+    kPushButton,
+    kCheckBox,
+    kGroupBox
+};
 
 bool ClassIs(HWND window, const wchar_t* expected) {
     wchar_t name[16] = {};
@@ -36,8 +44,9 @@ ControlKind StaticKind(DWORD style) {
         case SS_RIGHT:
             return ControlKind::kStaticWrapped;
         case SS_SIMPLE:
-        case SS_LEFTNOWORDWRAP:
             return ControlKind::kStaticLine;
+        case SS_LEFTNOWORDWRAP:
+            return ControlKind::kStaticLines;
         default:
             return ControlKind::kOther;  // icons, bitmaps, frames
     }
@@ -95,6 +104,14 @@ std::optional<Shortfall> Compare(bool height, long needed, long available) {
     return Shortfall{height, needed, available};
 }
 
+// The width first: a caption too wide is cut whatever its height.
+std::optional<Shortfall> CompareBoth(SIZE size, long reserved, long width, long height) {
+    if (auto wider = Compare(false, size.cx + reserved, width)) {
+        return wider;
+    }
+    return Compare(true, size.cy, height);
+}
+
 struct MenuBarSearch {
     HMENU menu;
     HWND window;
@@ -123,7 +140,8 @@ std::optional<Shortfall> MeasureCaption(HWND control, const wchar_t* caption) {
     if (!measure.valid()) {
         return std::nullopt;
     }
-    const bool isStatic = kind == ControlKind::kStaticLine || kind == ControlKind::kStaticWrapped;
+    const bool isStatic = kind == ControlKind::kStaticLine || kind == ControlKind::kStaticLines ||
+                          kind == ControlKind::kStaticWrapped;
     const UINT format = isStatic && (style & SS_NOPREFIX) != 0 ? DT_NOPREFIX : 0;
     const long reserved = Reserved(kind);
     const long width = client.right - client.left;
@@ -131,14 +149,14 @@ std::optional<Shortfall> MeasureCaption(HWND control, const wchar_t* caption) {
     const bool wrapped =
         kind == ControlKind::kStaticWrapped ||
         (!isStatic && (style & BS_MULTILINE) != 0 && kind != ControlKind::kGroupBox);
+    if (kind == ControlKind::kStaticLines) {
+        return CompareBoth(measure.lines(caption, format), 0, width, height);
+    }
     if (!wrapped) {
         return Compare(false, measure.singleLine(caption, format).cx + reserved, width);
     }
-    const SIZE size = measure.wrapped(caption, width - reserved, format);
-    if (auto wider = Compare(false, size.cx + reserved, width)) {
-        return wider;  // a word wider than the control
-    }
-    return Compare(true, size.cy, height);
+    // Wider than the control only when a word is.
+    return CompareBoth(measure.wrapped(caption, width - reserved, format), reserved, width, height);
 }
 
 std::optional<Shortfall> MeasureMenuBar(HWND window, HMENU menu, std::wstring& items) {

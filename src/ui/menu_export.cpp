@@ -10,8 +10,10 @@ namespace qarvel {
 
 namespace {
 
-void ReadMenuText(HMENU menu, UINT item, UINT flags, CaptionBuffer& text) {
-    GetMenuStringW(menu, item, text, kCaptionBufferSize, flags);
+// By position, as the apply writes: the item at hand even when an earlier one, or one in an
+// earlier submenu, carries the same identifier, and no search through the tree for every item.
+void ReadMenuText(HMENU menu, int position, CaptionBuffer& text) {
+    GetMenuStringW(menu, static_cast<UINT>(position), text, kCaptionBufferSize, MF_BYPOSITION);
     DropCutSurrogate(text);
 }
 
@@ -28,7 +30,7 @@ void GetSubMenuStrings(HMENU subMenu, const wchar_t* parentKey, ExportDocument& 
                 continue;
             }
             CaptionBuffer text = {};
-            ReadMenuText(subMenu, static_cast<UINT>(position), MF_BYPOSITION, text);
+            ReadMenuText(subMenu, position, text);
             document.addCaption(key, text);
             GetSubMenuStrings(itemSubMenu, key, document);
             continue;
@@ -38,7 +40,7 @@ void GetSubMenuStrings(HMENU subMenu, const wchar_t* parentKey, ExportDocument& 
             continue;  // separators have nothing to translate
         }
         CaptionBuffer text = {};
-        ReadMenuText(subMenu, id, MF_BYCOMMAND, text);
+        ReadMenuText(subMenu, position, text);
         document.addCaption(static_cast<int>(id), text);
     }
 }
@@ -57,7 +59,7 @@ int QV_GetMenuStrings(HMENU menu, unsigned int menuId, const wchar_t* moduleName
         qarvel::MenuKey key;
         qarvel::FormatTopLevelKey(key, menuId, position);
         qarvel::CaptionBuffer text = {};
-        qarvel::ReadMenuText(menu, static_cast<UINT>(position), MF_BYPOSITION, text);
+        qarvel::ReadMenuText(menu, position, text);
         document.addCaption(key, text);
         qarvel::GetSubMenuStrings(GetSubMenu(menu, position), key, document);
     }

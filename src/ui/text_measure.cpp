@@ -31,6 +31,10 @@ SIZE TextMeasure::singleLine(const wchar_t* text, UINT format) const {
     return Measured(dc_, text, RECT{0, 0, 0, 0}, format | DT_SINGLELINE);
 }
 
+SIZE TextMeasure::lines(const wchar_t* text, UINT format) const {
+    return Measured(dc_, text, RECT{0, 0, 0, 0}, format);
+}
+
 SIZE TextMeasure::wrapped(const wchar_t* text, long width, UINT format) const {
     return Measured(dc_, text, RECT{0, 0, static_cast<LONG>(width), 0}, format | DT_WORDBREAK);
 }

@@ -22,6 +22,8 @@ public:
     // The size of the caption on one line, its '&' marks processed unless `format` has
     // DT_NOPREFIX.
     SIZE singleLine(const wchar_t* text, UINT format) const;
+    // The size of the caption broken into lines at its line breaks only.
+    SIZE lines(const wchar_t* text, UINT format) const;
     // The size of the caption broken into lines `width` pixels wide; wider than that when a word
     // is.
     SIZE wrapped(const wchar_t* text, long width, UINT format) const;

@@ -78,6 +78,19 @@ add_subdirectory)
         echo "Qarvel's own targets are built with -Werror inside a host's build" >&2
         exit 1
     fi
+    # The host's install gets Qarvel's shared libraries, to run with, and none of its development
+    # files: no headers, linker names, CMake package or qarvel.pc in the host's prefix.
+    "$cmake" --install "$work/build" --prefix "$work/installed" >"$work/install.log" ||
+        { cat "$work/install.log"; exit 1; }
+    installed=$(cd "$work/installed" && find . -type f -o -type l | sort)
+    if ! grep -q -E '/libqarvel\.so\.[0-9]+$' <<<"$installed"; then
+        printf 'the host install lacks the library:\n%s\n' "$installed" >&2
+        exit 1
+    fi
+    if grep -E '\.(h|pc|cmake|a|lib)$|/libqarvel\.so$' <<<"$installed"; then
+        echo "Qarvel's development files above went into the host's install" >&2
+        exit 1
+    fi
     ;;
 *)
     echo "unknown mode $mode" >&2

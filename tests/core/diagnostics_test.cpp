@@ -185,6 +185,20 @@ TEST_F(DiagnosticsTest, UnknownLanguage) {
     EXPECT_EQ(GetLastError().text, catalogue() + L": no language 9 with a file");
 }
 
+// A 0 that is no failure: the language asked for is the one in force, so nothing is loaded or
+// written, and the error of the call before is cleared.
+TEST_F(DiagnosticsTest, SwitchingToTheLanguageInForceReturns0WithoutAnError) {
+    registry_.setLanguage(0);
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    ASSERT_EQ(QV_SetLanguage(7), 0);
+    ASSERT_EQ(GetLastError().code, QV_ERROR_UNKNOWN_LANGUAGE);
+    EXPECT_EQ(QV_SetLanguage(0), 0);
+    EXPECT_EQ(QV_GetLanguage(), 0u);
+    EXPECT_EQ(GetLastError().code, QV_ERROR_NONE);
+    EXPECT_EQ(LoadedText(), L"English");
+    EXPECT_EQ(registry_.persistedLanguage(), 0u);
+}
+
 TEST_F(DiagnosticsTest, WriteToAMissingSettingKeyIsRefused) {
     ASSERT_EQ(QV_LoadQarvel(), 1);
     EXPECT_EQ(GetLastError().code, QV_ERROR_NONE) << "a missing key is the fresh install's case";

@@ -85,6 +85,22 @@ TEST_F(SettingKeyTest, RefusedKeysLeaveTheKeyInUse) {
     EXPECT_EQ(QV_SetSettingKey(HKEY_CURRENT_USER, longest.c_str()), 1);
 }
 
+// Every key QV_SetSettingKey takes is one the switch can persist under: up to 255 characters,
+// as one name or as the last of several.
+TEST_F(SettingKeyTest, TheLongestKeysTakenPersistTheSwitch) {
+    const std::wstring parent = std::wstring(kHostsParent) + L"\\";
+    const std::vector<std::wstring> keys = {std::wstring(254, L'q'), std::wstring(255, L'q'),
+                                            parent + std::wstring(255 - parent.size(), L'q')};
+    for (const std::wstring& key : keys) {
+        SCOPED_TRACE(key.size());
+        ASSERT_EQ(QV_SetSettingKey(HKEY_CURRENT_USER, key.c_str()), 1);
+        ASSERT_EQ(QV_LoadQarvel(), 1);
+        EXPECT_EQ(QV_SetLanguage(1), 1);
+        EXPECT_EQ(PersistedUnder(HKEY_CURRENT_USER, key.c_str()), 1);
+        EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, key.c_str()), ERROR_SUCCESS);
+    }
+}
+
 TEST_F(SettingKeyTest, WithoutACallTheMachineWideKeyIsUsed) {
     registry_.setLanguage(1);
     ASSERT_EQ(QV_LoadQarvel(), 1);

@@ -19,6 +19,9 @@ namespace {
 
 const char kShort[] = "Short text";
 const char kTripled[] = "Short text Short text Short text";
+// As the report writes it, its line breaks escaped.
+const char kThreeLinesReported[] = "abcdefgh\\nabcdefgh\\r\\nabcdefgh";
+const char kThreeLinesXml[] = "abcdefgh&#10;abcdefgh&#13;&#10;abcdefgh";
 const int kControlWidth = 140;
 const int kControlHeight = 24;
 
@@ -68,7 +71,7 @@ protected:
         loadModules(std::string("<Module Module=\"Options\"><Sub Sub=\"Num\">") +
                     "<IDS ID=\"201\" String=\"" + kShort + "\"/>" + "<IDS ID=\"202\" String=\"" +
                     kTripled + "\"/>" + "<IDS ID=\"203\" String=\"&amp;Apply\"/>" +
-                    "</Sub></Module>");
+                    "<IDS ID=\"204\" String=\"" + kThreeLinesXml + "\"/>" + "</Sub></Module>");
         QV_SetFitCheck(1);
         ReadFitReport();
     }
@@ -124,6 +127,69 @@ TEST_F(CaptionFitTest, EachControlKindFitsTheShortCaptionAndNotTheTripledOne) {
             EXPECT_TRUE(
                 MatchesWithAnyNeed(report.text, start, " px of " + measure + ", has " + has + "\n"))
                 << report.text;
+        }
+    }
+}
+
+// The size of one line of text in the system font, which a control without a font of its own
+// draws in.
+SIZE SystemFontLine(HWND window, const wchar_t* text) {
+    const HDC dc = GetDC(window);
+    const HGDIOBJ previous = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    RECT rect{0, 0, 0, 0};
+    DrawTextW(dc, text, -1, &rect, DT_SINGLELINE | DT_CALCRECT);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+struct LinesCase {
+    const char* name;
+    DWORD style;
+    int linesHigh;        // the control's height, in lines
+    const char* finding;  // nothing, "width" or "height"
+};
+
+// Three lines of one word each, in a control twice as wide as one: SS_LEFTNOWORDWRAP draws them
+// broken at the line breaks, as SS_LEFT does; SS_SIMPLE and SS_CENTERIMAGE draw one line with
+// the breaks as characters (as observed under Wine).
+const LinesCase kLineCases[] = {
+    {"no word wrap, three lines high", SS_LEFTNOWORDWRAP, 3, ""},
+    {"no word wrap, two lines high", SS_LEFTNOWORDWRAP, 2, "height"},
+    {"word-wrapped, three lines high", SS_LEFT, 3, ""},
+    {"word-wrapped, two lines high", SS_LEFT, 2, "height"},
+    {"simple", SS_SIMPLE, 3, "width"},
+    {"centred vertically", SS_LEFT | SS_CENTERIMAGE, 3, "width"},
+};
+
+TEST_F(CaptionFitTest, EachStaticStyleMeasuresTheLinesItDraws) {
+    for (const LinesCase& lines : kLineCases) {
+        SCOPED_TRACE(lines.name);
+        const OwnedWindow dialog = CreateDialogWindow(L"Options");
+        const SIZE line = SystemFontLine(dialog.get(), L"abcdefgh");
+        ASSERT_GT(line.cx, 0);
+        const int width = 2 * line.cx;
+        const int height = lines.linesHigh * line.cy;
+        CreateStyled(dialog.get(), L"STATIC", lines.style, 204, width, height);
+        ASSERT_EQ(QV_SetDlgStrings(dialog.get(), 200, L"Options"), 1);
+        const FitReport report = ReadFitReport();
+        const std::string finding = lines.finding;
+        if (finding.empty()) {
+            EXPECT_EQ(report.count, 0) << report.text;
+            continue;
+        }
+        ASSERT_EQ(report.count, 1) << report.text;
+        const std::string start = std::string("Options, dialog 200, control 204, \"") +
+                                  kThreeLinesReported + "\": needs ";
+        if (finding == "height") {
+            EXPECT_EQ(report.text, start + std::to_string(3 * line.cy) + " px of height, has " +
+                                       std::to_string(height) + "\n");
+        } else {
+            EXPECT_TRUE(MatchesWithAnyNeed(report.text, start,
+                                           " px of width, has " + std::to_string(width) + "\n"))
+                << report.text;
+            const int needed = std::stoi(report.text.substr(start.size()));
+            EXPECT_GT(needed, 3 * line.cx) << "three words and two breaks on one line";
         }
     }
 }

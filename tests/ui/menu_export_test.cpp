@@ -57,6 +57,21 @@ TEST_F(MenuExportTest, SeparatorsZeroIdentifiersAndRepeatedCommands) {
                                                                     {"600", "Copy"}}));
 }
 
+// Each item is read where it stands: a search by command would give the text of the first item
+// with that identifier, here one inside an earlier submenu, and the same text twice.
+TEST_F(MenuExportTest, EachItemGivesItsOwnTextWhateverCarriesItsIdentifierBefore) {
+    const OwnedMenu menu =
+        BuildMenuBar({Popup(L"Edit", {Popup(L"Inner", {Command(L"Deep", 600)}),
+                                      Command(L"Copy", 600), Command(L"Copy again", 600)}),
+                      Command(L"Top", 600)});
+    EXPECT_EQ(exportMenu(menu.get(), 9).entries, (Entries{{"9_0", "Edit"},
+                                                          {"9_0_0", "Inner"},
+                                                          {"600", "Deep"},
+                                                          {"600", "Copy"},
+                                                          {"600", "Copy again"},
+                                                          {"9_1", "Top"}}));
+}
+
 TEST_F(MenuExportTest, AMenuWithoutItemsGivesAnEmptyModule) {
     const OwnedMenu empty = BuildMenuBar({});
     EXPECT_TRUE(exportMenu(empty.get(), 3).entries.empty());
@@ -142,8 +157,8 @@ TEST_F(MenuExportTest, LongTextsAreCutTo1023CharactersWithoutSplittingACharacter
     const Entries entries = exportMenu(menu.get(), 2).entries;
     ASSERT_EQ(entries.size(), 3u);
     const std::wstring cut = sizeof(wchar_t) == 2 ? std::wstring(1022, L'y') : pair.substr(0, 1023);
-    EXPECT_EQ(BX_Utf82Unicode(entries[0].second), cut) << "read by position";
-    EXPECT_EQ(BX_Utf82Unicode(entries[1].second), cut) << "read by command";
+    EXPECT_EQ(BX_Utf82Unicode(entries[0].second), cut) << "a popup";
+    EXPECT_EQ(BX_Utf82Unicode(entries[1].second), cut) << "a command";
     EXPECT_EQ(entries[2].second, std::string(1023, 'x'));
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <win32_api.h>
 
+#include <cwctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,66 @@ TEST_F(RegistryContractTest, KeyAndValueNamesIgnoreCase) {
                                reinterpret_cast<BYTE*>(&value), &size),
               ERROR_SUCCESS);
     EXPECT_EQ(value, 7u);
+}
+
+// Win32 takes key names of up to 255 characters (Wine one more) and value names far longer; a store
+// that names a file after each must take them too, however many bytes their characters spell.
+struct LongName {
+    const char* what;
+    std::wstring keyName;
+    std::wstring valueName;
+};
+
+void PrintTo(const LongName& name, std::ostream* out) {
+    *out << name.what;
+}
+
+class LongNameTest : public RegistryContractTest, public ::testing::WithParamInterface<LongName> {};
+
+TEST_P(LongNameTest, IsCreatedWrittenAndFoundAgainInAnyCase) {
+    const LongName& name = GetParam();
+    const std::wstring path = std::wstring(kTestKey) + L"\\" + name.keyName;
+    {
+        ScopedKey writer;
+        ASSERT_EQ(writer.create(HKEY_CURRENT_USER, path.c_str(), KEY_ALL_ACCESS), ERROR_SUCCESS);
+        ASSERT_EQ(SetValue(writer.get(), name.valueName.c_str(), REG_DWORD, {9, 0, 0, 0}),
+                  ERROR_SUCCESS);
+    }
+    std::wstring upper = path;
+    for (wchar_t& c : upper) {
+        c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    }
+    ScopedKey reader;
+    ASSERT_EQ(reader.open(HKEY_CURRENT_USER, upper.c_str(), KEY_READ), ERROR_SUCCESS);
+    BYTE data[4] = {};
+    DWORD size = sizeof data;
+    EXPECT_EQ(RegQueryValueExW(reader.get(), name.valueName.c_str(), nullptr, nullptr, data, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(data[0], 9);
+    // A name one character shorter or longer is another key.
+    ScopedKey other;
+    EXPECT_EQ(other.open(HKEY_CURRENT_USER, path.substr(0, path.size() - 1).c_str(), KEY_READ),
+              ERROR_FILE_NOT_FOUND);
+    reader.reset();
+    EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str()), ERROR_SUCCESS);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RegistryContractTest, LongNameTest,
+    ::testing::Values(LongName{"Key254", std::wstring(254, L'k'), L"Language"},
+                      LongName{"Key255", std::wstring(255, L'k'), L"Language"},
+                      LongName{"Key256", std::wstring(256, L'k'), L"Language"},
+                      LongName{"Key255Accented", std::wstring(255, L'\u00E9'), L"Language"},
+                      LongName{"Value300", L"Short", std::wstring(300, L'v')},
+                      LongName{"Value2000Accented", L"Short", std::wstring(2000, L'\u00E9')}),
+    [](const ::testing::TestParamInfo<LongName>& info) { return info.param.what; });
+
+TEST_F(RegistryContractTest, AKeyNameOf257CharactersIsRefused) {
+    const std::wstring path = std::wstring(kTestKey) + L"\\" + std::wstring(257, L'k');
+    ScopedKey key;
+    EXPECT_EQ(key.create(HKEY_CURRENT_USER, path.c_str(), KEY_ALL_ACCESS), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(key.get(), nullptr);
+    EXPECT_EQ(key.open(HKEY_CURRENT_USER, path.c_str(), KEY_READ), ERROR_INVALID_PARAMETER);
 }
 
 TEST_F(RegistryContractTest, TheUsersAndTheMachinesHivesAreKeptApart) {

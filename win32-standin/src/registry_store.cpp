@@ -197,14 +197,31 @@ bool ReadFileWhole(const fs::path& path, std::string& contents) {
     return std::ferror(file.get()) == 0;
 }
 
-// Splits a backslash-separated key path; empty parts (a trailing backslash) are skipped.
-bool SplitKeyPath(std::wstring_view path, std::vector<std::wstring_view>& parts) {
+// A key name's length as Win32 counts it, in UTF-16 units.
+std::size_t Utf16Length(std::wstring_view name) {
+    std::size_t length = name.size();
+    if constexpr (sizeof(wchar_t) > 2) {
+        for (const wchar_t c : name) {
+            length += static_cast<std::uint32_t>(c) > 0xFFFF ? 1 : 0;
+        }
+    }
+    return length;
+}
+
+// Splits a backslash-separated key path; empty parts (a trailing backslash) are skipped. A part
+// longer than Win32 takes is refused as Win32 refuses it: documented are 255 characters, taken
+// under Wine are 256.
+LSTATUS SplitKeyPath(std::wstring_view path, std::vector<std::wstring_view>& parts) {
+    constexpr std::size_t kMostKeyNameLength = 256;
     if (!path.empty() && path.front() == L'\\') {
-        return false;
+        return ERROR_BAD_PATHNAME;
     }
     while (!path.empty()) {
         const std::size_t cut = path.find(L'\\');
         const std::wstring_view part = path.substr(0, cut);
+        if (Utf16Length(part) > kMostKeyNameLength) {
+            return ERROR_INVALID_PARAMETER;
+        }
         if (!part.empty()) {
             parts.push_back(part);
         }
@@ -213,15 +230,44 @@ bool SplitKeyPath(std::wstring_view path, std::vector<std::wstring_view>& parts)
         }
         path.remove_prefix(cut + 1);
     }
-    return true;
+    return ERROR_SUCCESS;
+}
+
+std::uint64_t Fnv1a(std::string_view bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char byte : bytes) {
+        hash = (hash ^ byte) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// A file name holds at most 255 bytes, fewer than a name of 255 characters may take encoded: a
+// longer one keeps its start and ends in '~' and a hash of the whole encoded name. No encoded
+// name holds a '~', so the two forms never meet.
+std::string FileName(const char* prefix, std::wstring_view name) {
+    constexpr std::size_t kMostBytes = 255;
+    constexpr std::size_t kHashDigits = 16;
+    const std::string encoded = EncodeName(name);
+    std::string fileName = prefix + encoded;
+    if (fileName.size() <= kMostBytes) {
+        return fileName;
+    }
+    fileName.resize(kMostBytes - kHashDigits - 1);
+    fileName.push_back('~');
+    static const char kHex[] = "0123456789abcdef";
+    const std::uint64_t hash = Fnv1a(encoded);
+    for (std::size_t digit = kHashDigits; digit-- > 0;) {
+        fileName.push_back(kHex[(hash >> (4 * digit)) & 0xF]);
+    }
+    return fileName;
 }
 
 fs::path ChildDirectory(const fs::path& parent, std::wstring_view name) {
-    return parent / (kKeyPrefix + EncodeName(name));
+    return parent / FileName(kKeyPrefix, name);
 }
 
 fs::path ValueFile(const StoreKey& key, std::wstring_view name) {
-    return key.directory / (kValuePrefix + EncodeName(name));
+    return key.directory / FileName(kValuePrefix, name);
 }
 
 // Makes one key: a temporary directory holding its name, renamed into place whole.
@@ -267,10 +313,11 @@ StoreKey HiveKey(Hive hive) {
 LSTATUS OpenStoreKey(const StoreKey& parent, std::wstring_view path, bool forWriting,
                      StoreKey& opened) {
     std::vector<std::wstring_view> parts;
-    if (!SplitKeyPath(path, parts)) {
-        return ERROR_BAD_PATHNAME;
+    LSTATUS status = SplitKeyPath(path, parts);
+    if (status != ERROR_SUCCESS) {
+        return status;
     }
-    LSTATUS status = CheckKey(parent);
+    status = CheckKey(parent);
     if (status != ERROR_SUCCESS) {
         return status;
     }
@@ -291,10 +338,11 @@ LSTATUS OpenStoreKey(const StoreKey& parent, std::wstring_view path, bool forWri
 LSTATUS CreateStoreKey(const StoreKey& parent, std::wstring_view path, bool forWriting,
                        StoreKey& opened, bool& createdNew) {
     std::vector<std::wstring_view> parts;
-    if (!SplitKeyPath(path, parts)) {
-        return ERROR_BAD_PATHNAME;
+    LSTATUS status = SplitKeyPath(path, parts);
+    if (status != ERROR_SUCCESS) {
+        return status;
     }
-    LSTATUS status = PrepareForWriting(parent);
+    status = PrepareForWriting(parent);
     if (status != ERROR_SUCCESS) {
         return status;
     }
