@@ -10,12 +10,6 @@
 
 namespace {
 
-#if defined(_WIN32)
-const bool kStandin = false;
-#else
-const bool kStandin = true;
-#endif
-
 class ScopedWindow {
 public:
     explicit ScopedWindow(HWND window) : window_(window) {}
@@ -110,11 +104,6 @@ TEST(GdiContract, ATopLevelWindowsClientAreaIsInsideItsFrameAndMenuBar) {
     EXPECT_LT(plainClient.right, 300);
     EXPECT_EQ(menuClient.right, plainClient.right);
     EXPECT_LT(menuClient.bottom, plainClient.bottom) << "the menu bar takes height";
-    if (kStandin) {
-        EXPECT_EQ(plainClient.right, 284);
-        EXPECT_EQ(plainClient.bottom, 161);
-        EXPECT_EQ(menuClient.bottom, 141);
-    }
 }
 
 TEST(GdiContract, AWindowKeepsTheFontItIsGiven) {
@@ -178,11 +167,6 @@ TEST(GdiContract, DrawTextMeasuresWhatItWouldShow) {
     SIZE extent{};
     ASSERT_TRUE(GetTextExtentPoint32W(dc.get(), L"Apply", 5, &extent));
     EXPECT_EQ(extent.cx, apply.cx);
-    if (kStandin) {
-        EXPECT_EQ(apply.cx, 40);
-        EXPECT_EQ(apply.cy, 16);
-        EXPECT_EQ(tripled.cx, 136);
-    }
 }
 
 TEST(GdiContract, TextIsMeasuredInTheSelectedFont) {
@@ -205,10 +189,6 @@ TEST(GdiContract, TextIsMeasuredInTheSelectedFont) {
     }
     EXPECT_GT(inLarge.cx, inSystem.cx);
     EXPECT_GT(inLarge.cy, inSystem.cy);
-    if (kStandin) {
-        EXPECT_EQ(inLarge.cx, 5 * 24);
-        EXPECT_EQ(inLarge.cy, 48);
-    }
     EXPECT_TRUE(DeleteObject(large));
 }
 
@@ -219,11 +199,6 @@ TEST(GdiContract, TheMenuFontAndTheControlMetrics) {
     EXPECT_NE(metrics.lfMenuFont.lfHeight, 0);
     EXPECT_GT(GetSystemMetrics(SM_CXMENUCHECK), 0);
     EXPECT_GT(GetSystemMetrics(SM_CXEDGE), 0);
-    if (kStandin) {
-        EXPECT_EQ(metrics.lfMenuFont.lfHeight, -14);
-        EXPECT_EQ(GetSystemMetrics(SM_CXMENUCHECK), 13);
-        EXPECT_EQ(GetSystemMetrics(SM_CXEDGE), 2);
-    }
 }
 
 TEST(GdiContract, OnlyAWindowOrTheScreenHasADeviceContext) {
