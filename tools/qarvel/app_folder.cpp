@@ -57,7 +57,7 @@ void RequireRootElement(const LoadedXml& file) {
 
 AppFolder AppFolder::Open(const std::filesystem::path& folder,
                           std::optional<std::int32_t> referenceId, UnsafeFileNames unsafe,
-                          ParsedText texts) {
+                          ParsedText texts, KeptDocuments kept) {
     AppFolder app;
     app.folder_ = folder;
     std::error_code error;
@@ -103,11 +103,6 @@ AppFolder AppFolder::Open(const std::filesystem::path& folder,
         language.entry = entry;
         app.languages_.push_back(std::move(language));
     }
-    // Each language file loads on its own.
-    SideBySide(app.languages_.size(), [&](std::size_t i) {
-        Language& language = app.languages_[i];
-        language.file = LoadXml(app.filesFolder() / PathFromUtf8(language.fileName), texts);
-    });
     if (!app.languages_.empty()) {
         app.reference_ = 0;
         // The catalogue's first entry names the reference when it is a language of its own.
@@ -130,6 +125,16 @@ AppFolder AppFolder::Open(const std::filesystem::path& folder,
                             std::to_string(*referenceId));
         }
     }
+    // Each language file loads on its own.
+    SideBySide(app.languages_.size(), [&](std::size_t i) {
+        Language& language = app.languages_[i];
+        const bool keep = kept.all || i == app.reference_ || language.id == kept.besideReference;
+        language.file = LoadXml(app.filesFolder() / PathFromUtf8(language.fileName),
+                                keep ? texts : ParsedText::kDropped);
+        if (!keep) {
+            language.file.document->Clear();
+        }
+    });
     return app;
 }
 

@@ -62,16 +62,31 @@ enum class UnsafeFileNames { kRefuse, kKeepForReport };
 // Why the entry's File is refused: the message that follows the catalogue's `path:line:col: `.
 std::string UnsafeFileNameMessage(const UnsafeFileName& unsafe);
 
+// Which language files keep their documents: a command that reads or edits only the reference
+// and perhaps one translation loads every other file just for its load result, which
+// requireLoaded judges, and gives its document back on the thread that loaded it.
+struct KeptDocuments {
+    bool all = true;
+    std::optional<std::int32_t> besideReference;
+
+    static KeptDocuments All() { return {}; }
+    static KeptDocuments Reference(std::optional<std::int32_t> andLanguage = std::nullopt) {
+        return {false, andLanguage};
+    }
+};
+
 class AppFolder {
 public:
     // Throws ToolError when the folder has no catalogue file at all, when `referenceId` names
     // no language, or, unless kept for a report, when an entry's File is unsafe; then no
     // language file has been read. A catalogue or language file that is there but does not load
-    // is kept with its load result, for `check` to report.
+    // is kept with its load result, for `check` to report; a language whose document is not
+    // `kept` has it empty.
     static AppFolder Open(const std::filesystem::path& folder,
                           std::optional<std::int32_t> referenceId = std::nullopt,
                           UnsafeFileNames unsafe = UnsafeFileNames::kRefuse,
-                          ParsedText texts = ParsedText::kKept);
+                          ParsedText texts = ParsedText::kKept,
+                          KeptDocuments kept = KeptDocuments::All());
 
     AppFolder() = default;
     AppFolder(AppFolder&&) = default;

@@ -50,9 +50,14 @@ Language& LanguageWithId(AppFolder& app, std::int32_t id) {
     throw ToolError("no language " + std::to_string(id) + " in " + Utf8Path(app.catalogue().path));
 }
 
+// Only the reference's and the language's documents stay; an import that takes its language from
+// the file it reads does not know it yet and keeps every one.
 AppFolder OpenFolder(const ConvertOptions& options) {
+    const KeptDocuments kept = options.from.empty() || options.language
+                                   ? KeptDocuments::Reference(options.language)
+                                   : KeptDocuments::All();
     AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
-                                    UnsafeFileNames::kRefuse, ParsedText::kDropped);
+                                    UnsafeFileNames::kRefuse, ParsedText::kDropped, kept);
     app.requireLoaded();
     return app;
 }

@@ -94,8 +94,10 @@ void MakeTexts(TiXmlDocument& document, const TextMaker& textOf) {
 
 // The folder, refused when it has the language's ID or file already or the file exists.
 AppFolder OpenForNewLanguage(const NewOptions& options) {
-    AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
-                                    UnsafeFileNames::kRefuse, ParsedText::kDropped);
+    // The other languages' files have only to load.
+    AppFolder app =
+        AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
+                        UnsafeFileNames::kRefuse, ParsedText::kDropped, KeptDocuments::Reference());
     app.requireLoaded();
     for (const CatalogueEntry& entry : app.entries()) {
         if (entry.id == options.id) {
@@ -124,15 +126,9 @@ AddedLanguage AddLanguage(const NewOptions& options, const TextMaker& textOf) {
                                          [&] { return ReadExportFiles(options.exportFiles); });
     const std::filesystem::path target = app.filesFolder() / PathFromUtf8(options.file);
 
-    // The reference's document is the tool's own copy of the file, which stays as it is; the
-    // other languages' documents, which had only to load, go.
+    // The reference's document is the tool's own copy of the file, which stays as it is.
     const Language& reference = *app.reference();
     RequireRootElement(reference.file);
-    for (Language& language : app.languages()) {
-        if (&language != &reference) {
-            language.file.document->Clear();
-        }
-    }
     TiXmlDocument& document = *reference.file.document;
     LanguageEdit edit(document);
     int fromExports = 0;
