@@ -1,6 +1,7 @@
 #include "replaced_together.h"
 
 #include <cstdio>
+#include <future>
 #include <optional>
 #include <string>
 #include <utility>
@@ -76,12 +77,6 @@ bool FileReplacement::stage(const std::string& text, const TiXmlDocument& docume
     const auto write = [&](std::FILE* file) {
         return std::fwrite(text.data(), 1, text.size(), file) == text.size();
     };
-    // What the library will load from it, compared with what was meant.
-    const auto check = [&](std::string_view written) {
-        TiXmlDocument readBack;
-        readBackDiffers = !LoadXmlBytes(readBack, written).loaded() || !SameXml(readBack, document);
-        return !readBackDiffers;
-    };
     ReplacementOptions options;
     options.names = &kToolTemporaries;
     options.mode = TemporaryFile::Mode::kBinary;
@@ -92,10 +87,18 @@ bool FileReplacement::stage(const std::string& text, const TiXmlDocument& docume
         throw ToolError(Utf8Path(target) + ": not in the Language folder, so not written");
     }
     const ToolFolder in = folder == languageFolder_ ? ToolFolder::kLanguage : ToolFolder::kFiles;
+    // What the library will load from the text is compared with what was meant while the text
+    // is written; the read-back has then only to give the text's own bytes.
+    std::future<bool> loadsAsMeant = std::async(std::launch::async, [&] {
+        TiXmlDocument loaded;
+        return LoadXmlBytes(loaded, text).loaded() && SameXml(loaded, document);
+    });
+    const auto check = [&](std::string_view written) { return written == text; };
     std::unique_ptr<StagedFile> staged =
         StagedFile::Stage(held(in), target.filename().native(), write, check, options);
-    if (!staged) {
-        return false;
+    readBackDiffers = !loadsAsMeant.get();
+    if (!staged || readBackDiffers) {
+        return false;  // a staged file not kept goes with it
     }
     staged_.push_back({in, std::move(staged)});
     return true;

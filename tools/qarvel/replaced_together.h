@@ -1,9 +1,9 @@
 // Language files and the catalogue replaced together or not at all, across a crash or a power
-// loss too: each is written beside its target, flushed and read back by the library's loader
-// when it is added; commit() records them all in the journal (commit_journal.h) and renames
-// them over their targets. A rewritten file keeps the permissions of the file it replaces, and
-// the bytes of the file it was made from wherever the edit left them as they were
-// (xml_splice.h).
+// loss too: each is written beside its target, flushed and read back byte for byte when it is
+// added, while the library's loader loads its text to compare with what was meant; commit()
+// records them all in the journal (commit_journal.h) and renames them over their targets. A
+// rewritten file keeps the permissions of the file it replaces, and the bytes of the file it was
+// made from wherever the edit left them as they were (xml_splice.h).
 #ifndef QARVEL_TOOL_REPLACED_TOGETHER_H
 #define QARVEL_TOOL_REPLACED_TOGETHER_H
 
