@@ -125,16 +125,28 @@ AppFolder AppFolder::Open(const std::filesystem::path& folder,
                             std::to_string(*referenceId));
         }
     }
-    // Each language file loads on its own.
-    SideBySide(app.languages_.size(), [&](std::size_t i) {
+    // Each language file loads on its own, and so does each source asked for.
+    const std::size_t count = app.languages_.size();
+    std::vector<std::unique_ptr<const SpliceSource>> sources(count);
+    SideBySide(kept.sources ? 2 * count : count, [&](std::size_t job) {
+        const std::size_t i = job % count;
         Language& language = app.languages_[i];
         const bool keep = kept.all || i == app.reference_ || language.id == kept.besideReference;
-        language.file = LoadXml(app.filesFolder() / PathFromUtf8(language.fileName),
-                                keep ? texts : ParsedText::kDropped);
+        const std::filesystem::path path = app.filesFolder() / PathFromUtf8(language.fileName);
+        if (job >= count) {
+            if (keep) {
+                sources[i] = LoadSpliceSource(path.native());
+            }
+            return;
+        }
+        language.file = LoadXml(path, keep ? texts : ParsedText::kDropped);
         if (!keep) {
             language.file.document->Clear();
         }
     });
+    for (std::size_t i = 0; i < count; ++i) {
+        app.languages_[i].file.source = std::move(sources[i]);
+    }
     return app;
 }
 

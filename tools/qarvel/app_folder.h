@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/xml_splice.h"
 #include "language_catalogue_reader.h"
 #include "xml_file.h"
 
@@ -23,6 +24,9 @@ struct LoadedXml {
     std::unique_ptr<TiXmlDocument> document;
     XmlLoadResult load;
     std::string text;  // as parsed, line breaks as LF; empty when it did not load
+    // The file loaded a second time, beside the first, for a command that writes it back; null
+    // unless asked for.
+    std::unique_ptr<const SpliceSource> source;
 
     bool loaded() const { return load.loaded(); }
 };
@@ -65,9 +69,12 @@ std::string UnsafeFileNameMessage(const UnsafeFileName& unsafe);
 // Which language files keep their documents: a command that reads or edits only the reference
 // and perhaps one translation loads every other file just for its load result, which
 // requireLoaded judges, and gives its document back on the thread that loaded it.
+// With `sources`, each kept file is loaded a second time side by side, as the splice of the
+// file written back needs it unedited.
 struct KeptDocuments {
     bool all = true;
     std::optional<std::int32_t> besideReference;
+    bool sources = false;
 
     static KeptDocuments All() { return {}; }
     static KeptDocuments Reference(std::optional<std::int32_t> andLanguage = std::nullopt) {

@@ -39,15 +39,16 @@ std::shared_ptr<const HeldFolder> FileReplacement::held(ToolFolder folder) {
 }
 
 void FileReplacement::add(const TiXmlDocument& document, const std::filesystem::path& original,
-                          const std::filesystem::path& target) {
-    std::string bytes;
+                          const std::filesystem::path& target, const SpliceSource* source) {
+    std::unique_ptr<SpliceSource> loaded;
+    if (source == nullptr) {
+        loaded = LoadSpliceSource(original.native());
+        source = loaded.get();
+    }
+    const std::string& bytes = source->bytes;
     std::optional<std::string> spliced;
-    {
-        TiXmlDocument originalDocument;
-        std::string text;
-        if (LoadXmlFile(originalDocument, original.native(), &text, &bytes).loaded()) {
-            spliced = SpliceXml(bytes, text, originalDocument, document);
-        }
+    if (source->loaded) {
+        spliced = SpliceXml(bytes, source->text, source->document, document);
     }
     if (spliced && *spliced == bytes && original == target) {
         return;  // nothing to replace

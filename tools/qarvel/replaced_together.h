@@ -16,6 +16,7 @@
 
 #include "commit_journal.h"
 #include "file_replacement.h"
+#include "formats/xml_splice.h"
 #include "held_folder.h"
 
 namespace qarvel::tool {
@@ -33,8 +34,9 @@ public:
     // those would not read back as the document. Nothing is written when the target would keep
     // its bytes. Throws ToolError when the file cannot be written or does not read back as the
     // document.
+    // `source`, when given, is the original as it was loaded before the edit.
     void add(const TiXmlDocument& document, const std::filesystem::path& original,
-             const std::filesystem::path& target);
+             const std::filesystem::path& target, const SpliceSource* source = nullptr);
     // Throws ToolError when the journal cannot be written, and then nothing changed; or when a
     // rename fails, and then the next command completes the change.
     void commit();

@@ -14,7 +14,7 @@ void WriteBack(const AppFolder& app, const std::vector<ChangedFile>& files,
     app.requireNoLinksTo(targets);
     FileReplacement replacement(app.languageFolder(), steps);
     for (const ChangedFile& file : files) {
-        replacement.add(file.document, file.original, file.target);
+        replacement.add(file.document, file.original, file.target, file.source);
     }
     replacement.commit();
 }

@@ -8,6 +8,7 @@
 #include "app_folder.h"
 #include "temp_app_dir.h"
 #include "tool_error.h"
+#include "tool_fixture.h"
 
 namespace qarvel_test {
 namespace {
@@ -75,6 +76,40 @@ TEST(KeptDocumentsTest, OnlyTheReferenceAndTheNamedLanguageKeepTheirDocuments) {
                                               ParsedText::kDropped, test.kept);
         EXPECT_EQ(WithDocuments(app), test.withDocuments);
         EXPECT_NO_THROW(app.requireLoaded());
+    }
+}
+
+// A command that writes a kept file back gets it loaded a second time, unedited, as the file's
+// bytes, text and document; a file it does not keep gets none.
+TEST(KeptDocumentsTest, EachKeptFileAndOnlyItHasItsSourceForTheSplice) {
+    const TempAppDir dir;
+    WriteThreeLanguages(dir);
+    KeptDocuments kept = KeptDocuments::Reference(2);
+    kept.sources = true;
+    AppFolder app = AppFolder::Open(dir.path(), std::nullopt, UnsafeFileNames::kRefuse,
+                                    ParsedText::kDropped, kept);
+    std::vector<int> withSources;
+    for (Language& language : app.languages()) {
+        if (language.file.source == nullptr) {
+            continue;
+        }
+        withSources.push_back(language.id);
+        SCOPED_TRACE(language.fileName);
+        const qarvel::tool::SpliceSource& source = *language.file.source;
+        EXPECT_TRUE(source.loaded);
+        EXPECT_EQ(source.bytes, ReadFileText(language.file.path));
+        // Its own document, not the one the command edits.
+        language.file.document->RootElement()->SetAttribute("Edited", "yes");
+        ASSERT_NE(source.document.RootElement(), nullptr);
+        EXPECT_EQ(source.document.RootElement()->Attribute("Edited"), nullptr);
+        EXPECT_NE(source.text.find("<IDS ID=\"100\""), std::string::npos);
+    }
+    EXPECT_EQ(withSources, (std::vector<int>{0, 2}));
+
+    const AppFolder without = AppFolder::Open(dir.path(), std::nullopt, UnsafeFileNames::kRefuse,
+                                              ParsedText::kDropped, KeptDocuments::Reference(2));
+    for (const Language& language : without.languages()) {
+        EXPECT_EQ(language.file.source, nullptr) << language.fileName;
     }
 }
 

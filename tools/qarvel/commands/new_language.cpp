@@ -94,10 +94,11 @@ void MakeTexts(TiXmlDocument& document, const TextMaker& textOf) {
 
 // The folder, refused when it has the language's ID or file already or the file exists.
 AppFolder OpenForNewLanguage(const NewOptions& options) {
-    // The other languages' files have only to load.
-    AppFolder app =
-        AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
-                        UnsafeFileNames::kRefuse, ParsedText::kDropped, KeptDocuments::Reference());
+    // The other languages' files have only to load; the reference is spliced into the new file.
+    KeptDocuments kept = KeptDocuments::Reference();
+    kept.sources = true;
+    AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
+                                    UnsafeFileNames::kRefuse, ParsedText::kDropped, kept);
     app.requireLoaded();
     for (const CatalogueEntry& entry : app.entries()) {
         if (entry.id == options.id) {
@@ -141,7 +142,7 @@ AddedLanguage AddLanguage(const NewOptions& options, const TextMaker& textOf) {
     AddCatalogueType(*app.catalogue().document, app.entries(), options);
 
     WriteBack(app,
-              {{document, reference.file.path, target},
+              {{document, reference.file.path, target, reference.file.source.get()},
                {*app.catalogue().document, app.catalogue().path, app.catalogue().path}},
               options.steps);
     return {LanguageFileEntries(document).size(), fromExports};

@@ -506,4 +506,10 @@ std::optional<std::string> SpliceXml(const std::string& bytes, const std::string
     return splicer.result();
 }
 
+std::unique_ptr<SpliceSource> LoadSpliceSource(const NativeString& path) {
+    auto source = std::make_unique<SpliceSource>();
+    source->loaded = LoadXmlFile(source->document, path, &source->text, &source->bytes).loaded();
+    return source;
+}
+
 }  // namespace qarvel::tool

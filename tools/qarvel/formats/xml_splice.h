@@ -9,8 +9,11 @@
 
 #include <tinyxml.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "xml_file.h"
 
 namespace qarvel::tool {
 
@@ -21,6 +24,16 @@ namespace qarvel::tool {
 // TinyXML read it.
 std::optional<std::string> SpliceXml(const std::string& bytes, const std::string& text,
                                      const TiXmlDocument& original, const TiXmlDocument& edited);
+
+// What a splice is made from: a file as the library's loader read it, before any edit.
+struct SpliceSource {
+    TiXmlDocument document;
+    std::string text;
+    std::string bytes;
+    bool loaded = false;
+};
+
+std::unique_ptr<SpliceSource> LoadSpliceSource(const NativeString& path);
 
 }  // namespace qarvel::tool
 
