@@ -152,8 +152,15 @@ AppFolder AppFolder::Open(const std::filesystem::path& folder,
 
 AppFolder::~AppFolder() {
     try {
-        SideBySide(languages_.size(),
-                   [this](std::size_t i) { languages_[i].file.document.reset(); });
+        const std::size_t count = languages_.size();
+        SideBySide(2 * count, [this, count](std::size_t job) {
+            LoadedXml& file = languages_[job % count].file;
+            if (job < count) {
+                file.document.reset();
+            } else {
+                file.source.reset();
+            }
+        });
     } catch (...) {
         // Without threads the documents go one after the other, with the rest.
     }

@@ -98,7 +98,7 @@ public:
     AppFolder() = default;
     AppFolder(AppFolder&&) = default;
     AppFolder& operator=(AppFolder&&) = default;
-    // The language files' documents go side by side, as they were loaded.
+    // The language files' documents and sources go side by side, as they were loaded.
     ~AppFolder();
 
     const std::filesystem::path& folder() const { return folder_; }
