@@ -140,15 +140,19 @@ std::vector<TranslationUnit> UnitsOf(LanguageEdit& reference, LanguageEdit* lang
     return units;
 }
 
-ImportReport ApplyUnits(const std::vector<ImportedUnit>& units, LanguageEdit& reference,
-                        LanguageEdit& language) {
-    // The reference's units in its own order, so that a new entry goes after its predecessor,
-    // however the editor ordered the file.
-    const std::vector<TranslationUnit> referenceUnits = UnitsOf(reference, nullptr);
-    std::unordered_map<std::string, std::size_t> positions;
-    for (std::size_t i = 0; i < referenceUnits.size(); ++i) {
-        positions.emplace(ContextOf(referenceUnits[i].place), i);
+ReferenceUnits ReferenceUnitsOf(LanguageEdit& reference) {
+    ReferenceUnits of;
+    of.units = UnitsOf(reference, nullptr);
+    for (std::size_t i = 0; i < of.units.size(); ++i) {
+        of.positions.emplace(ContextOf(of.units[i].place), i);
     }
+    return of;
+}
+
+ImportReport ApplyUnits(const std::vector<ImportedUnit>& units, const ReferenceUnits& of,
+                        LanguageEdit& language) {
+    const std::vector<TranslationUnit>& referenceUnits = of.units;
+    const std::unordered_map<std::string, std::size_t>& positions = of.positions;
     ImportReport report;
     std::vector<std::pair<std::size_t, const ImportedUnit*>> known;
     std::vector<bool> seen(referenceUnits.size(), false);

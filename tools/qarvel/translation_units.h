@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "language_edit.h"
@@ -66,11 +67,21 @@ struct ImportReport {
     bool changed = false;              // whether the language's document changed
 };
 
+// The reference's units in its own order, so that a new entry goes after its predecessor however
+// the editor ordered the file, and the position of each one's context: what an import matches
+// against, which needs nothing of the file it imports.
+struct ReferenceUnits {
+    std::vector<TranslationUnit> units;
+    std::unordered_map<std::string, std::size_t> positions;
+};
+
+ReferenceUnits ReferenceUnitsOf(LanguageEdit& reference);
+
 // Applies the units to the language's file: an empty target changes nothing; a unit whose source
 // is no longer the reference's text is applied with the review mark; a confirmed unit of the
 // current text clears it; a unit the reference has no entry for is ignored. The translator's
 // comment goes with the text: on the entry, or off it when the unit has none.
-ImportReport ApplyUnits(const std::vector<ImportedUnit>& units, LanguageEdit& reference,
+ImportReport ApplyUnits(const std::vector<ImportedUnit>& units, const ReferenceUnits& reference,
                         LanguageEdit& language);
 
 }  // namespace qarvel::tool

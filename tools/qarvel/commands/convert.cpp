@@ -152,15 +152,29 @@ Imported ReadImported(const ConvertOptions& options, const std::filesystem::path
     return {std::move(content), *id};
 }
 
+struct OpenedForImport {
+    AppFolder app;
+    ReferenceUnits referenceUnits;
+};
+
+OpenedForImport OpenWithReferenceUnits(const ConvertOptions& options) {
+    OpenedForImport opened{OpenFolder(options), {}};
+    LanguageEdit reference(*opened.app.reference()->file.document);
+    opened.referenceUnits = ReferenceUnitsOf(reference);
+    return opened;
+}
+
 int ImportUnits(const ConvertOptions& options, std::ostream& out) {
     const std::filesystem::path file = PathFromUtf8(options.from);
     const UnitFileFormat format = FormatOf(file);
     if (format == UnitFileFormat::kPoTemplate) {
         throw ToolError(options.from + ": a template holds no translations to import");
     }
-    // The language files load while the file to import is read: neither needs the other.
-    auto [imported, app] = BothSideBySide([&] { return ReadImported(options, file, format); },
-                                          [&] { return OpenFolder(options); });
+    // The language files load, and the reference's units are found, while the file to import is
+    // read: neither needs the other.
+    auto [imported, opened] = BothSideBySide([&] { return ReadImported(options, file, format); },
+                                             [&] { return OpenWithReferenceUnits(options); });
+    AppFolder& app = opened.app;
     const std::vector<ImportedUnit>& units = imported.content.units;
     const std::int32_t id = imported.language;
     Language& reference = *app.reference();
@@ -170,9 +184,8 @@ int ImportUnits(const ConvertOptions& options, std::ostream& out) {
                         " is the reference; convert imports translations of it");
     }
     RequireRootElement(language.file);
-    LanguageEdit referenceEdit(*reference.file.document);
     LanguageEdit languageEdit(*language.file.document);
-    const ImportReport report = ApplyUnits(units, referenceEdit, languageEdit);
+    const ImportReport report = ApplyUnits(units, opened.referenceUnits, languageEdit);
     if (report.changed) {
         WriteBack(app, {{*language.file.document, language.file.path, language.file.path}},
                   options.steps);
