@@ -418,6 +418,16 @@ TEST_F(RefusedImportTest, AFileThatDoesNotParseSaysWhereAndWritesNothing) {
          "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n\n"
          "msgctxt \"Main|Num|100\"\nmsgid \"Main window\"\nmsgstr \"Hauptfenster\"\n",
          "latin1.po: error: charset ISO-8859-1"},
+        // What libgettextpo refuses is told before a text it read on line 8 that no language
+        // file can hold, as when the one was judged after the other.
+        {"both.po",
+         Po("msgctxt \"Main|Num|100\"\nmsgid \"Main window\"\nmsgstr \"Haupt\\x01\"\n\n"
+            "msgctxt \"Main|Num|101\"\nmsgid \"a\nmsgstr \"b\"\n"),
+         "both.po:12: error: end-of-line within string"},
+        {"latin1-control.po",
+         "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n\n"
+         "msgctxt \"Main|Num|100\"\nmsgid \"Main window\"\nmsgstr \"Haupt\\x01\"\n",
+         "latin1-control.po: error: charset ISO-8859-1"},
         {"unclosed.xlf", Xliff(R"(<trans-unit id="Main|Num|100"><source>Main window</source>
                <target>Haupt</trans-unit>)"),
          "unclosed.xlf:6: error: "},

@@ -12,6 +12,7 @@
 #include "formats/po_strings.h"
 #include "held_folder.h"
 #include "language_folders.h"
+#include "side_by_side.h"
 #include "storable_text.h"
 #include "temporary_file.h"
 #include "tool_error.h"
@@ -275,20 +276,27 @@ void WritePoFile(const std::filesystem::path& file, const UnitFileLanguages& lan
     ReplaceUnitFile(file, *bytes, steps);
 }
 
-UnitFileContent ReadPoFile(const std::filesystem::path& file) {
+namespace {
+
+// The file as libgettextpo read it, with its header entry; throws ToolError for what it refused
+// and for a charset other than UTF-8.
+struct ReadPo {
+    PoFile po;
+    MallocText header;
+};
+
+ReadPo ReadPoOfLibrary(const std::filesystem::path& file) {
     const ReportedProblems problems;
-    const PoFile po(po_file_read(OpenedName(file).c_str(), problems.handler()));
+    PoFile po(po_file_read(OpenedName(file).c_str(), problems.handler()));
     if (!po) {
         throw ToolError(Utf8Path(file) + ": cannot be read");
     }
     if (problems.problem()) {
         throw ToolError(Where(file, *problems.problem()));
     }
-    UnitFileContent content;
     // A copy of the header entry, const in the declaration but the caller's to free.
-    const MallocText headerCopy(const_cast<char*>(po_file_domain_header(po.get(), nullptr)));
-    const char* header = headerCopy.get();
-    const std::string type = Field(header, "Content-Type");
+    MallocText header(const_cast<char*>(po_file_domain_header(po.get(), nullptr)));
+    const std::string type = Field(header.get(), "Content-Type");
     const std::size_t charset = type.find("charset=");
     if (charset != std::string::npos) {
         const std::string name = type.substr(charset + 8);
@@ -297,8 +305,12 @@ UnitFileContent ReadPoFile(const std::filesystem::path& file) {
                             ": only UTF-8 is read; save the file as UTF-8");
         }
     }
-    // The bytes the library just read, held to the rule it does not apply: its Windows build
-    // takes any bytes for UTF-8, and every build cuts a text at a NUL.
+    return {std::move(po), std::move(header)};
+}
+
+// The file's bytes held to the rule libgettextpo does not apply: its Windows build takes any
+// bytes for UTF-8, and every build cuts a text at a NUL.
+bool RequireStorableStrings(const std::filesystem::path& file) {
     const std::optional<std::string> bytes = FileBytes(file);
     if (!bytes) {
         throw ToolError(Utf8Path(file) + ": cannot be read");
@@ -306,6 +318,20 @@ UnitFileContent ReadPoFile(const std::filesystem::path& file) {
     ForEachPoString(*bytes, [&](int line, const std::string& text) {
         RequireStorableText(file, line, "a string", text);
     });
+    return true;
+}
+
+}  // namespace
+
+UnitFileContent ReadPoFile(const std::filesystem::path& file) {
+    // The bytes are judged while libgettextpo parses the same file; what it refuses is told first,
+    // as when the one followed the other.
+    auto [read, storable] = BothSideBySide([&] { return ReadPoOfLibrary(file); },
+                                           [&] { return RequireStorableStrings(file); });
+    static_cast<void>(storable);
+    const PoFile& po = read.po;
+    const char* header = read.header.get();
+    UnitFileContent content;
     content.language = HeaderLanguageId(Field(header, kLanguageField));
 
     const PoIterator iterator(po_message_iterator(po.get(), nullptr));
