@@ -1,10 +1,10 @@
 """A Python host that takes the library through ctypes and the C names alone.
 
-    ctypes_host.py LIBQARVEL LIBWIN32STANDIN README WORK
+    ctypes_host.py LIBQARVEL LIBWIN32STANDIN GUIDE WORK
 
-Runs the README's Python snippet as it stands against an application folder written into WORK,
-with the stand-in's registry store under WORK (through HOME), then checks what it found and drives
-a switch of language and a failure the same way. Exits 1 on any wrong answer.
+Runs the Python snippet of GUIDE (docs/integrating.md) as it stands against an application folder
+written into WORK, with the stand-in's registry store under WORK (through HOME), then checks what it
+found and drives a switch of language and a failure the same way. Exits 1 on any wrong answer.
 """
 
 import ctypes
@@ -28,16 +28,16 @@ LANGUAGE = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
-def readme_snippet(readme):
-    """The README's one Python block, which the test runs as a host would."""
-    blocks = re.findall(r"```python\n(.*?)```", readme.read_text(encoding="utf-8"), re.DOTALL)
+def guide_snippet(guide):
+    """The guide's one Python block, which the test runs as a host would."""
+    blocks = re.findall(r"```python\n(.*?)```", guide.read_text(encoding="utf-8"), re.DOTALL)
     if len(blocks) != 1:
-        sys.exit(f"{readme}: expected one Python block, found {len(blocks)}")
+        sys.exit(f"{guide}: expected one Python block, found {len(blocks)}")
     return blocks[0]
 
 
 def main():
-    library, standin, readme, work = sys.argv[1:5]
+    library, standin, guide, work = sys.argv[1:5]
     work = pathlib.Path(work).resolve()
     app_folder = work / "app"
     orvan = app_folder / "Language" / "ORVAN"
@@ -50,7 +50,7 @@ def main():
     # The stand-in is the Win32 of a POSIX host; the loader would find it beside the library too.
     ctypes.CDLL(standin, mode=ctypes.RTLD_GLOBAL)
     host = {"library_path": library, "app_folder": str(app_folder)}
-    exec(readme_snippet(pathlib.Path(readme)), host)  # pylint: disable=exec-used
+    exec(guide_snippet(pathlib.Path(guide)), host)  # pylint: disable=exec-used
     qarvel = host["qarvel"]
 
     failures = []

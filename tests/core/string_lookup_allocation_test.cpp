@@ -12,55 +12,17 @@
 
 #include "language_fixture.h"
 #include "qarvel.h"
+#include "replaced_allocator.h"
 
 namespace {
 
 std::atomic<std::uint64_t> g_allocations{0};
 
-void* CountedAllocate(std::size_t size) noexcept {
-    ++g_allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void* CountedAllocateOrThrow(std::size_t size) {
-    void* block = CountedAllocate(size);
-    if (block == nullptr) {
-        throw std::bad_alloc();
-    }
-    return block;
-}
-
 }  // namespace
 
-void* operator new(std::size_t size) {
-    return CountedAllocateOrThrow(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAllocateOrThrow(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return CountedAllocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return CountedAllocate(size);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
+void* qarvel_test::TestAllocate(std::size_t size) noexcept {
+    ++g_allocations;
+    return std::malloc(size == 0 ? 1 : size);
 }
 
 namespace qarvel_test {
