@@ -2,10 +2,10 @@
 // check and status against `msgfmt -c --statistics`, merge against `msgmerge
 // --no-fuzzy-matching`, new against `msginit`, each on an application folder of a reference and
 // three translations and on the same texts as PO files; convert's export of one translation to
-// PO against `msgmerge` making that translation's PO from the template, its import of that PO
-// against `msgfmt -c` compiling it. Both sides run as child processes, so
-// both pay for starting a process and reading their files from disk, and the kernel reports each
-// one's peak memory. After the run a table gives the ratios of wall time.
+// PO against `msgcat` writing that translation's PO anew, its import of that PO against
+// `msgfmt -c` compiling it. Both sides run as child processes, so both pay for starting a process
+// and reading their files from disk, and the kernel reports each one's peak memory. After the run
+// one table gives the ratios of wall time, another those of peak memory.
 //
 // --sizes=1000,10000,50000 chooses the sizes (texts per language); the default is 1000 alone,
 // which keeps a short run short.
@@ -141,9 +141,8 @@ std::vector<std::vector<std::string>> CommandsOf(const Job& job) {
         if (job.side == Side::kGettext) {
             commands.push_back(
                 job.command == "convert-to"
-                    ? std::vector<std::string>{QARVEL_MSGMERGE_PATH, "--no-fuzzy-matching", "-q",
-                                               "-o", (job.work / "exported.po").string(), po,
-                                               in.templatePot.string()}
+                    ? std::vector<std::string>{QARVEL_MSGCAT_PATH, "-o",
+                                               (job.work / "exported.po").string(), po}
                     : std::vector<std::string>{QARVEL_MSGFMT_PATH, "-c", "-o",
                                                (job.work / "imported.mo").string(), po});
         } else if (job.command == "convert-to") {
@@ -233,8 +232,7 @@ void RunJob(benchmark::State& state, const Job& job) {
             job.side == Side::kQarvel
                 ? in.languageFileBytes +
                       (job.command == "convert-from" ? fs::file_size(ConvertedPo(job)) : 0)
-                : fs::file_size(in.translationPo.front()) +
-                      (job.command == "convert-to" ? in.templateBytes : 0));
+                : fs::file_size(in.translationPo.front()));
     }
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
     state.counters["peak_per_input_byte"] = static_cast<double>(peak) * 1024.0 / inputBytes;
@@ -267,9 +265,15 @@ struct Command {
     const char* counterpart;
     double targetRatio;
 };
-const Command kCommands[] = {{"check", "msgfmt", 0.5},        {"status", "msgfmt", 0.5},
-                             {"merge", "msgmerge", 0.5},      {"new", "msginit", 0.5},
-                             {"convert-to", "msgmerge", 1.0}, {"convert-from", "msgfmt", 1.0}};
+const Command kCommands[] = {{"check", "msgfmt -c --statistics", 0.5},
+                             {"status", "msgfmt -c --statistics", 0.5},
+                             {"merge", "msgmerge", 0.5},
+                             {"new", "msginit", 0.5},
+                             {"convert-to", "msgcat", 0.5},
+                             {"convert-from", "msgfmt -c", 1.0}};
+
+// A command's peak memory may be at most this many times its gettext counterpart's.
+constexpr double kPeakTarget = 2.0;
 
 // Wall time of qarvel's command over its gettext counterpart's, and qarvel's peak memory.
 qarvel_bench::RatioTable RatioTableOf(const qarvel_bench::CollectingReporter& reporter,
@@ -297,6 +301,36 @@ qarvel_bench::RatioTable RatioTableOf(const qarvel_bench::CollectingReporter& re
                                   target,
                                   0,
                                   {peak}});
+        }
+    }
+    return table;
+}
+
+// Peak memory of qarvel's command over its counterpart's: for several gettext runs, the largest.
+qarvel_bench::RatioTable PeakTableOf(const qarvel_bench::CollectingReporter& reporter,
+                                     const std::vector<int>& sizes) {
+    qarvel_bench::RatioTable table;
+    table.title = "Peak memory in MB against gettext's";
+    table.labelHeadings = {"command", "against", "texts"};
+    table.oursHeading = "qarvel";
+    table.theirsHeading = "gettext";
+    table.quantity = qarvel_bench::RatioTable::Quantity::kPlain;
+    table.tallyNoun = "peak ratios";
+    for (const int size : sizes) {
+        for (const Command& command : kCommands) {
+            const qarvel_bench::Measured* ours =
+                reporter.find(NameOf(command.name, Side::kQarvel, size));
+            const qarvel_bench::Measured* theirs =
+                reporter.find(NameOf(command.name, Side::kGettext, size));
+            if (ours == nullptr || theirs == nullptr) {
+                continue;
+            }
+            table.rows.push_back({{command.name, command.counterpart, std::to_string(size)},
+                                  ours->counter("peak_MB"),
+                                  theirs->counter("peak_MB"),
+                                  kPeakTarget,
+                                  0,
+                                  {}});
         }
     }
     return table;
@@ -339,6 +373,7 @@ int main(int argc, char** argv) {
         qarvel_bench::CollectingReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         qarvel_bench::PrintRatioTable(RatioTableOf(reporter, sizes));
+        qarvel_bench::PrintRatioTable(PeakTableOf(reporter, sizes));
         return qarvel_bench::AllMeasured(reporter) ? 0 : 1;
     });
 }
