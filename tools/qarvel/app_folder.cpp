@@ -2,6 +2,7 @@
 
 #include <utf8.h>
 
+#include <algorithm>
 #include <string_view>
 #include <system_error>
 
@@ -125,23 +126,46 @@ AppFolder AppFolder::Open(const std::filesystem::path& folder,
                             std::to_string(*referenceId));
         }
     }
-    // Each language file loads on its own, and so does each source asked for.
     const std::size_t count = app.languages_.size();
-    std::vector<std::unique_ptr<const SpliceSource>> sources(count);
-    SideBySide(kept.sources ? 2 * count : count, [&](std::size_t job) {
-        const std::size_t i = job % count;
-        Language& language = app.languages_[i];
-        const bool keep = kept.all || i == app.reference_ || language.id == kept.besideReference;
-        const std::filesystem::path path = app.filesFolder() / PathFromUtf8(language.fileName);
-        if (job >= count) {
-            if (keep) {
-                sources[i] = LoadSpliceSource(path.native());
-            }
+    std::vector<std::size_t> keptFiles;
+    // What loads beside the kept files, in turn: a language's index for a file only judged, the
+    // count and a language's index for its source.
+    std::vector<std::size_t> beside;
+    std::optional<std::size_t> source;
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool isReference = i == app.reference_;
+        const bool isBeside = !isReference && app.languages_[i].id == kept.besideReference;
+        (kept.all || isReference || isBeside ? keptFiles : beside).push_back(i);
+        if ((isReference && kept.source == SourceOf::kReference) ||
+            (isBeside && kept.source == SourceOf::kBesideReference && !source)) {
+            source = i;
+        }
+    }
+    const std::size_t judged = beside.size();
+    if (source) {
+        beside.push_back(count + *source);
+    }
+    std::size_t lanes = kept.lanes != 0 ? kept.lanes : judged != 0 ? judged : beside.size();
+    lanes = std::min(lanes, beside.size());
+    const auto pathOf = [&app](std::size_t i) {
+        return app.filesFolder() / PathFromUtf8(app.languages_[i].fileName);
+    };
+    std::vector<std::unique_ptr<SpliceSource>> sources(count);
+    SideBySide(keptFiles.size() + lanes, [&](std::size_t job) {
+        if (job < keptFiles.size()) {
+            const std::size_t i = keptFiles[job];
+            app.languages_[i].file = LoadXml(pathOf(i), texts);
             return;
         }
-        language.file = LoadXml(path, keep ? texts : ParsedText::kDropped);
-        if (!keep) {
-            language.file.document->Clear();
+        for (std::size_t turn = job - keptFiles.size(); turn < beside.size(); turn += lanes) {
+            const std::size_t item = beside[turn];
+            if (item >= count) {
+                sources[item - count] = LoadSpliceSource(pathOf(item - count).native());
+                continue;
+            }
+            LoadedXml& file = app.languages_[item].file;
+            file = LoadXml(pathOf(item), ParsedText::kDropped);
+            file.document->Clear();
         }
     });
     for (std::size_t i = 0; i < count; ++i) {

@@ -24,9 +24,9 @@ struct LoadedXml {
     std::unique_ptr<TiXmlDocument> document;
     XmlLoadResult load;
     std::string text;  // as parsed, line breaks as LF; empty when it did not load
-    // The file loaded a second time, beside the first, for a command that writes it back; null
-    // unless asked for.
-    std::unique_ptr<const SpliceSource> source;
+    // The file loaded a second time, for a command that writes it back and splices the edit into
+    // it; null unless asked for.
+    std::unique_ptr<SpliceSource> source;
 
     bool loaded() const { return load.loaded(); }
 };
@@ -69,12 +69,16 @@ std::string UnsafeFileNameMessage(const UnsafeFileName& unsafe);
 // Which language files keep their documents: a command that reads or edits only the reference
 // and perhaps one translation loads every other file just for its load result, which
 // requireLoaded judges, and gives its document back on the thread that loaded it.
-// With `sources`, each kept file is loaded a second time side by side, as the splice of the
-// file written back needs it unedited.
+// The file a command writes back is loaded a second time as its `source`, as the splice needs it
+// unedited. The kept files load side by side; the files only judged, then the source, take turns
+// on `lanes` threads beside them, so that no more documents are held at once than there are
+// threads: 0 gives each judged file a thread, and the source one after them.
+enum class SourceOf { kNone, kReference, kBesideReference };
 struct KeptDocuments {
     bool all = true;
     std::optional<std::int32_t> besideReference;
-    bool sources = false;
+    SourceOf source = SourceOf::kNone;
+    std::size_t lanes = 0;
 
     static KeptDocuments All() { return {}; }
     static KeptDocuments Reference(std::optional<std::int32_t> andLanguage = std::nullopt) {

@@ -39,7 +39,7 @@ std::shared_ptr<const HeldFolder> FileReplacement::held(ToolFolder folder) {
 }
 
 void FileReplacement::add(const TiXmlDocument& document, const std::filesystem::path& original,
-                          const std::filesystem::path& target, const SpliceSource* source) {
+                          const std::filesystem::path& target, SpliceSource* source) {
     std::unique_ptr<SpliceSource> loaded;
     if (source == nullptr) {
         loaded = LoadSpliceSource(original.native());
@@ -50,6 +50,9 @@ void FileReplacement::add(const TiXmlDocument& document, const std::filesystem::
     if (source->loaded) {
         spliced = SpliceXml(bytes, source->text, source->document, document);
     }
+    // Only the bytes are needed from here on; the rest would be held while the new text loads.
+    source->document.Clear();
+    std::string().swap(source->text);
     if (spliced && *spliced == bytes && original == target) {
         return;  // nothing to replace
     }

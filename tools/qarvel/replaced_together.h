@@ -34,9 +34,10 @@ public:
     // those would not read back as the document. Nothing is written when the target would keep
     // its bytes. Throws ToolError when the file cannot be written or does not read back as the
     // document.
-    // `source`, when given, is the original as it was loaded before the edit.
+    // `source`, when given, is the original as it was loaded before the edit; its document and
+    // text are given up once spliced, before the new text is written and loaded.
     void add(const TiXmlDocument& document, const std::filesystem::path& original,
-             const std::filesystem::path& target, const SpliceSource* source = nullptr);
+             const std::filesystem::path& target, SpliceSource* source = nullptr);
     // Throws ToolError when the journal cannot be written, and then nothing changed; or when a
     // rename fails, and then the next command completes the change.
     void commit();

@@ -18,13 +18,13 @@ class AppFolder;
 struct SpliceSource;
 
 // A document loaded from `original` and changed since, for `target`: the same file, or a new one
-// beside it. `source`, when given, is the original as it was loaded before the edit; otherwise
-// it is loaded again.
+// beside it. `source`, when given, is the original as it was loaded before the edit, of which
+// the splice keeps only the bytes; otherwise it is loaded again.
 struct ChangedFile {
     const TiXmlDocument& document;
     std::filesystem::path original;
     std::filesystem::path target;
-    const SpliceSource* source = nullptr;
+    SpliceSource* source = nullptr;
 };
 
 // Refuses, having written nothing, a target reached through a link (AppFolder::requireNoLinksTo),

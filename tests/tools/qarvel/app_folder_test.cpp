@@ -17,6 +17,7 @@ using qarvel::tool::AppFolder;
 using qarvel::tool::KeptDocuments;
 using qarvel::tool::Language;
 using qarvel::tool::ParsedText;
+using qarvel::tool::SourceOf;
 using qarvel::tool::ToolError;
 using qarvel::tool::UnsafeFileNames;
 
@@ -80,36 +81,47 @@ TEST(KeptDocumentsTest, OnlyTheReferenceAndTheNamedLanguageKeepTheirDocuments) {
 }
 
 // A command that writes a kept file back gets it loaded a second time, unedited, as the file's
-// bytes, text and document; a file it does not keep gets none.
-TEST(KeptDocumentsTest, EachKeptFileAndOnlyItHasItsSourceForTheSplice) {
+// bytes, text and document; no other file gets one, however the files only judged take turns.
+TEST(KeptDocumentsTest, TheFileWrittenBackAndOnlyItHasItsSourceForTheSplice) {
+    struct Case {
+        const char* name;
+        SourceOf source;
+        std::size_t lanes;
+        std::vector<int> withSources;
+    };
+    const std::vector<Case> cases = {
+        {"the reference", SourceOf::kReference, 0, {0}},
+        {"the language beside it", SourceOf::kBesideReference, 0, {2}},
+        {"the language beside it, the others in turn", SourceOf::kBesideReference, 1, {2}},
+        {"none", SourceOf::kNone, 1, {}},
+    };
     const TempAppDir dir;
     WriteThreeLanguages(dir);
-    KeptDocuments kept = KeptDocuments::Reference(2);
-    kept.sources = true;
-    AppFolder app = AppFolder::Open(dir.path(), std::nullopt, UnsafeFileNames::kRefuse,
-                                    ParsedText::kDropped, kept);
-    std::vector<int> withSources;
-    for (Language& language : app.languages()) {
-        if (language.file.source == nullptr) {
-            continue;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        KeptDocuments kept = KeptDocuments::Reference(2);
+        kept.source = test.source;
+        kept.lanes = test.lanes;
+        AppFolder app = AppFolder::Open(dir.path(), std::nullopt, UnsafeFileNames::kRefuse,
+                                        ParsedText::kDropped, kept);
+        EXPECT_EQ(WithDocuments(app), (std::vector<int>{0, 2}));
+        std::vector<int> withSources;
+        for (Language& language : app.languages()) {
+            if (language.file.source == nullptr) {
+                continue;
+            }
+            withSources.push_back(language.id);
+            SCOPED_TRACE(language.fileName);
+            const qarvel::tool::SpliceSource& source = *language.file.source;
+            EXPECT_TRUE(source.loaded);
+            EXPECT_EQ(source.bytes, ReadFileText(language.file.path));
+            // Its own document, not the one the command edits.
+            language.file.document->RootElement()->SetAttribute("Edited", "yes");
+            ASSERT_NE(source.document.RootElement(), nullptr);
+            EXPECT_EQ(source.document.RootElement()->Attribute("Edited"), nullptr);
+            EXPECT_NE(source.text.find("<IDS ID=\"100\""), std::string::npos);
         }
-        withSources.push_back(language.id);
-        SCOPED_TRACE(language.fileName);
-        const qarvel::tool::SpliceSource& source = *language.file.source;
-        EXPECT_TRUE(source.loaded);
-        EXPECT_EQ(source.bytes, ReadFileText(language.file.path));
-        // Its own document, not the one the command edits.
-        language.file.document->RootElement()->SetAttribute("Edited", "yes");
-        ASSERT_NE(source.document.RootElement(), nullptr);
-        EXPECT_EQ(source.document.RootElement()->Attribute("Edited"), nullptr);
-        EXPECT_NE(source.text.find("<IDS ID=\"100\""), std::string::npos);
-    }
-    EXPECT_EQ(withSources, (std::vector<int>{0, 2}));
-
-    const AppFolder without = AppFolder::Open(dir.path(), std::nullopt, UnsafeFileNames::kRefuse,
-                                              ParsedText::kDropped, KeptDocuments::Reference(2));
-    for (const Language& language : without.languages()) {
-        EXPECT_EQ(language.file.source, nullptr) << language.fileName;
+        EXPECT_EQ(withSources, test.withSources);
     }
 }
 
@@ -147,6 +159,10 @@ TEST(KeptDocumentsTest, AnOtherLanguagesFileThatDoesNotLoadIsRefusedAsBefore) {
         const std::string whenKept = refusal(KeptDocuments::All());
         EXPECT_NE(whenKept.find("Francais.xml"), std::string::npos) << whenKept;
         EXPECT_EQ(refusal(KeptDocuments::Reference(1)), whenKept);
+        KeptDocuments inTurn = KeptDocuments::Reference(1);
+        inTurn.source = SourceOf::kBesideReference;
+        inTurn.lanes = 1;
+        EXPECT_EQ(refusal(inTurn), whenKept);
     }
 }
 
