@@ -383,6 +383,54 @@ TEST_F(ConvertTest, AnAddedTranslationIsWhereTheLibraryLooksForIt) {
     EXPECT_EQ(germanText(L"Msg_150"), L"Gespeichert.");
 }
 
+// The import goes into the language its header names, however a line before the header spells
+// another one or the field is spelled so that only the PO library reads it; a third language's
+// file stays as it was.
+TEST_F(ConvertTest, AnImportGoesIntoTheLanguageItsHeaderNames) {
+    const std::string unit =
+        "msgctxt \"Main|Num|100\"\nmsgid \"Main window\"\nmsgstr \"Hauptrahmen\"\n";
+    const std::string split =
+        "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+        "\"X-Qarvel-\"\n\"Language: 1\\n\"\n\n" +
+        unit;
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"as written", Po(unit)},
+        {"another language before the header", "# X-Qarvel-Language: 2\n" + Po(unit)},
+        {"the reference before the header", "# X-Qarvel-Language: 0\n" + Po(unit)},
+        {"no language of the folder before the header", "# X-Qarvel-Language: 7\n" + Po(unit)},
+        {"the field over two strings", split},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        useOwnApp();
+        app_.writeCatalogue(R"(<?xml version="1.0" encoding="UTF-8"?>
+<Languages>
+    <Type ID="0" Name="English" File="English.xml"/>
+    <Type ID="1" Name="Deutsch" File="Deutsch.xml"/>
+    <Type ID="2" Name="Zweites" File="Zweites.xml"/>
+</Languages>
+)");
+        app_.writeLanguageFile("Zweites.xml", kConvertDeutsch);
+        const std::filesystem::path second = app_.path() / "Language" / "ORVAN" / "Zweites.xml";
+        const std::string before = ReadFileText(german());
+        write("import.po", content);
+        const ToolRun run = convert({"--from", file("import.po")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("1 updated"), std::string::npos) << run.out;
+        EXPECT_EQ(ChangedLines(before, ReadFileText(german())),
+                  Lines{R"(            <IDS ID="100" String="Hauptrahmen"/>)"});
+        EXPECT_EQ(ReadFileText(second), kConvertDeutsch);
+
+        // A file the import does not need still has to load.
+        app_.writeLanguageFile("Zweites.xml", "<Language><Module>");
+        const auto unchanged = snapshot();
+        const ToolRun refused = convert({"--from", file("import.po")});
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.err.find("Zweites.xml: "), std::string::npos) << refused.err;
+        EXPECT_EQ(snapshot(), unchanged);
+    }
+}
+
 struct DamagedCase {
     const char* file;
     std::string content;

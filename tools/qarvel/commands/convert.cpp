@@ -50,12 +50,9 @@ Language& LanguageWithId(AppFolder& app, std::int32_t id) {
     throw ToolError("no language " + std::to_string(id) + " in " + Utf8Path(app.catalogue().path));
 }
 
-// Only the reference's and the language's documents stay; an import that takes its language from
-// the file it reads does not know it yet and keeps every one.
-AppFolder OpenFolder(const ConvertOptions& options) {
-    const KeptDocuments kept = options.from.empty() || options.language
-                                   ? KeptDocuments::Reference(options.language)
-                                   : KeptDocuments::All();
+// Only the reference's and the language's documents stay, every one when the language is not
+// known.
+AppFolder OpenFolder(const ConvertOptions& options, const KeptDocuments& kept) {
     AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
                                     UnsafeFileNames::kRefuse, ParsedText::kDropped, kept);
     app.requireLoaded();
@@ -85,7 +82,7 @@ int ExportUnits(const ConvertOptions& options, std::ostream& out) {
     if (format != UnitFileFormat::kPoTemplate && !options.language) {
         throw ToolError("--to " + options.to + " needs --language (only a .pot goes without)");
     }
-    AppFolder app = OpenFolder(options);
+    AppFolder app = OpenFolder(options, KeptDocuments::Reference(options.language));
     Language& reference = *app.reference();
     Language* language =
         format == UnitFileFormat::kPoTemplate ? nullptr : &LanguageWithId(app, *options.language);
@@ -157,11 +154,29 @@ struct OpenedForImport {
     ReferenceUnits referenceUnits;
 };
 
-OpenedForImport OpenWithReferenceUnits(const ConvertOptions& options) {
-    OpenedForImport opened{OpenFolder(options), {}};
+OpenedForImport OpenWithReferenceUnits(const ConvertOptions& options, const KeptDocuments& kept) {
+    OpenedForImport opened{OpenFolder(options, kept), {}};
     LanguageEdit reference(*opened.app.reference()->file.document);
     opened.referenceUnits = ReferenceUnitsOf(reference);
     return opened;
+}
+
+// The documents an import keeps: the reference's and its language's with the source for the
+// splice, that language guessed from the file's header when not given. The other files, which
+// have only to load, take turns on one thread, as reading the file to import takes longer.
+KeptDocuments KeptForImport(const ConvertOptions& options, const std::filesystem::path& file,
+                            UnitFileFormat format) {
+    const std::optional<std::int32_t> language = options.language ? options.language
+                                                 : format == UnitFileFormat::kPo
+                                                     ? PoLanguageGuess(file)
+                                                     : std::nullopt;
+    if (!language) {
+        return KeptDocuments::All();
+    }
+    KeptDocuments kept = KeptDocuments::Reference(language);
+    kept.source = SourceOf::kBesideReference;
+    kept.lanes = 1;
+    return kept;
 }
 
 int ImportUnits(const ConvertOptions& options, std::ostream& out) {
@@ -170,10 +185,11 @@ int ImportUnits(const ConvertOptions& options, std::ostream& out) {
     if (format == UnitFileFormat::kPoTemplate) {
         throw ToolError(options.from + ": a template holds no translations to import");
     }
+    const KeptDocuments kept = KeptForImport(options, file, format);
     // The language files load, and the reference's units are found, while the file to import is
     // read: neither needs the other.
     auto [imported, opened] = BothSideBySide([&] { return ReadImported(options, file, format); },
-                                             [&] { return OpenWithReferenceUnits(options); });
+                                             [&] { return OpenWithReferenceUnits(options, kept); });
     AppFolder& app = opened.app;
     const std::vector<ImportedUnit>& units = imported.content.units;
     const std::int32_t id = imported.language;
@@ -183,11 +199,18 @@ int ImportUnits(const ConvertOptions& options, std::ostream& out) {
         throw ToolError("language " + std::to_string(id) +
                         " is the reference; convert imports translations of it");
     }
+    if (!kept.all && language.id != kept.besideReference) {
+        // A wrong guess: the language's file was only judged, and loads now.
+        language.file = LoadXml(language.file.path, ParsedText::kDropped);
+        app.requireLoaded();
+    }
     RequireRootElement(language.file);
     LanguageEdit languageEdit(*language.file.document);
     const ImportReport report = ApplyUnits(units, opened.referenceUnits, languageEdit);
     if (report.changed) {
-        WriteBack(app, {{*language.file.document, language.file.path, language.file.path}},
+        WriteBack(app,
+                  {{*language.file.document, language.file.path, language.file.path,
+                    language.file.source.get()}},
                   options.steps);
     }
     out << report.updated << " updated, " << report.added << " added, " << report.unchanged

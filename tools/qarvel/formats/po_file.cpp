@@ -2,8 +2,10 @@
 
 #include <gettext-po.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -355,6 +357,26 @@ UnitFileContent ReadPoFile(const std::filesystem::path& file) {
         content.units.push_back(std::move(unit));
     }
     return content;
+}
+
+std::optional<std::int32_t> PoLanguageGuess(const std::filesystem::path& file) {
+    // The header is the file's first entry; what lies beyond this is no guess worth making.
+    constexpr std::size_t kHeaderBytes = 16 * 1024;
+    std::ifstream in(file, std::ios::binary);
+    std::string start(kHeaderBytes, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    const std::string field = std::string(kLanguageField) + ":";
+    std::size_t at = start.find(field);
+    if (at == std::string::npos) {
+        return std::nullopt;
+    }
+    at = start.find_first_not_of(' ', at + field.size());
+    const std::size_t end = start.find_first_not_of("-0123456789", at);
+    if (at == std::string::npos || end == std::string::npos) {
+        return std::nullopt;
+    }
+    return HeaderLanguageId(start.substr(at, end - at));
 }
 
 }  // namespace qarvel::tool
