@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "file_link.h"
+#include "freed_memory.h"
 #include "language_file_path.h"
 #include "side_by_side.h"
 #include "tool_error.h"
@@ -131,19 +132,14 @@ AppFolder AppFolder::Open(const std::filesystem::path& folder,
     // What loads beside the kept files, in turn: a language's index for a file only judged, the
     // count and a language's index for its source.
     std::vector<std::size_t> beside;
-    std::optional<std::size_t> source;
     for (std::size_t i = 0; i < count; ++i) {
-        const bool isReference = i == app.reference_;
-        const bool isBeside = !isReference && app.languages_[i].id == kept.besideReference;
-        (kept.all || isReference || isBeside ? keptFiles : beside).push_back(i);
-        if ((isReference && kept.source == SourceOf::kReference) ||
-            (isBeside && kept.source == SourceOf::kBesideReference && !source)) {
-            source = i;
-        }
+        const bool keep =
+            kept.all || i == app.reference_ || app.languages_[i].id == kept.besideReference;
+        (keep ? keptFiles : beside).push_back(i);
     }
     const std::size_t judged = beside.size();
-    if (source) {
-        beside.push_back(count + *source);
+    if (kept.referenceSource && app.reference_) {
+        beside.push_back(count + *app.reference_);
     }
     std::size_t lanes = kept.lanes != 0 ? kept.lanes : judged != 0 ? judged : beside.size();
     lanes = std::min(lanes, beside.size());
@@ -170,6 +166,9 @@ AppFolder AppFolder::Open(const std::filesystem::path& folder,
     });
     for (std::size_t i = 0; i < count; ++i) {
         app.languages_[i].file.source = std::move(sources[i]);
+    }
+    if (judged != 0) {
+        GiveBackFreedMemory();
     }
     return app;
 }

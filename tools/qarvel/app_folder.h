@@ -69,15 +69,15 @@ std::string UnsafeFileNameMessage(const UnsafeFileName& unsafe);
 // Which language files keep their documents: a command that reads or edits only the reference
 // and perhaps one translation loads every other file just for its load result, which
 // requireLoaded judges, and gives its document back on the thread that loaded it.
-// The file a command writes back is loaded a second time as its `source`, as the splice needs it
-// unedited. The kept files load side by side; the files only judged, then the source, take turns
-// on `lanes` threads beside them, so that no more documents are held at once than there are
-// threads: 0 gives each judged file a thread, and the source one after them.
-enum class SourceOf { kNone, kReference, kBesideReference };
+// With `referenceSource`, the reference is loaded a second time as its `source`, for a command
+// that splices an edit of it into a file. The kept files load side by side; the files only
+// judged, then the source, take turns on `lanes` threads beside them, so that no more documents
+// are held at once than there are threads: 0 gives each judged file a thread, and the source one
+// after them.
 struct KeptDocuments {
     bool all = true;
     std::optional<std::int32_t> besideReference;
-    SourceOf source = SourceOf::kNone;
+    bool referenceSource = false;
     std::size_t lanes = 0;
 
     static KeptDocuments All() { return {}; }

@@ -11,6 +11,7 @@
 #include "formats/xml_equal.h"
 #include "formats/xml_splice.h"
 #include "formats/xml_writer.h"
+#include "freed_memory.h"
 #include "language_folders.h"
 #include "tool_error.h"
 #include "tool_paths.h"
@@ -53,6 +54,7 @@ void FileReplacement::add(const TiXmlDocument& document, const std::filesystem::
     // Only the bytes are needed from here on; the rest would be held while the new text loads.
     source->document.Clear();
     std::string().swap(source->text);
+    GiveBackFreedMemory();
     if (spliced && *spliced == bytes && original == target) {
         return;  // nothing to replace
     }

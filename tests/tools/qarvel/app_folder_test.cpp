@@ -17,7 +17,6 @@ using qarvel::tool::AppFolder;
 using qarvel::tool::KeptDocuments;
 using qarvel::tool::Language;
 using qarvel::tool::ParsedText;
-using qarvel::tool::SourceOf;
 using qarvel::tool::ToolError;
 using qarvel::tool::UnsafeFileNames;
 
@@ -80,27 +79,27 @@ TEST(KeptDocumentsTest, OnlyTheReferenceAndTheNamedLanguageKeepTheirDocuments) {
     }
 }
 
-// A command that writes a kept file back gets it loaded a second time, unedited, as the file's
-// bytes, text and document; no other file gets one, however the files only judged take turns.
-TEST(KeptDocumentsTest, TheFileWrittenBackAndOnlyItHasItsSourceForTheSplice) {
+// A command that splices an edit of the reference into a file gets the reference loaded a second
+// time, unedited, as the file's bytes, text and document; no other file gets one, however the
+// files only judged take turns.
+TEST(KeptDocumentsTest, OnlyTheReferenceHasItsSourceForTheSpliceAndOnlyWhenAsked) {
     struct Case {
         const char* name;
-        SourceOf source;
+        bool referenceSource;
         std::size_t lanes;
         std::vector<int> withSources;
     };
     const std::vector<Case> cases = {
-        {"the reference", SourceOf::kReference, 0, {0}},
-        {"the language beside it", SourceOf::kBesideReference, 0, {2}},
-        {"the language beside it, the others in turn", SourceOf::kBesideReference, 1, {2}},
-        {"none", SourceOf::kNone, 1, {}},
+        {"asked, each judged file on its own", true, 0, {0}},
+        {"asked, the judged files in turn", true, 1, {0}},
+        {"not asked", false, 1, {}},
     };
     const TempAppDir dir;
     WriteThreeLanguages(dir);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         KeptDocuments kept = KeptDocuments::Reference(2);
-        kept.source = test.source;
+        kept.referenceSource = test.referenceSource;
         kept.lanes = test.lanes;
         AppFolder app = AppFolder::Open(dir.path(), std::nullopt, UnsafeFileNames::kRefuse,
                                         ParsedText::kDropped, kept);
@@ -160,7 +159,7 @@ TEST(KeptDocumentsTest, AnOtherLanguagesFileThatDoesNotLoadIsRefusedAsBefore) {
         EXPECT_NE(whenKept.find("Francais.xml"), std::string::npos) << whenKept;
         EXPECT_EQ(refusal(KeptDocuments::Reference(1)), whenKept);
         KeptDocuments inTurn = KeptDocuments::Reference(1);
-        inTurn.source = SourceOf::kBesideReference;
+        inTurn.referenceSource = true;
         inTurn.lanes = 1;
         EXPECT_EQ(refusal(inTurn), whenKept);
     }

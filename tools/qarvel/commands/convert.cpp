@@ -13,6 +13,7 @@
 #include "formats/po_file.h"
 #include "formats/unit_file.h"
 #include "formats/xliff_file.h"
+#include "freed_memory.h"
 #include "language_edit.h"
 #include "side_by_side.h"
 #include "tool_error.h"
@@ -86,13 +87,21 @@ int ExportUnits(const ConvertOptions& options, std::ostream& out) {
     Language& reference = *app.reference();
     Language* language =
         format == UnitFileFormat::kPoTemplate ? nullptr : &LanguageWithId(app, *options.language);
-    LanguageEdit referenceEdit(*reference.file.document);
-    std::optional<LanguageEdit> languageEdit;
-    if (language != nullptr) {
-        languageEdit.emplace(*language->file.document);
+    std::vector<TranslationUnit> units;
+    {
+        LanguageEdit referenceEdit(*reference.file.document);
+        std::optional<LanguageEdit> languageEdit;
+        if (language != nullptr) {
+            languageEdit.emplace(*language->file.document);
+        }
+        units = UnitsOf(referenceEdit, languageEdit ? &*languageEdit : nullptr);
     }
-    const std::vector<TranslationUnit> units =
-        UnitsOf(referenceEdit, languageEdit ? &*languageEdit : nullptr);
+    // The units hold all the export writes; the documents go before the file is made.
+    reference.file.document->Clear();
+    if (language != nullptr) {
+        language->file.document->Clear();
+    }
+    GiveBackFreedMemory();
     const UnitFileLanguages languages = LanguagesOf(app, reference, language);
     std::vector<std::string> leftOut;
     if (format == UnitFileFormat::kXliff) {
@@ -156,14 +165,20 @@ struct OpenedForImport {
 
 OpenedForImport OpenWithReferenceUnits(const ConvertOptions& options, const KeptDocuments& kept) {
     OpenedForImport opened{OpenFolder(options, kept), {}};
-    LanguageEdit reference(*opened.app.reference()->file.document);
-    opened.referenceUnits = ReferenceUnitsOf(reference);
+    TiXmlDocument& document = *opened.app.reference()->file.document;
+    {
+        LanguageEdit reference(document);
+        opened.referenceUnits = ReferenceUnitsOf(reference);
+    }
+    // The units hold all that the import needs of the reference.
+    document.Clear();
+    GiveBackFreedMemory();
     return opened;
 }
 
-// The documents an import keeps: the reference's and its language's with the source for the
-// splice, that language guessed from the file's header when not given. The other files, which
-// have only to load, take turns on one thread, as reading the file to import takes longer.
+// The documents an import keeps: the reference's and its language's, that language guessed from
+// the PO's header when not given; every one when neither tells it. The other files, which have
+// only to load, take turns on one thread, as reading the file to import takes longer.
 KeptDocuments KeptForImport(const ConvertOptions& options, const std::filesystem::path& file,
                             UnitFileFormat format) {
     const std::optional<std::int32_t> language = options.language ? options.language
@@ -174,7 +189,6 @@ KeptDocuments KeptForImport(const ConvertOptions& options, const std::filesystem
         return KeptDocuments::All();
     }
     KeptDocuments kept = KeptDocuments::Reference(language);
-    kept.source = SourceOf::kBesideReference;
     kept.lanes = 1;
     return kept;
 }
@@ -207,10 +221,12 @@ int ImportUnits(const ConvertOptions& options, std::ostream& out) {
     RequireRootElement(language.file);
     LanguageEdit languageEdit(*language.file.document);
     const ImportReport report = ApplyUnits(units, opened.referenceUnits, languageEdit);
+    // The report holds what is left to tell; the units go before the file is written and loaded.
+    std::vector<ImportedUnit>().swap(imported.content.units);
+    opened.referenceUnits = ReferenceUnits();
+    GiveBackFreedMemory();
     if (report.changed) {
-        WriteBack(app,
-                  {{*language.file.document, language.file.path, language.file.path,
-                    language.file.source.get()}},
+        WriteBack(app, {{*language.file.document, language.file.path, language.file.path}},
                   options.steps);
     }
     out << report.updated << " updated, " << report.added << " added, " << report.unchanged

@@ -96,7 +96,7 @@ void MakeTexts(TiXmlDocument& document, const TextMaker& textOf) {
 AppFolder OpenForNewLanguage(const NewOptions& options) {
     // The other languages' files have only to load; the reference is spliced into the new file.
     KeptDocuments kept = KeptDocuments::Reference();
-    kept.source = SourceOf::kReference;
+    kept.referenceSource = true;
     AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), options.reference,
                                     UnsafeFileNames::kRefuse, ParsedText::kDropped, kept);
     app.requireLoaded();
