@@ -25,19 +25,34 @@ std::string DiagnosticCode(int number) {
 void PrintDiagnosticsText(const std::vector<Diagnostic>& diagnostics, DiagnosticsStyle style,
                           std::ostream& out) {
     const bool msvc = style == DiagnosticsStyle::kMsvc;
+    // The error stream writes each piece at once: the lines go in blocks instead.
+    constexpr std::size_t kBlock = 64 * 1024;
+    std::string block;
+    const auto number = [&block](int value) { block += std::to_string(value); };
     for (const Diagnostic& diagnostic : diagnostics) {
-        out << Utf8Path(diagnostic.file);
-        if (diagnostic.line > 0 && msvc) {
-            out << '(' << diagnostic.line << ',' << diagnostic.column << ')';
-        } else if (diagnostic.line > 0) {
-            out << ':' << diagnostic.line << ':' << diagnostic.column;
+        block += Utf8Path(diagnostic.file);
+        if (diagnostic.line > 0) {
+            block += msvc ? '(' : ':';
+            number(diagnostic.line);
+            block += msvc ? ',' : ':';
+            number(diagnostic.column);
+            if (msvc) {
+                block += ')';
+            }
         }
-        out << ": " << SeverityName(diagnostic.severity);
+        block += ": ";
+        block += SeverityName(diagnostic.severity);
         if (msvc) {
-            out << ' ' << DiagnosticCode(diagnostic.number);
+            block += ' ';
+            block += DiagnosticCode(diagnostic.number);
         }
-        out << ": " << diagnostic.message << " [" << diagnostic.check << "]\n";
+        block += ": " + diagnostic.message + " [" + diagnostic.check + "]\n";
+        if (block.size() >= kBlock) {
+            out << block;
+            block.clear();
+        }
     }
+    out << block;
 }
 
 void PrintDiagnosticsJson(const std::vector<Diagnostic>& diagnostics, std::ostream& out) {
