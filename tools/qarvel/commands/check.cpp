@@ -2,9 +2,13 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <future>
 #include <iterator>
+#include <numeric>
+#include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "checks/check_list.h"
 #include "checks/check_rules.h"
@@ -32,18 +36,51 @@ struct CheckOptions {
 };
 
 void SortAndMerge(std::vector<Diagnostic>& found) {
-    const auto order = [](const Diagnostic& diagnostic) {
-        return std::tie(diagnostic.file, diagnostic.line, diagnostic.column, diagnostic.check,
+    // A path compares part by part, so each file's place in the order is found once, among the
+    // few files there are.
+    std::vector<const std::filesystem::path*> files;
+    std::unordered_map<std::string, std::size_t> fileIndex;
+    for (const Diagnostic& diagnostic : found) {
+        if (fileIndex.emplace(diagnostic.file.native(), files.size()).second) {
+            files.push_back(&diagnostic.file);
+        }
+    }
+    std::vector<std::size_t> byPath(files.size());
+    std::iota(byPath.begin(), byPath.end(), 0);
+    std::sort(byPath.begin(), byPath.end(),
+              [&](std::size_t a, std::size_t b) { return *files[a] < *files[b]; });
+    std::vector<std::size_t> fileRank(files.size());
+    for (std::size_t i = 0; i < byPath.size(); ++i) {
+        // Two spellings of one path share a rank, as they compare equal.
+        const bool same = i > 0 && *files[byPath[i]] == *files[byPath[i - 1]];
+        fileRank[byPath[i]] = same ? fileRank[byPath[i - 1]] : i;
+    }
+    std::vector<std::size_t> rank(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        rank[i] = fileRank[fileIndex.at(found[i].file.native())];
+    }
+    const auto order = [&](std::size_t i) {
+        const Diagnostic& diagnostic = found[i];
+        return std::tie(rank[i], diagnostic.line, diagnostic.column, diagnostic.check,
                         diagnostic.message);
     };
-    std::stable_sort(found.begin(), found.end(),
-                     [&](const Diagnostic& a, const Diagnostic& b) { return order(a) < order(b); });
+    std::vector<std::size_t> sorted(found.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](std::size_t a, std::size_t b) { return order(a) < order(b); });
     // A file that two catalogue entries name is checked once per entry.
-    found.erase(std::unique(found.begin(), found.end(),
-                            [&](const Diagnostic& a, const Diagnostic& b) {
-                                return order(a) == order(b) && a.severity == b.severity;
-                            }),
-                found.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end(),
+                             [&](std::size_t a, std::size_t b) {
+                                 return order(a) == order(b) &&
+                                        found[a].severity == found[b].severity;
+                             }),
+                 sorted.end());
+    std::vector<Diagnostic> merged;
+    merged.reserve(sorted.size());
+    for (const std::size_t i : sorted) {
+        merged.push_back(std::move(found[i]));
+    }
+    found = std::move(merged);
 }
 
 // The findings of the checks asked for, printed; the exit status they give.
