@@ -39,7 +39,7 @@ void SortAndMerge(std::vector<Diagnostic>& found) {
     // A path compares part by part, so each file's place in the order is found once, among the
     // few files there are.
     std::vector<const std::filesystem::path*> files;
-    std::unordered_map<std::string, std::size_t> fileIndex;
+    std::unordered_map<std::filesystem::path::string_type, std::size_t> fileIndex;
     for (const Diagnostic& diagnostic : found) {
         if (fileIndex.emplace(diagnostic.file.native(), files.size()).second) {
             files.push_back(&diagnostic.file);
