@@ -5,13 +5,14 @@
 
 #include "checks/check_list.h"
 #include "checks/check_rules.h"
+#include "tool_paths.h"
 
 namespace qarvel::tool {
 
 Diagnostic DiagnosticOf(const std::filesystem::path& file, int line, int column, std::string check,
                         std::string message) {
     const CheckInfo* info = FindCheck(check);
-    return {file,
+    return {Utf8Path(file),
             line,
             column,
             info ? info->severity : Severity::kError,

@@ -36,28 +36,28 @@ struct CheckOptions {
 };
 
 void SortAndMerge(std::vector<Diagnostic>& found) {
-    // A path compares part by part, so each file's place in the order is found once, among the
-    // few files there are.
-    std::vector<const std::filesystem::path*> files;
-    std::unordered_map<std::filesystem::path::string_type, std::size_t> fileIndex;
+    // Findings go in the order of their files' paths, which compare part by part: each file's
+    // place in that order is found once, among the few files there are.
+    std::vector<std::filesystem::path> files;
+    std::unordered_map<std::string, std::size_t> fileIndex;
     for (const Diagnostic& diagnostic : found) {
-        if (fileIndex.emplace(diagnostic.file.native(), files.size()).second) {
-            files.push_back(&diagnostic.file);
+        if (fileIndex.emplace(diagnostic.file, files.size()).second) {
+            files.push_back(PathFromUtf8(diagnostic.file));
         }
     }
     std::vector<std::size_t> byPath(files.size());
     std::iota(byPath.begin(), byPath.end(), 0);
     std::sort(byPath.begin(), byPath.end(),
-              [&](std::size_t a, std::size_t b) { return *files[a] < *files[b]; });
+              [&](std::size_t a, std::size_t b) { return files[a] < files[b]; });
     std::vector<std::size_t> fileRank(files.size());
     for (std::size_t i = 0; i < byPath.size(); ++i) {
         // Two spellings of one path share a rank, as they compare equal.
-        const bool same = i > 0 && *files[byPath[i]] == *files[byPath[i - 1]];
+        const bool same = i > 0 && files[byPath[i]] == files[byPath[i - 1]];
         fileRank[byPath[i]] = same ? fileRank[byPath[i - 1]] : i;
     }
     std::vector<std::size_t> rank(found.size());
     for (std::size_t i = 0; i < found.size(); ++i) {
-        rank[i] = fileRank[fileIndex.at(found[i].file.native())];
+        rank[i] = fileRank[fileIndex.at(found[i].file)];
     }
     const auto order = [&](std::size_t i) {
         const Diagnostic& diagnostic = found[i];

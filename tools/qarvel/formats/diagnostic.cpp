@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "tool_paths.h"
 
 namespace qarvel::tool {
 
@@ -30,7 +29,7 @@ void PrintDiagnosticsText(const std::vector<Diagnostic>& diagnostics, Diagnostic
     std::string block;
     const auto number = [&block](int value) { block += std::to_string(value); };
     for (const Diagnostic& diagnostic : diagnostics) {
-        block += Utf8Path(diagnostic.file);
+        block += diagnostic.file;
         if (diagnostic.line > 0) {
             block += msvc ? '(' : ':';
             number(diagnostic.line);
@@ -61,7 +60,7 @@ void PrintDiagnosticsJson(const std::vector<Diagnostic>& diagnostics, std::ostre
     int warnings = 0;
     for (const Diagnostic& diagnostic : diagnostics) {
         (diagnostic.severity == Severity::kError ? errors : warnings) += 1;
-        list.push_back({{"file", Utf8Path(diagnostic.file)},
+        list.push_back({{"file", diagnostic.file},
                         {"line", diagnostic.line},
                         {"column", diagnostic.column},
                         {"severity", SeverityName(diagnostic.severity)},

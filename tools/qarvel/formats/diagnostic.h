@@ -2,7 +2,6 @@
 #ifndef QARVEL_TOOL_DIAGNOSTIC_H
 #define QARVEL_TOOL_DIAGNOSTIC_H
 
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,7 +11,8 @@ namespace qarvel::tool {
 enum class Severity { kError, kWarning };
 
 struct Diagnostic {
-    std::filesystem::path file;
+    // As printed, in UTF-8: a path held by every finding would hold each of its parts apart.
+    std::string file;
     int line = 0;  // 0 when the finding is about the file as a whole
     int column = 0;
     Severity severity = Severity::kError;
