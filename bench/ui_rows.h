@@ -34,6 +34,18 @@ struct UiSequence {
     std::vector<UiTarget> targets;
 };
 
+// The lookups of an apply as the file answers them; throws when one has no text there.
+UiSequence MakeSequence(const std::string& name, const LanguageCase& languageCase,
+                        const std::vector<UiLookup>& lookups);
+std::vector<qarvel_test::MenuItem> MenuItems(const std::vector<MenuShape>& shapes);
+// A dialog with one control for each lookup after the first, the dialog's own.
+qarvel_test::OwnedWindow BuildDialog(const UiSequence& sequence);
+// The captions of the dialog and its controls, in the order the apply looks them up.
+std::vector<std::wstring> DialogTexts(HWND dialog);
+// The texts of every item but the separators below the top level, depth-first.
+void AppendMenuTexts(HMENU menu, bool topLevel, std::vector<std::wstring>& texts);
+bool ShowsTheTexts(const std::vector<std::wstring>& texts, const UiSequence& sequence);
+
 // How a row finds its texts; another way of finding them is one more mode.
 enum class LookupMode {
     kLibrary,
