@@ -3,8 +3,9 @@
 // and exported, and the lookups of one apply next to other ways of finding the same texts. The
 // lookups, an apply's lookups and the heap after load are measured once more with the lookup index
 // on, and a composite key in the first and in the last of 2,000 modules, with the index and
-// without. After the run tables give the ratios; the exit code is non-zero only when a benchmark
-// could not measure.
+// without, and every text of a file looked up in a shuffled order with the index, against gettext
+// and hash maps. After the run tables give the ratios; the exit code is non-zero only when a
+// benchmark could not measure.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "loaded_documents.h"
 #include "lookup_rows.h"
 #include "many_modules.h"
+#include "random_lookups.h"
 #include "ratio_tables.h"
 #include "registration.h"
 #include "ui_rows.h"
@@ -31,6 +33,8 @@ int main(int argc, char** argv) {
         qarvel_bench::LoadedDocuments documents;
         qarvel_bench::RegisterAll(cases, documents);
         qarvel_bench::RegisterManyModules(generated.manyModules, documents);
+        qarvel_bench::RandomLookups randomLookups(cases);
+        randomLookups.registerRows(documents);
         const auto caseOf = [&cases](int idsCount) -> const qarvel_bench::LanguageCase& {
             for (const qarvel_bench::LanguageCase& languageCase : cases) {
                 if (languageCase.idsCount == idsCount) {
@@ -47,6 +51,7 @@ int main(int argc, char** argv) {
         qarvel_bench::PrintTable(reporter, cases);
         qarvel_bench::PrintUiTable(reporter, ui);
         qarvel_bench::PrintManyModulesTable(reporter, generated.manyModules);
+        randomLookups.printTable(reporter);
         const bool measured = qarvel_bench::AllMeasured(reporter);
         documents.forgetLibraryDocument();
         return measured ? 0 : 1;
