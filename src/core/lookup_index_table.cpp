@@ -1,7 +1,6 @@
 #include "core/lookup_index_table.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -103,7 +102,7 @@ const char* KeyTextTable::find(std::string_view key) const {
             return nullptr;
         }
         if (slot.tag == tag && slot.length == key.size() &&
-            std::memcmp(keys_.data() + slot.start, key.data(), key.size()) == 0) {
+            std::string_view(keys_.data() + slot.start, slot.length) == key) {
             return slot.text;
         }
     }
