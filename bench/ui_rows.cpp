@@ -239,7 +239,12 @@ std::vector<MenuShape> UiBench::FlatShape(const LanguageCase& languageCase) {
 }
 
 void ApplyDialog(benchmark::State& state, LoadedDocuments& documents, UiBench& ui,
-                 FitCheck fitCheck) {
+                 FitCheck fitCheck, ApplyLookups lookups) {
+    // The untimed apply before the timing indexes the module.
+    std::optional<IndexSwitch> index;
+    if (lookups == ApplyLookups::kIndexed) {
+        index.emplace();
+    }
     if (!documents.libraryHolds(*ui.dialog.languageCase)) {
         state.SkipWithError("the library did not load the generated file");
         return;
@@ -258,7 +263,12 @@ void ApplyDialog(benchmark::State& state, LoadedDocuments& documents, UiBench& u
 }
 
 void ApplyMenu(benchmark::State& state, LoadedDocuments& documents, const UiSequence& sequence,
-               HMENU menu, unsigned int menuId, FitCheck fitCheck) {
+               HMENU menu, unsigned int menuId, FitCheck fitCheck, ApplyLookups lookups) {
+    // The untimed apply before the timing indexes the module.
+    std::optional<IndexSwitch> index;
+    if (lookups == ApplyLookups::kIndexed) {
+        index.emplace();
+    }
     if (!documents.libraryHolds(*sequence.languageCase)) {
         state.SkipWithError("the library did not load the generated file");
         return;

@@ -84,12 +84,14 @@ private:
 };
 
 // With the fit check on, every apply is followed by the reading of its report, as a host that
-// turns the check on does; it stays on for the run only.
+// turns the check on does; it stays on for the run only, and so does the lookup index.
 enum class FitCheck { kOff, kOn };
+enum class ApplyLookups { kWalk, kIndexed };
 void ApplyDialog(benchmark::State& state, LoadedDocuments& documents, UiBench& ui,
-                 FitCheck fitCheck = FitCheck::kOff);
+                 FitCheck fitCheck = FitCheck::kOff, ApplyLookups lookups = ApplyLookups::kWalk);
 void ApplyMenu(benchmark::State& state, LoadedDocuments& documents, const UiSequence& sequence,
-               HMENU menu, unsigned int menuId, FitCheck fitCheck = FitCheck::kOff);
+               HMENU menu, unsigned int menuId, FitCheck fitCheck = FitCheck::kOff,
+               ApplyLookups lookups = ApplyLookups::kWalk);
 void ExportDialog(benchmark::State& state, const BenchDirectory& directory, UiBench& ui);
 void ExportMenu(benchmark::State& state, const BenchDirectory& directory, UiBench& ui);
 // The Win32 calls the menu apply makes, with one text for every item and no lookup: what the

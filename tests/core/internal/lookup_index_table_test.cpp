@@ -1,0 +1,65 @@
+// The lookup index's open-addressed tables: the first text of a key wins, every key added is found
+// at any fill, and a key never added misses, however full the table.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/lookup_index_table.h"
+
+namespace qarvel {
+namespace {
+
+// The texts are the entries' own strings, told apart by address.
+TEST(IdTextTableTest, EveryIdIsFoundWithItsFirstTextAtEverySize) {
+    const std::vector<std::string> texts = {"a", "b", "c"};
+    for (std::uint32_t count = 0; count <= 200; ++count) {
+        std::vector<std::pair<std::uint32_t, const char*>> entries;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            // Spaced and at both ends of the range, each twice: the first must stay.
+            const std::uint32_t id = i % 2 == 0 ? i * 4096 : 0xFFFFFFFFu - i;
+            entries.emplace_back(id, texts[0].c_str());
+            entries.emplace_back(id, texts[1].c_str());
+        }
+        const IdTextTable table(entries);
+        for (const auto& [id, text] : entries) {
+            ASSERT_EQ(table.find(id), texts[0].c_str()) << id << " of " << count;
+        }
+        EXPECT_EQ(table.find(1), nullptr) << count;
+        EXPECT_EQ(table.find(4095), nullptr) << count;
+    }
+    EXPECT_EQ(IdTextTable().find(0), nullptr) << "an empty table";
+}
+
+TEST(KeyTextTableTest, EveryKeyIsFoundWithItsFirstTextAtEverySize) {
+    const std::string first = "first";
+    const std::string second = "second";
+    for (int count = 0; count <= 200; ++count) {
+        // Keys that are prefixes of each other, the empty one among them.
+        std::vector<std::string> keys;
+        for (int i = 0; i < count; ++i) {
+            keys.push_back(std::string(static_cast<std::size_t>(i), 'k'));
+        }
+        std::vector<std::pair<std::string_view, const char*>> entries;
+        for (const std::string& key : keys) {
+            entries.emplace_back(key, first.c_str());
+        }
+        for (const std::string& key : keys) {
+            entries.emplace_back(key, second.c_str());
+        }
+        const KeyTextTable table(entries);
+        keys.clear();  // the table keeps copies of its keys
+        for (int i = 0; i < count; ++i) {
+            const std::string key(static_cast<std::size_t>(i), 'k');
+            ASSERT_EQ(table.find(key), first.c_str()) << i << " of " << count;
+        }
+        EXPECT_EQ(table.find(std::string(static_cast<std::size_t>(count), 'k')), nullptr) << count;
+        EXPECT_EQ(table.find("j"), nullptr) << count;
+    }
+    EXPECT_EQ(KeyTextTable().find(""), nullptr) << "an empty table";
+}
+
+}  // namespace
+}  // namespace qarvel
