@@ -1,7 +1,9 @@
 // The tables of the lookup index: open-addressed, so that a probe reads one slot where a node-based
 // map reads a bucket, then a node, then the key it points at. A key table holds copies of its keys
 // side by side, compared only where the hash agrees. Each keeps the first text added under a key,
-// and is built once from all its entries: a lookup only reads.
+// and is built once from all its entries: a lookup only reads. The files are untrusted and may be
+// made of keys that collide: past a few probes an entry goes to a sorted overflow, so a build stays
+// n log n and a lookup logarithmic whatever the hash does.
 #ifndef QARVEL_CORE_LOOKUP_INDEX_TABLE_H
 #define QARVEL_CORE_LOOKUP_INDEX_TABLE_H
 
@@ -17,9 +19,12 @@ namespace qarvel {
 // and a miss.
 class IdTextTable {
 public:
+    using Hash = std::size_t (*)(std::uint32_t id);
+
     IdTextTable() = default;
     // In the order the walk reaches them.
-    explicit IdTextTable(const std::vector<std::pair<std::uint32_t, const char*>>& entries);
+    explicit IdTextTable(const std::vector<std::pair<std::uint32_t, const char*>>& entries,
+                         Hash hash = nullptr);
 
     const char* find(std::uint32_t id) const;
 
@@ -31,14 +36,19 @@ private:
 
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
+    Hash hash_ = nullptr;
+    std::vector<Slot> overflow_;  // sorted by identifier
 };
 
 class KeyTextTable {
 public:
+    using Hash = std::uint64_t (*)(std::string_view key);
+
     KeyTextTable() = default;
     // In the order the walk reaches them; the keys are copied. A key of 4 GiB or more is left
     // out: no lookup asks for one, a caller's key reaching the index being a few kilobytes at most.
-    explicit KeyTextTable(const std::vector<std::pair<std::string_view, const char*>>& entries);
+    explicit KeyTextTable(const std::vector<std::pair<std::string_view, const char*>>& entries,
+                          Hash hash = nullptr);
 
     const char* find(std::string_view key) const;
 
@@ -50,9 +60,15 @@ private:
         const char* text = nullptr;
     };
 
+    std::string_view keyOf(const Slot& slot) const {
+        return std::string_view(keys_.data() + slot.start, slot.length);
+    }
+
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
+    Hash hash_ = nullptr;
     std::vector<char> keys_;
+    std::vector<Slot> overflow_;  // sorted by key
 };
 
 }  // namespace qarvel

@@ -61,5 +61,49 @@ TEST(KeyTextTableTest, EveryKeyIsFoundWithItsFirstTextAtEverySize) {
     EXPECT_EQ(KeyTextTable().find(""), nullptr) << "an empty table";
 }
 
+// A file may be made of keys that all hash alike: a table of them still answers as any other,
+// the first text of a key winning, and is built without a probe sequence as long as the file.
+TEST(IdTextTableTest, IdsThatAllCollideAreStillFoundWithTheirFirstText) {
+    const std::string first = "first";
+    const std::string second = "second";
+    std::vector<std::pair<std::uint32_t, const char*>> entries;
+    constexpr std::uint32_t kCount = 100000;
+    for (std::uint32_t i = 0; i < kCount; ++i) {
+        entries.emplace_back(i * 3, first.c_str());
+    }
+    for (std::uint32_t i = 0; i < kCount; ++i) {
+        entries.emplace_back(i * 3, second.c_str());
+    }
+    const IdTextTable table(entries, [](std::uint32_t) -> std::size_t { return 7; });
+    for (std::uint32_t i = 0; i < kCount; ++i) {
+        ASSERT_EQ(table.find(i * 3), first.c_str()) << i * 3;
+        ASSERT_EQ(table.find(i * 3 + 1), nullptr) << i * 3 + 1;
+    }
+    EXPECT_EQ(table.find(kCount * 3), nullptr);
+}
+
+TEST(KeyTextTableTest, KeysThatAllCollideAreStillFoundWithTheirFirstText) {
+    const std::string first = "first";
+    const std::string second = "second";
+    std::vector<std::string> keys;
+    constexpr int kCount = 100000;
+    for (int i = 0; i < kCount; ++i) {
+        keys.push_back("k" + std::to_string(i));
+    }
+    std::vector<std::pair<std::string_view, const char*>> entries;
+    for (const std::string& key : keys) {
+        entries.emplace_back(key, first.c_str());
+    }
+    for (const std::string& key : keys) {
+        entries.emplace_back(key, second.c_str());
+    }
+    const KeyTextTable table(entries, [](std::string_view) -> std::uint64_t { return 7; });
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_EQ(table.find(keys[static_cast<std::size_t>(i)]), first.c_str()) << i;
+        ASSERT_EQ(table.find("j" + std::to_string(i)), nullptr) << i;
+    }
+    EXPECT_EQ(table.find(""), nullptr);
+}
+
 }  // namespace
 }  // namespace qarvel
