@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kIdsCounts[] = {1000, 10000, 50000};
 const char* const kPositions[] = {"start", "middle", "end"};
+constexpr DWORD kTwinLanguageIdBase = 100;
 
 LookupTarget MakeTarget(const char* position, const IdsEntry& entry) {
     LookupTarget target;
@@ -134,6 +135,12 @@ GeneratedCases GenerateCases(const BenchDirectory& directory) {
         languageCase.fileName = "Bench" + std::to_string(idsCount) + ".xml";
         languageCase.model = BenchLanguageModel(idsCount);
         write(languageCase, "Bench " + std::to_string(idsCount));
+        LanguageCase twin;
+        twin.model = languageCase.model;
+        twin.languageId = kTwinLanguageIdBase + languageCase.languageId;
+        twin.fileName = "Bench" + std::to_string(idsCount) + "Twin.xml";
+        write(twin, "Bench " + std::to_string(idsCount) + " twin");
+        languageCase.twinLanguageId = twin.languageId;
         const LanguageModel& model = languageCase.model;
 
         const ModuleModel& module = model.modules[kLookupModule];

@@ -36,6 +36,8 @@ struct LanguageCase {
     DWORD languageId = 0;
     std::string fileName;
     std::string filePathUtf8;
+    // Another language with a copy of the same file, which a switch goes to and back from.
+    DWORD twinLanguageId = 0;
     std::uintmax_t fileBytes = 0;
     std::string moduleUtf8;
     std::wstring moduleWide;

@@ -27,6 +27,8 @@ constexpr double kIdTextWalkTarget = 1.3;
 constexpr double kIndexedLookupTarget = 1000;
 constexpr double kIndexedGettextTarget = 1.5;
 constexpr double kIndexedHeapTarget = 1.3;
+// Measuring each caption may cost what the rest of an apply with the index costs.
+constexpr double kFitCheckTarget = 2.0;
 // A C call forwards to its C++ counterpart: the one extra call and guard must not show.
 constexpr double kCInterfaceTarget = 1.1;
 
@@ -328,21 +330,22 @@ void PrintUiTable(const CollectingReporter& reporter, const UiBench& ui) {
     PrintRatioTable(indexed);
 
     RatioTable fit;
-    fit.title = "The apply with the fit check on (and its report read) / off";
+    fit.title =
+        "The apply with the index and the fit check on (and its report read) / with the index "
+        "alone";
     fit.labelHeadings = {"apply", "items"};
     fit.oursHeading = "on";
     fit.theirsHeading = "off";
     fit.noteHeadings = {"allocs on"};
     fit.showDifference = true;
-    fit.tallyNote = "(no target: the price of measuring each caption)";
     for (const UiSequence* sequence : applies) {
         const Measured* on = reporter.find(UiName(kApplyFitCheck, *sequence));
-        const Measured* off = reporter.find(UiName(kApply, *sequence));
+        const Measured* off = reporter.find(UiName(kApplyIndexed, *sequence));
         if (on != nullptr && off != nullptr) {
             fit.rows.push_back({{sequence->name, std::to_string(sequence->targets.size())},
                                 on->time(),
                                 off->time(),
-                                0,
+                                kFitCheckTarget,
                                 0,
                                 {Number("%.1f", on->counter("allocs"))}});
         }

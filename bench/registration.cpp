@@ -30,11 +30,17 @@ void RegisterUi(UiBench& ui, LoadedDocuments& documents, const BenchDirectory& d
     add(UiName(kApply, ui.menu), [u, d](benchmark::State& state) {
         ApplyMenu(state, *d, u->menu, u->menuBar.get(), kNestedMenuId);
     });
-    add(UiName(kApplyFitCheck, ui.dialog),
-        [u, d](benchmark::State& state) { ApplyDialog(state, *d, *u, FitCheck::kOn); });
-    add(UiName(kApplyFitCheck, ui.menu), [u, d](benchmark::State& state) {
-        ApplyMenu(state, *d, u->menu, u->menuBar.get(), kNestedMenuId, FitCheck::kOn);
-    });
+    // The fit check against the apply with the index, whose lookups no longer hide its cost.
+    for (const FitCheck fitCheck : {FitCheck::kOff, FitCheck::kOn}) {
+        const char* what = fitCheck == FitCheck::kOn ? kApplyFitCheck : kApplyIndexed;
+        add(UiName(what, ui.dialog), [u, d, fitCheck](benchmark::State& state) {
+            ApplyDialog(state, *d, *u, fitCheck, ApplyLookups::kIndexed);
+        });
+        add(UiName(what, ui.menu), [u, d, fitCheck](benchmark::State& state) {
+            ApplyMenu(state, *d, u->menu, u->menuBar.get(), kNestedMenuId, fitCheck,
+                      ApplyLookups::kIndexed);
+        });
+    }
     add(UiName(kExport, ui.dialog),
         [u, b](benchmark::State& state) { ExportDialog(state, *b, *u); });
     add(UiName(kExport, ui.menu), [u, b](benchmark::State& state) { ExportMenu(state, *b, *u); });

@@ -19,7 +19,8 @@ inline constexpr char kCInterface[] = "CInterface";
 inline constexpr char kBare[] = "BareTinyXml";
 
 inline constexpr char kApply[] = "UiApply";
-inline constexpr char kApplyFitCheck[] = "UiApplyFitCheck";
+inline constexpr char kApplyIndexed[] = "UiApplyIndexed";
+inline constexpr char kApplyFitCheck[] = "UiApplyFitCheckIndexed";
 inline constexpr char kExport[] = "UiExport";
 inline constexpr char kUiLookups[] = "UiLookups";
 inline constexpr char kStandinWalk[] = "StandinMenuWalk";

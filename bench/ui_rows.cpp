@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 
 namespace qarvel_bench {
 
-namespace {
-
 UiSequence MakeSequence(const std::string& name, const LanguageCase& languageCase,
                         const std::vector<UiLookup>& lookups) {
     // As the lookups find them: identifiers in the "Num" Sub, keys in any Sub, the first wins.
@@ -69,7 +67,6 @@ qarvel_test::OwnedWindow BuildDialog(const UiSequence& sequence) {
     return dialog;
 }
 
-// The captions of the dialog and its controls, in the order the apply looks them up.
 std::vector<std::wstring> DialogTexts(HWND dialog) {
     std::vector<std::wstring> texts{qarvel_test::WindowText(dialog)};
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
@@ -79,7 +76,6 @@ std::vector<std::wstring> DialogTexts(HWND dialog) {
     return texts;
 }
 
-// The texts of every item but the separators below the top level, depth-first.
 void AppendMenuTexts(HMENU menu, bool topLevel, std::vector<std::wstring>& texts) {
     const int count = GetMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
@@ -107,6 +103,8 @@ bool ShowsTheTexts(const std::vector<std::wstring>& texts, const UiSequence& seq
     }
     return true;
 }
+
+namespace {
 
 // The Win32 calls the menu apply makes, with one text for every item and no lookup: what the
 // Win32 subset itself costs the apply.
@@ -241,7 +239,12 @@ std::vector<MenuShape> UiBench::FlatShape(const LanguageCase& languageCase) {
 }
 
 void ApplyDialog(benchmark::State& state, LoadedDocuments& documents, UiBench& ui,
-                 FitCheck fitCheck) {
+                 FitCheck fitCheck, ApplyLookups lookups) {
+    // The untimed apply before the timing indexes the module.
+    std::optional<IndexSwitch> index;
+    if (lookups == ApplyLookups::kIndexed) {
+        index.emplace();
+    }
     if (!documents.libraryHolds(*ui.dialog.languageCase)) {
         state.SkipWithError("the library did not load the generated file");
         return;
@@ -260,7 +263,12 @@ void ApplyDialog(benchmark::State& state, LoadedDocuments& documents, UiBench& u
 }
 
 void ApplyMenu(benchmark::State& state, LoadedDocuments& documents, const UiSequence& sequence,
-               HMENU menu, unsigned int menuId, FitCheck fitCheck) {
+               HMENU menu, unsigned int menuId, FitCheck fitCheck, ApplyLookups lookups) {
+    // The untimed apply before the timing indexes the module.
+    std::optional<IndexSwitch> index;
+    if (lookups == ApplyLookups::kIndexed) {
+        index.emplace();
+    }
     if (!documents.libraryHolds(*sequence.languageCase)) {
         state.SkipWithError("the library did not load the generated file");
         return;

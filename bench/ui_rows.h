@@ -34,6 +34,18 @@ struct UiSequence {
     std::vector<UiTarget> targets;
 };
 
+// The lookups of an apply as the file answers them; throws when one has no text there.
+UiSequence MakeSequence(const std::string& name, const LanguageCase& languageCase,
+                        const std::vector<UiLookup>& lookups);
+std::vector<qarvel_test::MenuItem> MenuItems(const std::vector<MenuShape>& shapes);
+// A dialog with one control for each lookup after the first, the dialog's own.
+qarvel_test::OwnedWindow BuildDialog(const UiSequence& sequence);
+// The captions of the dialog and its controls, in the order the apply looks them up.
+std::vector<std::wstring> DialogTexts(HWND dialog);
+// The texts of every item but the separators below the top level, depth-first.
+void AppendMenuTexts(HMENU menu, bool topLevel, std::vector<std::wstring>& texts);
+bool ShowsTheTexts(const std::vector<std::wstring>& texts, const UiSequence& sequence);
+
 // How a row finds its texts; another way of finding them is one more mode.
 enum class LookupMode {
     kLibrary,
@@ -72,12 +84,14 @@ private:
 };
 
 // With the fit check on, every apply is followed by the reading of its report, as a host that
-// turns the check on does; it stays on for the run only.
+// turns the check on does; it stays on for the run only, and so does the lookup index.
 enum class FitCheck { kOff, kOn };
+enum class ApplyLookups { kWalk, kIndexed };
 void ApplyDialog(benchmark::State& state, LoadedDocuments& documents, UiBench& ui,
-                 FitCheck fitCheck = FitCheck::kOff);
+                 FitCheck fitCheck = FitCheck::kOff, ApplyLookups lookups = ApplyLookups::kWalk);
 void ApplyMenu(benchmark::State& state, LoadedDocuments& documents, const UiSequence& sequence,
-               HMENU menu, unsigned int menuId, FitCheck fitCheck = FitCheck::kOff);
+               HMENU menu, unsigned int menuId, FitCheck fitCheck = FitCheck::kOff,
+               ApplyLookups lookups = ApplyLookups::kWalk);
 void ExportDialog(benchmark::State& state, const BenchDirectory& directory, UiBench& ui);
 void ExportMenu(benchmark::State& state, const BenchDirectory& directory, UiBench& ui);
 // The Win32 calls the menu apply makes, with one text for every item and no lookup: what the

@@ -84,7 +84,9 @@ void ClearLastFailure() {
 }
 
 bool LoadXmlFileReporting(TiXmlDocument& document, const wchar_t* path) {
-    const XmlLoadResult result = LoadXmlFile(document, NativePath(path));
+    // Positions only name where a file is malformed.
+    const XmlLoadResult result =
+        LoadXmlFile(document, NativePath(path), nullptr, nullptr, XmlPositions::kErrorOnly);
     if (!result.loaded()) {
         // A path too long for its buffer was left empty there rather than cut.
         const std::wstring name =

@@ -1,5 +1,7 @@
 #include "core/fit_report.h"
 
+#include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "core/diagnostics.h"
@@ -27,30 +29,46 @@ FitReport& Report() {
 
 // One line per finding, whatever the caption holds.
 void AppendOnOneLine(std::wstring& line, std::wstring_view text) {
-    for (wchar_t c : text) {
-        if (c == L'\n') {
-            line += L"\\n";
-        } else if (c == L'\r') {
-            line += L"\\r";
-        } else {
-            line += c;
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\n' || text[i] == L'\r') {
+            line.append(text.data() + runStart, i - runStart);
+            line += text[i] == L'\n' ? L"\\n" : L"\\r";
+            runStart = i + 1;
         }
     }
+    line.append(text.data() + runStart, text.size() - runStart);
 }
 
-std::wstring FindingLine(const FitFinding& finding) {
-    std::wstring line(finding.moduleName);
+void AppendNumber(std::wstring& line, long long value) {
+    char digits[24];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    wchar_t wide[24];
+    const std::size_t length = static_cast<std::size_t>(end - digits);
+    std::copy(digits, digits + length, wide);
+    line.append(wide, length);
+}
+
+// Written straight into the report: once it has grown to a dialog's findings, recording them
+// allocates nothing.
+void AppendFindingLine(std::wstring& line, const FitFinding& finding) {
+    line += finding.moduleName;
     if (finding.menuBar) {
-        line += L", menu " + std::to_wstring(finding.ownerId) + L", menu bar, \"";
+        line += L", menu ";
+        AppendNumber(line, finding.ownerId);
+        line += L", menu bar, \"";
     } else {
-        line += L", dialog " + std::to_wstring(finding.ownerId) + L", control " +
-                std::to_wstring(finding.controlId) + L", \"";
+        line += L", dialog ";
+        AppendNumber(line, finding.ownerId);
+        line += L", control ";
+        AppendNumber(line, finding.controlId);
+        line += L", \"";
     }
     AppendOnOneLine(line, finding.caption);
-    line += L"\": needs " + std::to_wstring(finding.needed) + L" px of " +
-            (finding.height ? L"height" : L"width") + L", has " +
-            std::to_wstring(finding.available);
-    return line;
+    line += L"\": needs ";
+    AppendNumber(line, finding.needed);
+    line += finding.height ? L" px of height, has " : L" px of width, has ";
+    AppendNumber(line, finding.available);
 }
 
 }  // namespace
@@ -64,12 +82,18 @@ void EnableFitCheck(bool enable) {
 }
 
 void RecordFitFinding(const FitFinding& finding) {
-    const std::wstring line = FindingLine(finding);
     FitReport& report = Report();
-    report.pending += line;
-    report.pending += L'\n';
+    std::wstring& pending = report.pending;
+    const std::size_t start = pending.size();
+    try {
+        AppendFindingLine(pending, finding);
+        ReportNotice(std::wstring_view(pending).substr(start));
+        pending += L'\n';
+    } catch (...) {
+        pending.resize(start);  // no half line in the report
+        throw;
+    }
     ++report.pendingCount;
-    ReportNotice(line);
 }
 
 void DiscardFitReport() {

@@ -2,6 +2,9 @@
 
 #include <tinyxml.h>
 
+#include <utility>
+#include <vector>
+
 #include "lookup_walk.h"
 #include "xml_integer.h"
 
@@ -17,37 +20,40 @@ const char* StringText(const TiXmlElement& element) {
 }  // namespace
 
 ModuleTexts::ModuleTexts(const TiXmlElement& module) {
-    ForEachWalkedElement(module, [this](const WalkedElement& walked) {
+    std::vector<std::pair<std::uint32_t, const char*>> byId;
+    std::vector<std::pair<std::string_view, const char*>> byKey;
+    std::vector<std::pair<std::string_view, const char*>> byCompositeKey;
+    ForEachWalkedElement(module, [&](const WalkedElement& walked) {
         const char* idText = walked.element.Attribute("ID");
         if (idText == nullptr) {
             return;
         }
         const std::string_view id(idText);
         const char* text = StringText(walked.element);
-        byKey_.try_emplace(id, text);
+        byKey.emplace_back(id, text);
         int value = 0;
         if (SearchedById(walked) && ReadXmlInteger(idText, value)) {
-            byId_.try_emplace(static_cast<std::uint32_t>(value), text);
+            byId.emplace_back(static_cast<std::uint32_t>(value), text);
         }
         if (SearchedByCompositeKey(walked, id)) {
-            byCompositeKey_.try_emplace(id, text);
+            byCompositeKey.emplace_back(id, text);
         }
     });
+    byId_ = IdTextTable(byId);
+    byKey_ = KeyTextTable(byKey);
+    byCompositeKey_ = KeyTextTable(byCompositeKey);
 }
 
 const char* ModuleTexts::byId(std::uint32_t id) const {
-    const auto found = byId_.find(id);
-    return found != byId_.end() ? found->second : nullptr;
+    return byId_.find(id);
 }
 
 const char* ModuleTexts::byKey(std::string_view key) const {
-    const auto found = byKey_.find(key);
-    return found != byKey_.end() ? found->second : nullptr;
+    return byKey_.find(key);
 }
 
 const char* ModuleTexts::byCompositeKey(std::string_view key) const {
-    const auto found = byCompositeKey_.find(key);
-    return found != byCompositeKey_.end() ? found->second : nullptr;
+    return byCompositeKey_.find(key);
 }
 
 LookupIndex::LookupIndex(const TiXmlElement& root) : modules_(&root) {}

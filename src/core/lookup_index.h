@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/lookup_index_table.h"
 #include "module_table.h"
 
 class TiXmlElement;
@@ -26,9 +27,9 @@ public:
     const char* byCompositeKey(std::string_view key) const;
 
 private:
-    std::unordered_map<std::uint32_t, const char*> byId_;
-    std::unordered_map<std::string_view, const char*> byKey_;
-    std::unordered_map<std::string_view, const char*> byCompositeKey_;
+    IdTextTable byId_;
+    KeyTextTable byKey_;
+    KeyTextTable byCompositeKey_;
 };
 
 // The modules of a document, found by name or by number; a module's texts are indexed on its

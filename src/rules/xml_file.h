@@ -32,6 +32,12 @@ struct XmlLoadResult {
     bool loaded() const { return status == XmlLoadStatus::kLoaded; }
 };
 
+// Whether TinyXML records where each node stands. A reader that needs positions only to name
+// where a file is malformed skips the recording, a sixth of the parse; a malformed file is
+// parsed once more with it for the error's row and column, and loads and fails just the same.
+// Without it every node's Row() and Column() read 1.
+enum class XmlPositions { kEveryNode, kErrorOnly };
+
 // Loads a regular file into the document. TinyXML detects the encoding from a byte-order mark
 // or a declaration; a file with neither is read as UTF-8 when it is valid UTF-8, otherwise byte
 // by byte as TinyXML reads it by itself (xml_prescan.h). A file that is missing, not a regular
@@ -40,11 +46,13 @@ struct XmlLoadResult {
 // text as TinyXML parsed it (line breaks as LF), for a reader of the file's own spelling; with
 // `fileBytes`, the file's bytes as they were read, for a writer that keeps them.
 XmlLoadResult LoadXmlFile(TiXmlDocument& document, const NativeString& path,
-                          std::string* parsedText = nullptr, std::string* fileBytes = nullptr);
+                          std::string* parsedText = nullptr, std::string* fileBytes = nullptr,
+                          XmlPositions positions = XmlPositions::kEveryNode);
 
 // The same for bytes already read, such as a file just written, read back through its folder.
 XmlLoadResult LoadXmlBytes(TiXmlDocument& document, std::string_view fileBytes,
-                           std::string* parsedText = nullptr);
+                           std::string* parsedText = nullptr,
+                           XmlPositions positions = XmlPositions::kEveryNode);
 
 // The text TinyXML's parser is handed for a file's bytes, as TinyXML's own file loading makes
 // it: CR LF and lone CR become LF, the text ends at the first NUL, and zeros follow it, enough

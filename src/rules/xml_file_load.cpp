@@ -209,8 +209,12 @@ std::string XmlLoadFailureReason(const XmlLoadResult& result) {
 
 namespace {
 
+// TinyXML skips the recording of positions for a tab size below 1.
+constexpr int kNoPositions = 0;
+
 // Parses the text ReadXmlText or XmlTextOf made, within the limits.
-XmlLoadResult ParseXmlText(TiXmlDocument& document, std::string& text, std::string* parsedText) {
+XmlLoadResult ParseXmlText(TiXmlDocument& document, std::string& text, std::string* parsedText,
+                           XmlPositions positions) {
     XmlLoadResult result;
     // Text beyond the limits fails as malformed text does, before TinyXML recurses through it or
     // compares attributes for minutes.
@@ -220,7 +224,12 @@ XmlLoadResult ParseXmlText(TiXmlDocument& document, std::string& text, std::stri
     } else if (scan.attributes > kMaxXmlAttributes) {
         result.status = XmlLoadStatus::kTooManyAttributes;
     } else {
+        const int tabSize = document.TabSize();
+        if (positions == XmlPositions::kErrorOnly) {
+            document.SetTabSize(kNoPositions);
+        }
         document.Parse(text.c_str(), nullptr, scan.encoding);
+        document.SetTabSize(tabSize);
         if (!document.Error()) {
             if (parsedText != nullptr) {
                 text.resize(std::char_traits<char>::length(text.c_str()));
@@ -232,6 +241,14 @@ XmlLoadResult ParseXmlText(TiXmlDocument& document, std::string& text, std::stri
         result.description = document.ErrorDesc();
         result.row = document.ErrorRow();
         result.column = document.ErrorCol();
+        if (positions == XmlPositions::kErrorOnly) {
+            // The same parse, recording positions, stops at the same error.
+            TiXmlDocument positioned;
+            positioned.SetTabSize(tabSize);
+            positioned.Parse(text.c_str(), nullptr, scan.encoding);
+            result.row = positioned.ErrorRow();
+            result.column = positioned.ErrorCol();
+        }
     }
     document.Clear();
     return result;
@@ -240,16 +257,16 @@ XmlLoadResult ParseXmlText(TiXmlDocument& document, std::string& text, std::stri
 }  // namespace
 
 XmlLoadResult LoadXmlFile(TiXmlDocument& document, const NativeString& path,
-                          std::string* parsedText, std::string* fileBytes) {
+                          std::string* parsedText, std::string* fileBytes, XmlPositions positions) {
     document.Clear();
     XmlLoadResult result;
     std::string text;
     result.status = ReadXmlText(path, text, fileBytes);
-    return result.loaded() ? ParseXmlText(document, text, parsedText) : result;
+    return result.loaded() ? ParseXmlText(document, text, parsedText, positions) : result;
 }
 
 XmlLoadResult LoadXmlBytes(TiXmlDocument& document, std::string_view fileBytes,
-                           std::string* parsedText) {
+                           std::string* parsedText, XmlPositions positions) {
     document.Clear();
     XmlLoadResult result;
     if (StartsWithUtf16Mark(fileBytes)) {
@@ -257,7 +274,7 @@ XmlLoadResult LoadXmlBytes(TiXmlDocument& document, std::string_view fileBytes,
         return result;
     }
     std::string text = XmlTextOf(fileBytes);
-    return ParseXmlText(document, text, parsedText);
+    return ParseXmlText(document, text, parsedText, positions);
 }
 
 }  // namespace qarvel

@@ -19,13 +19,17 @@ enum class ControlKind {
     kGroupBox
 };
 
-bool ClassIs(HWND window, const wchar_t* expected) {
-    wchar_t name[16] = {};
-    if (GetClassNameW(window, name, 16) == 0) {
-        return false;
+wint_t Folded(wchar_t c) {
+    if (c >= L'A' && c <= L'Z') {
+        return static_cast<wint_t>(c - L'A' + L'a');
     }
+    return c < 0x80 ? static_cast<wint_t>(c) : std::towlower(static_cast<wint_t>(c));
+}
+
+// Class names compare without regard to case, as Win32 compares them.
+bool ClassIs(const wchar_t* name, const wchar_t* expected) {
     for (std::size_t i = 0;; ++i) {
-        if (std::towlower(name[i]) != std::towlower(expected[i])) {
+        if (Folded(name[i]) != Folded(expected[i])) {
             return false;
         }
         if (name[i] == L'\0') {
@@ -72,10 +76,14 @@ ControlKind ButtonKind(DWORD style) {
 }
 
 ControlKind KindOf(HWND control, DWORD style) {
-    if (ClassIs(control, L"Static")) {
+    wchar_t name[16] = {};
+    if (GetClassNameW(control, name, 16) == 0) {
+        return ControlKind::kOther;
+    }
+    if (ClassIs(name, L"Static")) {
         return StaticKind(style);
     }
-    if (ClassIs(control, L"Button")) {
+    if (ClassIs(name, L"Button")) {
         return ButtonKind(style);
     }
     return ControlKind::kOther;

@@ -107,5 +107,46 @@ INSTANTIATE_TEST_SUITE_P(
                  XmlLoadStatus::kMalformed, "", ""}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
 
+// A malformed text's error is named at the same place whether the nodes' positions were recorded
+// or not: TinyXML counts tabs to the next multiple of four, a CR LF as one line break, and a
+// multi-byte character as one column.
+struct PositionCase {
+    const char* name;
+    std::string bytes;
+    int row;
+    int column;
+};
+
+void PrintTo(const PositionCase& positionCase, std::ostream* out) {
+    *out << positionCase.name;
+}
+
+class XmlErrorPositionTest : public ::testing::TestWithParam<PositionCase> {};
+
+TEST_P(XmlErrorPositionTest, IsNamedWithoutNodePositionsAsWithThem) {
+    const PositionCase& c = GetParam();
+    for (const XmlPositions positions : {XmlPositions::kEveryNode, XmlPositions::kErrorOnly}) {
+        TiXmlDocument document;
+        const XmlLoadResult result = LoadXmlBytes(document, c.bytes, nullptr, positions);
+        ASSERT_EQ(result.status, XmlLoadStatus::kMalformed);
+        EXPECT_EQ(result.row, c.row);
+        EXPECT_EQ(result.column, c.column);
+        EXPECT_FALSE(result.description.empty());
+        EXPECT_EQ(document.RootElement(), nullptr) << "nothing of a file that does not load";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, XmlErrorPositionTest,
+    ::testing::Values(
+        // Each where the attribute's "=" should have been.
+        PositionCase{"OnTheFirstLine", "<a b/>", 1, 5},
+        PositionCase{"AttributeWithoutValue", "<a>\n  <b c/>\n</a>\n", 2, 7},
+        PositionCase{"AfterTabs", "<a>\n\t\t<b c/>\n</a>\n", 2, 13},
+        PositionCase{"AfterCrLf", "<a>\r\n\r\n<b c/>\r\n</a>\r\n", 3, 5},
+        PositionCase{"AfterMultiByte", "<a>\n<b d=\"\xC3\xA9\xE2\x82\xAC\" c/>\n</a>\n", 2, 12},
+        PositionCase{"MissingEndTag", "<a>\n<b/>\n", 3, 1}),
+    [](const ::testing::TestParamInfo<PositionCase>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace qarvel
