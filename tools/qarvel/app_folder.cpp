@@ -41,12 +41,12 @@ std::string UnsafeFileNameMessage(const UnsafeFileName& unsafe) {
            "): qarvel reads and writes nothing through it";
 }
 
-LoadedXml LoadXml(const std::filesystem::path& path, ParsedText text) {
+LoadedXml LoadXml(const std::filesystem::path& path, ParsedText text, XmlPositions positions) {
     LoadedXml file;
     file.path = path;
     file.document = std::make_unique<TiXmlDocument>();
     file.load = LoadXmlFile(*file.document, path.native(),
-                            text == ParsedText::kKept ? &file.text : nullptr);
+                            text == ParsedText::kKept ? &file.text : nullptr, nullptr, positions);
     return file;
 }
 
@@ -159,8 +159,9 @@ AppFolder AppFolder::Open(const std::filesystem::path& folder,
                 sources[item - count] = LoadSpliceSource(pathOf(item - count).native());
                 continue;
             }
+            // Where its nodes stand matters only for saying where it is malformed.
             LoadedXml& file = app.languages_[item].file;
-            file = LoadXml(pathOf(item), ParsedText::kDropped);
+            file = LoadXml(pathOf(item), ParsedText::kDropped, XmlPositions::kErrorOnly);
             file.document->Clear();
         }
     });

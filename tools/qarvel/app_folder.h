@@ -35,7 +35,8 @@ struct LoadedXml {
 // need: the rest of its memory is the document's.
 enum class ParsedText { kKept, kDropped };
 
-LoadedXml LoadXml(const std::filesystem::path& path, ParsedText text = ParsedText::kKept);
+LoadedXml LoadXml(const std::filesystem::path& path, ParsedText text = ParsedText::kKept,
+                  XmlPositions positions = XmlPositions::kEveryNode);
 
 // Throws ToolError unless the loaded file has a root element, under which a command adds entries.
 void RequireRootElement(const LoadedXml& file);

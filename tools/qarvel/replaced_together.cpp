@@ -97,7 +97,8 @@ bool FileReplacement::stage(const std::string& text, const TiXmlDocument& docume
     // is written; the read-back has then only to give the text's own bytes.
     std::future<bool> loadsAsMeant = std::async(std::launch::async, [&] {
         TiXmlDocument loaded;
-        return LoadXmlBytes(loaded, text).loaded() && SameXml(loaded, document);
+        return LoadXmlBytes(loaded, text, nullptr, XmlPositions::kErrorOnly).loaded() &&
+               SameXml(loaded, document);
     });
     const auto check = [&](std::string_view written) { return written == text; };
     std::unique_ptr<StagedFile> staged =
