@@ -41,8 +41,9 @@ std::string UnsafeFileNameMessage(const UnsafeFileName& unsafe) {
            "): qarvel reads and writes nothing through it";
 }
 
-LoadedXml LoadXml(const std::filesystem::path& path, ParsedText text, XmlPositions positions) {
-    LoadedXml file;
+LoadedXmlFile LoadedXmlFile::Load(const std::filesystem::path& path, ParsedText text,
+                                  XmlPositions positions) {
+    LoadedXmlFile file;
     file.path = path;
     file.document = std::make_unique<TiXmlDocument>();
     file.load = LoadXmlFile(*file.document, path.native(),
@@ -50,7 +51,7 @@ LoadedXml LoadXml(const std::filesystem::path& path, ParsedText text, XmlPositio
     return file;
 }
 
-void RequireRootElement(const LoadedXml& file) {
+void RequireRootElement(const LoadedXmlFile& file) {
     if (file.document->RootElement() == nullptr) {
         throw ToolError(Utf8Path(file.path) +
                         ": has no root element to add entries under (qarvel check tells more)");
@@ -66,7 +67,7 @@ AppFolder AppFolder::Open(const std::filesystem::path& folder,
     if (!std::filesystem::is_directory(folder, error)) {
         throw ToolError(Utf8Path(folder) + ": not a folder");
     }
-    app.catalogue_ = LoadXml(app.languageFolder() / "Language.xml");
+    app.catalogue_ = LoadedXmlFile::Load(app.languageFolder() / "Language.xml");
     if (app.catalogue_.load.status == XmlLoadStatus::kNotFound ||
         app.catalogue_.load.status == XmlLoadStatus::kNotRegularFile ||
         app.catalogue_.load.status == XmlLoadStatus::kUnreadable) {
@@ -150,7 +151,7 @@ AppFolder AppFolder::Open(const std::filesystem::path& folder,
     SideBySide(keptFiles.size() + lanes, [&](std::size_t job) {
         if (job < keptFiles.size()) {
             const std::size_t i = keptFiles[job];
-            app.languages_[i].file = LoadXml(pathOf(i), texts);
+            app.languages_[i].file = LoadedXmlFile::Load(pathOf(i), texts);
             return;
         }
         for (std::size_t turn = job - keptFiles.size(); turn < beside.size(); turn += lanes) {
@@ -160,8 +161,9 @@ AppFolder AppFolder::Open(const std::filesystem::path& folder,
                 continue;
             }
             // Where its nodes stand matters only for saying where it is malformed.
-            LoadedXml& file = app.languages_[item].file;
-            file = LoadXml(pathOf(item), ParsedText::kDropped, XmlPositions::kErrorOnly);
+            LoadedXmlFile& file = app.languages_[item].file;
+            file =
+                LoadedXmlFile::Load(pathOf(item), ParsedText::kDropped, XmlPositions::kErrorOnly);
             file.document->Clear();
         }
     });
@@ -178,7 +180,7 @@ AppFolder::~AppFolder() {
     try {
         const std::size_t count = languages_.size();
         SideBySide(2 * count, [this, count](std::size_t job) {
-            LoadedXml& file = languages_[job % count].file;
+            LoadedXmlFile& file = languages_[job % count].file;
             if (job < count) {
                 file.document.reset();
             } else {

@@ -18,8 +18,12 @@
 
 namespace qarvel::tool {
 
+// Whether a loaded file keeps its parsed text, which only readers of the file's own spelling
+// need: the rest of its memory is the document's.
+enum class ParsedText { kKept, kDropped };
+
 // A file read by the library's own loader. The document is empty when the file did not load.
-struct LoadedXml {
+struct LoadedXmlFile {
     std::filesystem::path path;
     std::unique_ptr<TiXmlDocument> document;
     XmlLoadResult load;
@@ -28,18 +32,16 @@ struct LoadedXml {
     // it; null unless asked for.
     std::unique_ptr<SpliceSource> source;
 
+    // Loads through the library's own loader; a file that does not load gives an empty document.
+    static LoadedXmlFile Load(const std::filesystem::path& path,
+                              ParsedText text = ParsedText::kKept,
+                              XmlPositions positions = XmlPositions::kEveryNode);
+
     bool loaded() const { return load.loaded(); }
 };
 
-// Whether a loaded file keeps its parsed text, which only readers of the file's own spelling
-// need: the rest of its memory is the document's.
-enum class ParsedText { kKept, kDropped };
-
-LoadedXml LoadXml(const std::filesystem::path& path, ParsedText text = ParsedText::kKept,
-                  XmlPositions positions = XmlPositions::kEveryNode);
-
 // Throws ToolError unless the loaded file has a root element, under which a command adds entries.
-void RequireRootElement(const LoadedXml& file);
+void RequireRootElement(const LoadedXmlFile& file);
 
 // A language the library can load: the first catalogue entry of its identifier, with a File.
 struct Language {
@@ -47,7 +49,7 @@ struct Language {
     std::string name;  // empty when the entry has none
     std::string fileName;
     const CatalogueEntry* entry = nullptr;
-    LoadedXml file;
+    LoadedXmlFile file;
 };
 
 // The language as reports name it: its display name, else "language ID <id>".
@@ -109,8 +111,8 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path languageFolder() const;  // Language/
     std::filesystem::path filesFolder() const;     // Language/ORVAN/
-    LoadedXml& catalogue() { return catalogue_; }
-    const LoadedXml& catalogue() const { return catalogue_; }
+    LoadedXmlFile& catalogue() { return catalogue_; }
+    const LoadedXmlFile& catalogue() const { return catalogue_; }
     const std::vector<CatalogueEntry>& entries() const { return entries_->all(); }
     const CatalogueEntries& catalogueEntries() const { return *entries_; }
     const std::vector<UnsafeFileName>& unsafeFileNames() const { return unsafeFileNames_; }
@@ -133,7 +135,7 @@ public:
 
 private:
     std::filesystem::path folder_;
-    LoadedXml catalogue_;
+    LoadedXmlFile catalogue_;
     std::unique_ptr<CatalogueEntries> entries_;
     std::vector<UnsafeFileName> unsafeFileNames_;
     std::vector<Language> languages_;

@@ -86,7 +86,7 @@ TEST_F(NewLanguageTest, CopiesTheReferenceAndAddsWhatOnlyTheExportsHold) {
               (Lines{"Main/Num 101=Open", "Main/Num 103=Print", "Main/Num 102=Save",
                      "Main/Menu 128_0=File", "Main/Menu 128_0_1=Recent", "Main/Msg Msg_150=Saved",
                      "Options/Num 200=Options", "Tools/Menu 7_0=Go"}));
-    const qarvel::tool::LoadedXml file = qarvel::tool::LoadXml(created);
+    const qarvel::tool::LoadedXmlFile file = qarvel::tool::LoadedXmlFile::Load(created);
     ASSERT_TRUE(file.loaded());
     const TiXmlDeclaration* declaration = file.document->FirstChild()->ToDeclaration();
     ASSERT_NE(declaration, nullptr);

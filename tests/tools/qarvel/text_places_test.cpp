@@ -74,14 +74,14 @@ std::vector<PlaceCase> Cases() {
 
 // Every attribute of the file, as the tool's loader reads it, with TinyXML's row and column.
 struct Loaded {
-    qarvel::tool::LoadedXml xml;
+    qarvel::tool::LoadedXmlFile xml;
     std::vector<const TiXmlAttribute*> attributes;
 };
 
 Loaded Load(const TempDir& folder, const std::string& contents) {
     const std::filesystem::path path = folder.path() / "file.xml";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
-    Loaded loaded{qarvel::tool::LoadXml(path), {}};
+    Loaded loaded{qarvel::tool::LoadedXmlFile::Load(path), {}};
     // In document order, as check visits them.
     const TiXmlNode* node = loaded.xml.loaded() ? loaded.xml.document->RootElement() : nullptr;
     while (node != nullptr) {

@@ -47,7 +47,7 @@ std::string Marked(const std::string& entry, const std::string& previous) {
 }
 
 std::vector<std::string> ReviewMarksOf(const std::filesystem::path& file) {
-    const qarvel::tool::LoadedXml loaded = qarvel::tool::LoadXml(file);
+    const qarvel::tool::LoadedXmlFile loaded = qarvel::tool::LoadedXmlFile::Load(file);
     std::vector<std::string> marks;
     if (!loaded.loaded()) {
         marks.push_back("does not load");
@@ -75,7 +75,7 @@ std::string ExportXml(const std::string& module, const std::vector<std::string>&
 }
 
 std::vector<std::string> EntriesOf(const std::filesystem::path& file) {
-    const qarvel::tool::LoadedXml loaded = qarvel::tool::LoadXml(file);
+    const qarvel::tool::LoadedXmlFile loaded = qarvel::tool::LoadedXmlFile::Load(file);
     std::vector<std::string> lines;
     if (!loaded.loaded()) {
         lines.push_back("does not load");

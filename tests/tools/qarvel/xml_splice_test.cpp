@@ -21,8 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using qarvel::tool::FileReplacement;
-using qarvel::tool::LoadedXml;
-using qarvel::tool::LoadXml;
+using qarvel::tool::LoadedXmlFile;
 using qarvel::tool::SameXml;
 using qarvel::tool::SpliceXml;
 
@@ -240,10 +239,10 @@ std::vector<SpliceCase> Cases() {
 
 class SpliceTest : public ::testing::Test {
 protected:
-    LoadedXml load(const std::string& bytes) {
+    LoadedXmlFile load(const std::string& bytes) {
         const fs::path file = dir_.path() / ("file" + std::to_string(++files_) + ".xml");
         app().writeFile(file.lexically_relative(dir_.path()), bytes);
-        return LoadXml(file);
+        return LoadedXmlFile::Load(file);
     }
     const TempAppDir& app() const { return dir_; }
 
@@ -254,16 +253,16 @@ protected:
 TEST_F(SpliceTest, ChangesOnlyTheBytesOfWhatTheEditChanged) {
     for (const SpliceCase& test : Cases()) {
         SCOPED_TRACE(test.name);
-        const LoadedXml original = load(test.before);
+        const LoadedXmlFile original = load(test.before);
         ASSERT_TRUE(original.loaded()) << original.load.description;
-        LoadedXml edited = load(test.before);
+        LoadedXmlFile edited = load(test.before);
         test.edit(*edited.document);
         const std::optional<std::string> spliced =
             SpliceXml(test.before, original.text, *original.document, *edited.document);
         ASSERT_TRUE(spliced.has_value());
         EXPECT_EQ(*spliced, test.after);
         // What the expected bytes mean is what the edit meant.
-        const LoadedXml back = load(test.after);
+        const LoadedXmlFile back = load(test.after);
         ASSERT_TRUE(back.loaded()) << back.load.description;
         EXPECT_TRUE(SameXml(*back.document, *edited.document));
     }
@@ -286,9 +285,9 @@ TEST_F(SpliceTest, LeavesToTheWholePrintWhatItDoesNotPlace) {
     const std::string file = "<L>x</L>\n<!-- c -->\n";
     for (const auto& [name, edit] : edits) {
         SCOPED_TRACE(name);
-        const LoadedXml original = load(file);
+        const LoadedXmlFile original = load(file);
         ASSERT_TRUE(original.loaded());
-        LoadedXml edited = load(file);
+        LoadedXmlFile edited = load(file);
         edit(*edited.document);
         EXPECT_FALSE(SpliceXml(file, original.text, *original.document, *edited.document));
     }
@@ -299,7 +298,7 @@ TEST_F(SpliceTest, AFileNobodyChangedIsNotReplaced) {
     app().writeLanguageFile("Deutsch.xml", kFile);
     const auto old = fs::last_write_time(file) - std::chrono::hours(24);
     fs::last_write_time(file, old);
-    const LoadedXml loaded = LoadXml(file);
+    const LoadedXmlFile loaded = LoadedXmlFile::Load(file);
     ASSERT_TRUE(loaded.loaded());
     FileReplacement replacement(dir_.path() / "Language");
     replacement.add(*loaded.document, file, file);
@@ -313,7 +312,7 @@ TEST_F(SpliceTest, AFileNobodyChangedIsNotReplaced) {
 TEST_F(SpliceTest, WhatItDoesNotPlaceIsWrittenWholeAndReadsBack) {
     const fs::path file = dir_.path() / "Language" / "ORVAN" / "Deutsch.xml";
     app().writeLanguageFile("Deutsch.xml", "<L a='1'>x</L>\r\n");
-    LoadedXml loaded = LoadXml(file);
+    LoadedXmlFile loaded = LoadedXmlFile::Load(file);
     ASSERT_TRUE(loaded.loaded());
     loaded.document->RootElement()->FirstChild()->SetValue("y & z");
     FileReplacement replacement(dir_.path() / "Language");

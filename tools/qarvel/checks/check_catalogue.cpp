@@ -8,7 +8,7 @@
 namespace qarvel::tool {
 
 void CheckCatalogue(const AppFolder& app, std::vector<Diagnostic>& found) {
-    const LoadedXml& catalogue = app.catalogue();
+    const LoadedXmlFile& catalogue = app.catalogue();
     const CatalogueEntries& entries = app.catalogueEntries();
     // The first entry the library uses for each file; an unused entry shows no file.
     std::unordered_map<std::string_view, const CatalogueEntry*> firstOfFile;

@@ -38,7 +38,7 @@ bool IsControl(char32_t c) {
 
 }  // namespace
 
-void CheckCharacters(const LoadedXml& file, const FirstEntries& first,
+void CheckCharacters(const LoadedXmlFile& file, const FirstEntries& first,
                      std::vector<Diagnostic>& found) {
     for (const Entry* entry : first) {
         const std::string& text = entry->text;

@@ -87,7 +87,7 @@ bool IsCompositeKey(const Entry& entry, CompositeKey& parts, const Wide& id) {
     return std::wstring(parts.prefix.text, parts.prefix.length) == subName.text;
 }
 
-void CheckModules(const LoadedXml& file, const TiXmlElement& root, const ModuleTable& modules,
+void CheckModules(const LoadedXmlFile& file, const TiXmlElement& root, const ModuleTable& modules,
                   std::vector<Diagnostic>& found) {
     std::vector<std::pair<const TiXmlElement*, Range>> ranges;
     for (const TiXmlElement* module = root.FirstChildElement("Module"); module != nullptr;
@@ -150,7 +150,7 @@ void CheckModules(const LoadedXml& file, const TiXmlElement& root, const ModuleT
 
 }  // namespace
 
-void CheckReachability(const LoadedXml& file, const std::vector<Entry>& entries,
+void CheckReachability(const LoadedXmlFile& file, const std::vector<Entry>& entries,
                        std::vector<Diagnostic>& found) {
     const TiXmlElement* root = file.document->RootElement();
     if (root == nullptr) {

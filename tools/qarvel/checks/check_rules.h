@@ -25,7 +25,7 @@ Diagnostic DiagnosticOf(const std::filesystem::path& file, int line, int column,
                         std::string message);
 
 // The same at an element or attribute, with TinyXML's line and column of it.
-Diagnostic DiagnosticAt(const LoadedXml& file, const TiXmlBase& node, std::string check,
+Diagnostic DiagnosticAt(const LoadedXmlFile& file, const TiXmlBase& node, std::string check,
                         std::string message);
 
 // Where an element's attribute of that name stands, for a finding about its value; the element
@@ -36,26 +36,26 @@ const TiXmlBase& PlaceOfAttribute(const TiXmlElement& element, const char* name)
 std::string Quoted(std::string_view text);
 
 // A file that did not load: not well-formed, beyond the loader's limits, missing or unreadable.
-Diagnostic LoadFailure(const LoadedXml& file);
+Diagnostic LoadFailure(const LoadedXmlFile& file);
 
 // The catalogue's entries: duplicate IDs, entries without File or Name, files named twice, File
 // values that are no plain file name.
 void CheckCatalogue(const AppFolder& app, std::vector<Diagnostic>& found);
 
 // The layout of a loaded language file: root, Module, Sub and IDS where the lookups look.
-void CheckStructure(const LoadedXml& file, std::vector<Diagnostic>& found);
+void CheckStructure(const LoadedXmlFile& file, std::vector<Diagnostic>& found);
 
 // Texts the parser reads otherwise than they look: IDs that are no plain numbers, bare '&'.
-void CheckTexts(const LoadedXml& file, std::vector<Diagnostic>& found);
+void CheckTexts(const LoadedXmlFile& file, std::vector<Diagnostic>& found);
 
 // What a strict XML 1.0 parser refuses in the file as it is on disk, where TinyXML reads on.
-void CheckXml(const LoadedXml& file, std::vector<Diagnostic>& found);
+void CheckXml(const LoadedXmlFile& file, std::vector<Diagnostic>& found);
 
 // The rules below take the file's entries (LanguageFileEntries) or the first of each key, made
 // once per file for all of them.
 
 // Entries, Subs and Modules that no lookup ever reaches, and the modules' key ranges.
-void CheckReachability(const LoadedXml& file, const std::vector<Entry>& entries,
+void CheckReachability(const LoadedXmlFile& file, const std::vector<Entry>& entries,
                        std::vector<Diagnostic>& found);
 
 // The reference's text of each key, first in document order, as the comparisons need it while
@@ -112,7 +112,7 @@ void CheckLiterals(const TranslatedEntries& translated, const Language& language
                    std::vector<Diagnostic>& found);
 
 // Texts of any language, the reference too: more than one access key, control characters.
-void CheckCharacters(const LoadedXml& file, const FirstEntries& first,
+void CheckCharacters(const LoadedXmlFile& file, const FirstEntries& first,
                      std::vector<Diagnostic>& found);
 
 // Entries of the reference that the language lacks, and one reference text translated two ways.

@@ -36,7 +36,7 @@ void ForEachElement(const TiXmlElement& top, Visit visit) {
 
 }  // namespace
 
-void CheckStructure(const LoadedXml& file, std::vector<Diagnostic>& found) {
+void CheckStructure(const LoadedXmlFile& file, std::vector<Diagnostic>& found) {
     const TiXmlElement* root = file.document->RootElement();
     if (root == nullptr) {
         // TinyXML loads text without any element as an empty document.

@@ -68,7 +68,7 @@ std::string LibraryReads(const TiXmlAttribute& attribute) {
     return wide_utf8::Utf8ThroughWide(value.data(), value.data() + value.size());
 }
 
-void CheckAmpersands(const LoadedXml& file, XmlSpans& spans, const TiXmlAttribute& attribute,
+void CheckAmpersands(const LoadedXmlFile& file, XmlSpans& spans, const TiXmlAttribute& attribute,
                      std::vector<Diagnostic>& found) {
     const std::optional<std::string_view> raw = RawValue(file.text, spans, attribute);
     if (!raw) {
@@ -100,7 +100,7 @@ void CheckAmpersands(const LoadedXml& file, XmlSpans& spans, const TiXmlAttribut
 
 // A file saved in another encoding than it declares, or declared as Latin-1, keeps its bytes
 // as they are: a host's names never match them, and texts show replacement characters.
-void CheckUtf8(const LoadedXml& file, const TiXmlAttribute& attribute,
+void CheckUtf8(const LoadedXmlFile& file, const TiXmlAttribute& attribute,
                std::vector<Diagnostic>& found) {
     const std::string_view name = attribute.Name();
     const bool isName = name == "Module" || name == "Sub" || name == "ID";
@@ -134,7 +134,7 @@ bool IsPlainDecimal(std::string_view id) {
 
 }  // namespace
 
-void CheckTexts(const LoadedXml& file, std::vector<Diagnostic>& found) {
+void CheckTexts(const LoadedXmlFile& file, std::vector<Diagnostic>& found) {
     // The entries of every Sub "Num", as LanguageFileEntries lists them.
     const TiXmlElement* root = file.document->RootElement();
     for (const TiXmlElement* module = root ? root->FirstChildElement("Module") : nullptr;

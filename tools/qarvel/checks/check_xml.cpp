@@ -7,7 +7,7 @@
 
 namespace qarvel::tool {
 
-void CheckXml(const LoadedXml& file, std::vector<Diagnostic>& found) {
+void CheckXml(const LoadedXmlFile& file, std::vector<Diagnostic>& found) {
     // The bytes on disk: the text TinyXML was handed ends at a NUL, which XML forbids too.
     const std::optional<std::string> bytes = FileBytes(file.path);
     if (!bytes) {

@@ -21,7 +21,7 @@ Diagnostic DiagnosticOf(const std::filesystem::path& file, int line, int column,
             info ? info->number : 0};
 }
 
-Diagnostic DiagnosticAt(const LoadedXml& file, const TiXmlBase& node, std::string check,
+Diagnostic DiagnosticAt(const LoadedXmlFile& file, const TiXmlBase& node, std::string check,
                         std::string message) {
     return DiagnosticOf(file.path, node.Row(), node.Column(), std::move(check), std::move(message));
 }
@@ -47,7 +47,7 @@ std::string Quoted(std::string_view text) {
     return quoted + "\"";
 }
 
-Diagnostic LoadFailure(const LoadedXml& file) {
+Diagnostic LoadFailure(const LoadedXmlFile& file) {
     std::string reason = XmlLoadFailureReason(file.load);
     if (!reason.empty() && reason.back() == '.') {
         reason.pop_back();  // TinyXML's descriptions end in one

@@ -215,7 +215,7 @@ int ImportUnits(const ConvertOptions& options, std::ostream& out) {
     }
     if (!kept.all && language.id != kept.besideReference) {
         // A wrong guess: the language's file was only judged, and loads now.
-        language.file = LoadXml(language.file.path, ParsedText::kDropped);
+        language.file = LoadedXmlFile::Load(language.file.path, ParsedText::kDropped);
         app.requireLoaded();
     }
     RequireRootElement(language.file);

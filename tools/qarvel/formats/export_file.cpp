@@ -13,7 +13,7 @@
 namespace qarvel::tool {
 
 ExportFile ReadExportFile(const std::filesystem::path& path) {
-    const LoadedXml file = LoadXml(path);
+    const LoadedXmlFile file = LoadedXmlFile::Load(path);
     if (!file.loaded()) {
         if (file.load.status == XmlLoadStatus::kMalformed) {
             RequireStrictXml(path);  // it names the line where TinyXML may name none

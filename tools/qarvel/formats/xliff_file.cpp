@@ -256,7 +256,7 @@ std::vector<std::string> WriteXliffFile(const std::filesystem::path& file,
 
 UnitFileContent ReadXliffFile(const std::filesystem::path& file) {
     // Element text whitespace and all, as the tool reads every file (tool.h).
-    const LoadedXml loaded = LoadXml(file, ParsedText::kDropped);
+    const LoadedXmlFile loaded = LoadedXmlFile::Load(file, ParsedText::kDropped);
     if (!loaded.loaded()) {
         if (loaded.load.status == XmlLoadStatus::kMalformed) {
             RequireStrictXml(file);  // it names the line where TinyXML may name none
