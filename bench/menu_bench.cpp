@@ -6,8 +6,8 @@
 // search by command walks the menu from its start for every item. The lookup index is on, so
 // that the apply's lookups cost little next to its menu calls. Times are real time: under Wine
 // part of a menu call may be another process's work. After the run two tables give the apply's
-// and the export's time over the time by command; the exit code is non-zero only when a
-// benchmark could not measure.
+// and the export's time over the time by command, the export of 20,000 commands under Wine with
+// its goal; the exit code is non-zero only when a benchmark could not measure.
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
 #include <win32_api.h>
@@ -27,6 +27,7 @@
 #include "fresh_registry.h"
 #include "generated_language_files.h"
 #include "qarvel.h"
+#include "running_under_wine.h"
 #include "temp_app_dir.h"
 #include "window_builder.h"
 
@@ -350,6 +351,28 @@ qarvel_bench::RatioTable RatioTableOf(const qarvel_bench::CollectingReporter& re
     return table;
 }
 
+// The export of 20,000 commands took 551 ms under Wine while it read each caption by command,
+// which grows with the square of the commands; its goal is 0.15 times that, where it was measured.
+constexpr int kExportGoalCommands = 20000;
+constexpr double kExportBeforeUnderWine = 551e6;  // ns
+constexpr double kExportGoalShare = 0.15;
+
+void GiveTheExportItsGoal(qarvel_bench::RatioTable& table) {
+    table.noteHeadings.push_back("goal");
+    for (qarvel_bench::RatioRow& row : table.rows) {
+        std::string goal = "-";
+        if (row.label.front() == std::to_string(kExportGoalCommands)) {
+            if (qarvel_test::RunningUnderWine()) {
+                row.limit = kExportGoalShare * kExportBeforeUnderWine;
+                goal = "limit: 0.15 x 551 ms, the export before, read by command";
+            } else {
+                goal = "under Wine: 0.15 x 551 ms";
+            }
+        }
+        row.notes.push_back(goal);
+    }
+}
+
 // The language loaded with the lookup index on, for as long as the benchmark runs.
 class LoadedLanguage {
 public:
@@ -387,7 +410,9 @@ int main(int argc, char** argv) {
         qarvel_bench::CollectingReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         qarvel_bench::PrintRatioTable(RatioTableOf(reporter, kApplyRows));
-        qarvel_bench::PrintRatioTable(RatioTableOf(reporter, kExportRows));
+        qarvel_bench::RatioTable exportTable = RatioTableOf(reporter, kExportRows);
+        GiveTheExportItsGoal(exportTable);
+        qarvel_bench::PrintRatioTable(exportTable);
         return qarvel_bench::AllMeasured(reporter) ? 0 : 1;
     });
 }

@@ -26,3 +26,9 @@ function(qarvel_wine_test name)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK registry
                                             TIMEOUT 600)
 endfunction()
+
+# A GoogleTest executable: its run counts only when its tests ran to their end (wine-run.sh).
+function(qarvel_wine_gtest name)
+    qarvel_wine_test(${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT QARVEL_WINE_GTEST=1)
+endfunction()

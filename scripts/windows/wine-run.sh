@@ -4,6 +4,8 @@
 #   wine-run.sh PREFIX --start                 makes the prefix when it is not ready yet and
 #                                              starts its wineserver until --stop
 #   wine-run.sh PREFIX --stop                  ends the prefix's wineserver
+# With QARVEL_WINE_GTEST=1 the program is a GoogleTest executable, and a run that ends before its
+# tests have (killed, or ended by its wineserver) fails, whatever its exit code.
 set -euo pipefail
 # Wine takes only an absolute prefix; a relative one is the caller's current directory's.
 case $1 in
@@ -46,6 +48,27 @@ case "${1:-}" in
     "$wine_dir/wineserver" -w 2>/dev/null || true
     ;;
 *)
-    exec "$wine_dir/wine64" "$@"
+    # A program that finds no server up starts one that Wine gives no persistence, which ends
+    # with the program and takes Wine's services with it; the next program waits seconds for it
+    # to end and starts another. Each program gets the persistent one instead.
+    if "$wine_dir/wineserver" -p300 </dev/null >/dev/null 2>&1; then
+        "$wine_dir/wine64" wineboot >/dev/null 2>&1 </dev/null
+    fi
+    if [ "${QARVEL_WINE_GTEST:-0}" != 1 ]; then
+        exec "$wine_dir/wine64" "$@"
+    fi
+    # A Windows process that its wineserver ends exits with status 0, and one ended before it
+    # wrote anything leaves no output: GoogleTest removes this file only when its run ends.
+    marker_dir=$(mktemp -d)
+    trap 'rm -rf "$marker_dir"' EXIT
+    marker=$marker_dir/running
+    : >"$marker"
+    status=0
+    TEST_PREMATURE_EXIT_FILE="Z:${marker//\//\\}" "$wine_dir/wine64" "$@" || status=$?
+    if [ -e "$marker" ]; then
+        echo "wine-run.sh: $1 ended before its tests did (exit status $status)" >&2
+        exit $((status == 0 ? 1 : status))
+    fi
+    exit "$status"
     ;;
 esac

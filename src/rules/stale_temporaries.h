@@ -1,8 +1,8 @@
 // Removing the temporary files that killed writers left behind. Every writer here names its
 // temporary files by a pattern of its own and holds each while writing it (flock on POSIX, open
 // without FILE_SHARE_DELETE on Windows), so a file of that pattern that nobody holds and that is
-// older than the writer's grace period is garbage. The library's exports, the translators' tool
-// and the Win32 stand-in's registry store share this rule.
+// older than the writer's grace period is garbage. The library's exports and the translators' tool
+// share this rule.
 #ifndef QARVEL_RULES_STALE_TEMPORARIES_H
 #define QARVEL_RULES_STALE_TEMPORARIES_H
 

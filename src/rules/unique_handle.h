@@ -1,7 +1,6 @@
 // The one owner of every operating-system handle the rules hold: a descriptor, a stream, a
 // folder listing, a Win32 handle. Each kind names its invalid value and how it is closed, since
-// -1 and INVALID_HANDLE_VALUE are handles to unique_ptr. Header-only, so that the Win32
-// stand-in can hold its own descriptors with it too.
+// -1 and INVALID_HANDLE_VALUE are handles to unique_ptr.
 #ifndef QARVEL_RULES_UNIQUE_HANDLE_H
 #define QARVEL_RULES_UNIQUE_HANDLE_H
 

@@ -62,9 +62,10 @@ std::string XmlTextOf(std::string_view fileBytes);
 // Why a file did not load, in a few words; for malformed text, TinyXML's description.
 std::string XmlLoadFailureReason(const XmlLoadResult& result);
 
-// Writes the document to a temporary file beside the path, flushed and read back, and renames it
-// over the path, so an existing file is replaced whole or not at all. The new file has the mode
-// of any new file. False when nothing was written.
+// Writes the document as TinyXML's SaveFile writes it (four spaces a level, the platform's line
+// breaks) to a temporary file beside the path, flushed and read back byte for byte, and renames
+// it over the path, so an existing file is replaced whole or not at all. The new file has the
+// mode of any new file. False when nothing was written.
 bool SaveXmlFileReplacing(const TiXmlDocument& document, const NativeString& path);
 
 }  // namespace qarvel

@@ -26,7 +26,12 @@ windows)
     run_demo=$6
     wine_run=$7
     prefix=$8
-    forget() { bash "$wine_run" "$prefix" reg delete 'HKLM\SOFTWARE\ORVAN' /f >/dev/null 2>&1 || true; }
+    # A 32-bit demo's setting is in the registry's 32-bit view, which a 64-bit reg does not see.
+    forget() {
+        for view in /reg:64 /reg:32; do
+            bash "$wine_run" "$prefix" reg delete 'HKLM\SOFTWARE\ORVAN' /f "$view" >/dev/null 2>&1 || true
+        done
+    }
     forget
     trap forget EXIT
     bash "$scripts/pseudo-demo.sh" "$sample" "$work" windows "$9" "$wine_run" "$prefix" >"$actual"

@@ -3,6 +3,8 @@
 #include <win32_api.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,52 @@ TEST_F(MenuExportTest, LongTextsAreCutTo1023CharactersWithoutSplittingACharacter
     EXPECT_EQ(BX_Utf82Unicode(entries[0].second), cut) << "a popup";
     EXPECT_EQ(BX_Utf82Unicode(entries[1].second), cut) << "a command";
     EXPECT_EQ(entries[2].second, std::string(1023, 'x'));
+}
+
+std::string FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The file's bytes are what translators' tools and earlier exports hold: TinyXML's own print,
+// four spaces a level, attributes in double quotes unless the text holds one, the five markup
+// characters escaped, other text as UTF-8, and the platform's line breaks.
+TEST_F(MenuExportTest, TheFileIsWrittenByteForByteAsTinyXmlPrintsIt) {
+    const std::string lineBreak = sizeof(wchar_t) == 2 ? "\r\n" : "\n";
+    const auto lines = [&lineBreak](std::initializer_list<const char*> all) {
+        std::string text;
+        for (const char* line : all) {
+            text += line + lineBreak;
+        }
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::vector<MenuItem> items;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"no items",
+         {},
+         lines({"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>", "<Language>",
+                "    <Module Module=\"Main\" />", "</Language>"})},
+        {"markup, quotes, tabs and other scripts",
+         {Popup(L"&File <1> & \"2\"", {Command(L"It's\tCtrl+O", 100), Separator(),
+                                       Command(L"Gr\u00FC\u00DFe \u65E5\u672C", 0xFFFFFFFF)}),
+          Command(L"", 7)},
+         lines({"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>", "<Language>",
+                "    <Module Module=\"Main\">",
+                "        <IDS ID=\"3_0\" String='&amp;File &lt;1&gt; &amp; &quot;2&quot;' />",
+                "        <IDS ID=\"100\" String=\"It&apos;s&#x09;Ctrl+O\" />",
+                "        <IDS ID=\"-1\" String=\"Gr\xC3\xBC\xC3\x9F"
+                "e \xE6\x97\xA5\xE6\x9C\xAC\" />",
+                "        <IDS ID=\"3_1\" String=\"\" />", "    </Module>", "</Language>"})},
+    };
+    for (const Case& c : cases) {
+        const OwnedMenu menu = BuildMenuBar(c.items);
+        ASSERT_EQ(QV_GetMenuStrings(menu.get(), 3, L"Main"), 1) << c.what;
+        EXPECT_EQ(FileBytes(app_.path() / "Language" / "Main_Menu__3.xml"), c.bytes) << c.what;
+    }
 }
 
 // Level 62 is the last of menu 1 whose key fits 127 characters.

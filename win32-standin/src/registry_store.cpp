@@ -16,7 +16,7 @@
 #include <string>
 
 #include "store_temporaries.h"
-#include "unique_handle.h"
+#include "unique_fd.h"
 
 namespace win32_standin {
 
@@ -147,7 +147,7 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
 LSTATUS WriteFileWhole(const fs::path& target, const std::string& contents) {
     RemoveStaleTemporaries(target.parent_path());
     std::string pattern = TemporaryTemplate(target.parent_path());
-    const qarvel::UniqueDescriptor fd(::mkstemp(pattern.data()));
+    const UniqueFd fd(::mkstemp(pattern.data()));
     if (!fd) {
         return FromErrno(errno);
     }
@@ -184,17 +184,25 @@ bool ReadDword(const std::string& in, std::size_t& offset, DWORD& value) {
 }
 
 bool ReadFileWhole(const fs::path& path, std::string& contents) {
-    const qarvel::UniqueFile file(std::fopen(path.c_str(), "rb"));
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file) {
         return false;
     }
     contents.clear();
     char chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-        contents.append(chunk, got);
+    for (;;) {
+        const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
+        if (got == 0) {
+            return true;
+        }
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        contents.append(chunk, static_cast<std::size_t>(got));
     }
-    return std::ferror(file.get()) == 0;
 }
 
 // A key name's length as Win32 counts it, in UTF-16 units.
