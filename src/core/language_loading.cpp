@@ -1,7 +1,9 @@
 // Start-up, language switching and shutdown.
 #include <tinyxml.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "bromix.h"
 #include "core/diagnostics.h"
@@ -10,6 +12,7 @@
 #include "core/language_setting.h"
 #include "core/language_state.h"
 #include "qarvel.h"
+#include "xml_deferred_content.h"
 #include "xml_file.h"
 
 namespace qarvel {
@@ -34,7 +37,11 @@ int LoadLanguageFile() {
     WritePathBuffer(g_languageState.languageFilePath,
                     BX_GetAppPath() + L"Language\\ORVAN\\" + fileName);
     TiXmlDocument& document = ReplaceLoadedDocument();
-    return LoadXmlFileReporting(document, g_languageState.languageFilePath) ? 1 : 0;
+    // A host shows few of a file's modules: each is parsed when first asked for.
+    std::unique_ptr<DeferredXmlContent> deferred;
+    const bool loaded = LoadXmlFileReporting(document, g_languageState.languageFilePath, &deferred);
+    KeepDeferredContent(std::move(deferred));
+    return loaded ? 1 : 0;
 }
 
 }  // namespace

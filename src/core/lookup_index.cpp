@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include "core/language_state.h"
 #include "lookup_walk.h"
 #include "xml_integer.h"
 
@@ -17,7 +18,7 @@ const char* StringText(const TiXmlElement& element) {
 }  // namespace
 
 ModuleTexts::ModuleTexts(const TiXmlElement& module) {
-    ForEachWalkedElement(module, [this](const WalkedElement& walked) {
+    ForEachWalkedElement(ParsedModule(module), [this](const WalkedElement& walked) {
         const char* idText = walked.element.Attribute("ID");
         if (idText == nullptr) {
             return;

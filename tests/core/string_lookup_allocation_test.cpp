@@ -1,5 +1,6 @@
-// Lookups allocate nothing, however long the module name or key. This executable replaces the
-// global operator new to count every allocation of the process, the library's included.
+// Lookups allocate nothing once their module is parsed, however long the module name or key. This
+// executable replaces the global operator new to count every allocation of the process, the
+// library's included.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -113,7 +114,11 @@ void ExpectNoAllocations() {
     }
 }
 
-TEST_F(LookupAllocationTest, LookupsWithLongNamesAllocateNothing) {
+// A module's content is parsed on the first lookup into it; from then on lookups allocate nothing.
+TEST_F(LookupAllocationTest, LookupsWithLongNamesAllocateNothingOnceTheirModuleIsParsed) {
+    const wchar_t* result = nullptr;
+    EXPECT_GT(AllocationsOf([] { return QV_GetString(1u, kModule); }, result), 0u);
+    EXPECT_STREQ(result, L"eins");
     ExpectNoAllocations();
 }
 
