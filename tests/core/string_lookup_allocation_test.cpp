@@ -18,11 +18,16 @@
 namespace {
 
 std::atomic<std::uint64_t> g_allocations{0};
+// Allocations left before one fails; negative for none failing.
+std::atomic<std::int64_t> g_allocationsBeforeFailure{-1};
 
 }  // namespace
 
 void* qarvel_test::TestAllocate(std::size_t size) noexcept {
     ++g_allocations;
+    if (g_allocationsBeforeFailure >= 0 && g_allocationsBeforeFailure-- == 0) {
+        return nullptr;
+    }
     return std::malloc(size == 0 ? 1 : size);
 }
 
@@ -120,6 +125,27 @@ TEST_F(LookupAllocationTest, LookupsWithLongNamesAllocateNothingOnceTheirModuleI
     EXPECT_GT(AllocationsOf([] { return QV_GetString(1u, kModule); }, result), 0u);
     EXPECT_STREQ(result, L"eins");
     ExpectNoAllocations();
+}
+
+// Out of memory while a module is parsed, the lookup fails as any lookup that runs out of memory
+// does, and the module is parsed whole by the next lookup: never half of it kept, never twice.
+TEST_F(LookupAllocationTest, AModuleParseThatRunsOutOfMemoryIsDoneAgainWhole) {
+    bool completed = false;
+    for (std::int64_t failing = 0; !completed; ++failing) {
+        SCOPED_TRACE(failing);
+        ASSERT_EQ(QV_LoadQarvel(), 1);
+        g_allocationsBeforeFailure = failing;
+        try {
+            QV_GetString(kKey, kModule);
+            completed = true;
+        } catch (const std::bad_alloc&) {
+        }
+        g_allocationsBeforeFailure = -1;
+        EXPECT_STREQ(QV_GetString(kKey, kModule), L"Hinweis");
+        EXPECT_STREQ(QV_GetString(7u, kModule), L"sieben \u00FC");
+        EXPECT_STREQ(QV_GetString(L"Other_1", kModule), L"x");
+        ASSERT_LT(failing, 1000);
+    }
 }
 
 // The index of a module is made on its first lookup; from then on lookups allocate nothing.
