@@ -43,6 +43,10 @@ DeferredXmlContent::DeferredXmlContent(std::string text, const XmlOutline& outli
     for (Pending& pending : pending_) {
         pending.element->SetUserData(&pending);
     }
+    unparsed_ = pending_.size();
+    if (unparsed_ == 0) {
+        std::string().swap(text_);
+    }
 }
 
 void DeferredXmlContent::Complete(const TiXmlElement& element) {
@@ -97,6 +101,9 @@ void DeferredXmlContent::Parse(Pending& pending) {
         throw;
     }
     element.SetUserData(nullptr);
+    if (--unparsed_ == 0) {
+        std::string().swap(text_);
+    }
 }
 
 }  // namespace qarvel

@@ -32,6 +32,9 @@ public:
     // Every element's content, as a whole-file parse has it.
     void CompleteAll();
 
+    // Whether some element's content is still to be parsed, and the file's text kept for it.
+    bool pending() const { return unparsed_ > 0; }
+
 private:
     struct Pending {
         TiXmlElement* element;
@@ -41,7 +44,9 @@ private:
 
     void Parse(Pending& pending);
 
+    // Freed once every element is parsed: it costs a byte per file byte.
     std::string text_;
+    std::size_t unparsed_ = 0;
     TiXmlEncoding encoding_;
     // TinyXML's white-space mode at the load, a setting of the whole process.
     bool condenseWhiteSpace_;

@@ -62,7 +62,8 @@ XmlLoadResult LoadXmlBytes(TiXmlDocument& document, std::string_view fileBytes,
 // TinyXML parses the root with each child element's name and attributes only, and `deferred`
 // keeps the file's text to parse the rest of each on first use (xml_deferred_content.h). Any
 // other file loads, or fails, exactly as LoadXmlFile loads or fails it, and `deferred` is left
-// null. The document must go before `deferred` does, or neither be used after.
+// null. Nodes parsed on first use read 0 for Row() and Column(). The document must go before
+// `deferred` does, or neither be used after.
 XmlLoadResult LoadXmlFileDeferring(TiXmlDocument& document, const NativeString& path,
                                    std::unique_ptr<DeferredXmlContent>& deferred);
 

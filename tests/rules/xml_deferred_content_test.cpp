@@ -181,7 +181,9 @@ TEST(DeferredContentTest, AModuleHoldsItsStartTagUntilItIsParsedAndIsParsedOnce)
     EXPECT_EQ(Printed(*second), Printed(*wholeSecond));
     EXPECT_EQ(first->FirstChild(), nullptr);
 
+    EXPECT_TRUE(deferred->pending());
     deferred->CompleteAll();
+    EXPECT_FALSE(deferred->pending());
     EXPECT_EQ(Printed(document), Printed(whole));
 }
 
