@@ -2,7 +2,8 @@
 // the whole-file load, on the same bytes: loaded or not, with the same error and position; the
 // same answers from the walks into modules parsed one by one, in reverse order; and, with every
 // module parsed, the same document printed node by node. Each input is tried as it stands, and
-// within a language file as a module's content and as the root's, where most of it is proved.
+// within a language file as a Sub's, a module's and the root's content, where more of it is
+// proved.
 #include <tinyxml.h>
 
 #include <cstddef>
@@ -132,6 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "<Module Module=\"A\" Min=\"1\" Max=\"9\"><Sub Sub=\"Num\"><IDS ID=\"1\" "
         "String=\"a\"/></Sub></Module>\n";
     CompareLoads(head + "<Module Module=\"B\">" + bytes + "</Module>\n</Language>\n");
+    CompareLoads(head + "<Module Module=\"B\"><Sub Sub=\"Num\">" + bytes +
+                 "</Sub></Module>\n</Language>\n");
     CompareLoads(head + bytes + "\n</Language>\n");
     return 0;
 }
