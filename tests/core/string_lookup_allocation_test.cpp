@@ -148,6 +148,35 @@ TEST_F(LookupAllocationTest, AModuleParseThatRunsOutOfMemoryIsDoneAgainWhole) {
     }
 }
 
+// A load that runs out of memory, anywhere, throws and leaves nothing that answers, never the
+// part of the file parsed before: whether it parses the file's modules on first use or, for a
+// file it cannot prove, at once.
+TEST_F(LookupAllocationTest, ALoadOutOfMemoryLeavesNothingLoaded) {
+    for (const char* afterRoot : {"", "stray text"}) {
+        SCOPED_TRACE(afterRoot);
+        app_.writeLanguageFile(
+            "Strings.xml", XmlDocument("Language", std::string("<Module Module=\"Main\">"
+                                                               "<Sub Sub=\"Num\"><IDS ID=\"1\" "
+                                                               "String=\"eins\"/></Sub></"
+                                                               "Module>\n<Module Module=\"Z\">") +
+                                                       std::string(2000, 'z') + "</Module>\n") +
+                               afterRoot);
+        bool loaded = false;
+        for (std::int64_t failing = 0; !loaded; ++failing) {
+            SCOPED_TRACE(failing);
+            QV_UnloadQarvel();
+            g_allocationsBeforeFailure = failing;
+            try {
+                loaded = QV_LoadQarvel() == 1;
+            } catch (const std::bad_alloc&) {
+            }
+            g_allocationsBeforeFailure = -1;
+            EXPECT_STREQ(QV_GetString(1u, L"Main"), loaded ? L"eins" : L"");
+            ASSERT_LT(failing, 1000);
+        }
+    }
+}
+
 // The index of a module is made on its first lookup; from then on lookups allocate nothing.
 // Switching off, and loading a file, drop the index: the next lookup makes it again.
 TEST_F(LookupAllocationTest, WithTheIndexOnlyAModulesFirstLookupAllocates) {
