@@ -91,6 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
                      true},
         DeferredCase{"ByteOrderMark", "\xEF\xBB\xBF<L><M m=\"\xC3\x84\"><S/></M></L>",
                      XmlLoadStatus::kLoaded, true},
+        // TinyXML skips these marks as white space when it reads UTF-8, and so must each
+        // module's parse.
+        DeferredCase{"ZeroWidthMarksBetweenNodes",
+                     "\xEF\xBB\xBF<L>\xEF\xBF\xBE<M>\xEF\xBF\xBF<S/>\xEF\xBB\xBF<!-- c -->"
+                     "\xEF\xBF\xBE</M></L>",
+                     XmlLoadStatus::kLoaded, true},
         DeferredCase{"LegacyDeclaration",
                      "<?xml version=\"1.0\" encoding=\"windows-1252\"?>"
                      "<L><M m=\"\xC4\xE9\"><S s=\"\xE2\x80\"/></M></L>",
