@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-60}
 targets=(language_file lookup_index catalogue window_export registry_store xml_prescan
-         xml_positions translator_tool xml_splice)
+         xml_positions xml_deferred translator_tool xml_splice)
 
 bash "$root/scripts/install-deps.sh" clang libclang-rt-14-dev dpkg-dev
 tinyxml_source=$(bash "$root/scripts/fetch-tinyxml-source.sh" "$build_dir/deps/tinyxml-src")
@@ -42,7 +42,8 @@ for target in "${targets[@]}"; do
         cp "$root/fuzz/regressions/$target/"* "$corpus/"
     fi
     if [ "$target" = language_file ] || [ "$target" = lookup_index ] || [ "$target" = catalogue ] ||
-        [ "$target" = xml_prescan ] || [ "$target" = xml_positions ]; then
+        [ "$target" = xml_prescan ] || [ "$target" = xml_positions ] ||
+        [ "$target" = xml_deferred ]; then
         printf '%s' "$deep_nesting" >"$corpus/deep_nesting"
     fi
     # Keys and captions longer than any buffer of the library need inputs past 4 KB; 64 KB keeps

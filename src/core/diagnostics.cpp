@@ -83,10 +83,13 @@ void ClearLastFailure() {
     WriteTextBuffer(g_languageState.lastErrorText, std::wstring_view());
 }
 
-bool LoadXmlFileReporting(TiXmlDocument& document, const wchar_t* path) {
+bool LoadXmlFileReporting(TiXmlDocument& document, const wchar_t* path,
+                          std::unique_ptr<DeferredXmlContent>* deferred) {
     // Positions only name where a file is malformed.
     const XmlLoadResult result =
-        LoadXmlFile(document, NativePath(path), nullptr, nullptr, XmlPositions::kErrorOnly);
+        deferred != nullptr
+            ? LoadXmlFileDeferring(document, NativePath(path), *deferred)
+            : LoadXmlFile(document, NativePath(path), nullptr, nullptr, XmlPositions::kErrorOnly);
     if (!result.loaded()) {
         // A path too long for its buffer was left empty there rather than cut.
         const std::wstring name =

@@ -2,11 +2,14 @@
 #ifndef QARVEL_CORE_DIAGNOSTICS_H
 #define QARVEL_CORE_DIAGNOSTICS_H
 
+#include <memory>
 #include <string_view>
 
 class TiXmlDocument;
 
 namespace qarvel {
+
+class DeferredXmlContent;
 
 // Writes "Qarvel: <line>" to the debugger's output and keeps the line as the last failure.
 void ReportFailure(int code, std::wstring_view line);
@@ -14,8 +17,9 @@ void ReportFailure(int code, std::wstring_view line);
 void ReportNotice(std::wstring_view line);
 void ClearLastFailure();
 
-// LoadXmlFile, with a failure reported under the path.
-bool LoadXmlFileReporting(TiXmlDocument& document, const wchar_t* path);
+// LoadXmlFile, with a failure reported under the path; with `deferred`, LoadXmlFileDeferring.
+bool LoadXmlFileReporting(TiXmlDocument& document, const wchar_t* path,
+                          std::unique_ptr<DeferredXmlContent>* deferred = nullptr);
 
 }  // namespace qarvel
 

@@ -1,7 +1,10 @@
 // Start-up, language switching and shutdown.
 #include <tinyxml.h>
 
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 
 #include "bromix.h"
 #include "core/diagnostics.h"
@@ -10,6 +13,7 @@
 #include "core/language_setting.h"
 #include "core/language_state.h"
 #include "qarvel.h"
+#include "xml_deferred_content.h"
 #include "xml_file.h"
 
 namespace qarvel {
@@ -18,7 +22,8 @@ namespace {
 
 // Loads the file that the catalogue names for the current language. When the catalogue names
 // none, the loaded document stays as it was; otherwise a new document replaces it, even when
-// the file then fails to load.
+// the file then fails to load. A load that runs out of memory leaves no document, never the part
+// parsed before.
 int LoadLanguageFile() {
     std::wstring fileName;
     bool catalogueLoaded = false;
@@ -34,7 +39,17 @@ int LoadLanguageFile() {
     WritePathBuffer(g_languageState.languageFilePath,
                     BX_GetAppPath() + L"Language\\ORVAN\\" + fileName);
     TiXmlDocument& document = ReplaceLoadedDocument();
-    return LoadXmlFileReporting(document, g_languageState.languageFilePath) ? 1 : 0;
+    try {
+        // A host shows few of a file's modules: each is parsed when first asked for.
+        std::unique_ptr<DeferredXmlContent> deferred;
+        const bool loaded =
+            LoadXmlFileReporting(document, g_languageState.languageFilePath, &deferred);
+        KeepDeferredContent(std::move(deferred));
+        return loaded ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        DestroyLoadedDocument();
+        throw;
+    }
 }
 
 }  // namespace

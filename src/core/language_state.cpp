@@ -10,6 +10,7 @@
 
 #include "core/lookup_index.h"
 #include "wide_utf8.h"
+#include "xml_deferred_content.h"
 
 namespace qarvel {
 
@@ -111,6 +112,20 @@ void DestroyLoadedDocument() {
     DestroyLookupIndex();
     delete g_languageState.loadedDocument;
     g_languageState.loadedDocument = nullptr;
+    delete g_languageState.deferredContent;
+    g_languageState.deferredContent = nullptr;
+}
+
+void KeepDeferredContent(std::unique_ptr<DeferredXmlContent> content) {
+    delete g_languageState.deferredContent;
+    g_languageState.deferredContent = content.release();
+}
+
+const TiXmlElement& ParsedModule(const TiXmlElement& module) {
+    if (DeferredXmlContent* content = g_languageState.deferredContent) {
+        content->Complete(module);
+    }
+    return module;
 }
 
 void EnableLookupIndex(bool enable) {

@@ -5,12 +5,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 class TiXmlDocument;
+class TiXmlElement;
 
 namespace qarvel {
 
+class DeferredXmlContent;
 class LookupIndex;
 struct FitReport;
 
@@ -29,8 +32,9 @@ enum class DebugOutput : std::uint8_t { kNotAskedYet, kOff, kOn };
 enum class SettingRoot : std::uint8_t { kLocalMachine, kCurrentUser };
 
 // Trivially destructible and constant-initialised: loading or unloading the library runs no
-// code for it. Hence raw owning pointers: the loaded document and the lookup index over it are
-// owned here and made and freed only through the functions below.
+// code for it. Hence raw owning pointers: the loaded document, the text its modules are parsed
+// from on first use and the lookup index over it are owned here and made and freed only through
+// the functions below.
 struct LanguageState {
     std::uint32_t currentLanguageId = kNoLanguage;
     std::uint8_t slotCounter = 0;
@@ -48,8 +52,9 @@ struct LanguageState {
     int lastErrorCode = 0;  // a QV_ERROR_ code
     TextBuffer lastErrorText = {};
     TiXmlDocument* loadedDocument = nullptr;
-    LookupIndex* lookupIndex = nullptr;  // points into loadedDocument, so goes with it
-    FitReport* fitReport = nullptr;      // made on the first finding, freed by QV_UnloadQarvel
+    DeferredXmlContent* deferredContent = nullptr;  // null when the load parsed the whole file
+    LookupIndex* lookupIndex = nullptr;             // points into loadedDocument, so goes with it
+    FitReport* fitReport = nullptr;  // made on the first finding, freed by QV_UnloadQarvel
 };
 
 extern LanguageState g_languageState;
@@ -71,9 +76,16 @@ const wchar_t* SaveToResultSlot(std::wstring_view text);
 const wchar_t* SaveUtf8ToResultSlot(const char* utf8);
 
 // Destroys the loaded document, if any, and makes a new empty one the loaded document. Both
-// destroy the lookup index too.
+// destroy the lookup index and the deferred content too.
 TiXmlDocument& ReplaceLoadedDocument();
 void DestroyLoadedDocument();
+
+// The rest of the loaded document's modules, as its load left it to be parsed.
+void KeepDeferredContent(std::unique_ptr<DeferredXmlContent> content);
+
+// The module with its content parsed: every descent into a module of the loaded document goes
+// through here first. Out of memory, std::bad_alloc, and the module is parsed on a later call.
+const TiXmlElement& ParsedModule(const TiXmlElement& module);
 
 // Switching off destroys the index; it is made again on the first lookup after switching on.
 void EnableLookupIndex(bool enable);

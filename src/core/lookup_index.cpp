@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/language_state.h"
 #include "lookup_walk.h"
 #include "xml_integer.h"
 
@@ -23,7 +24,7 @@ ModuleTexts::ModuleTexts(const TiXmlElement& module) {
     std::vector<std::pair<std::uint32_t, const char*>> byId;
     std::vector<std::pair<std::string_view, const char*>> byKey;
     std::vector<std::pair<std::string_view, const char*>> byCompositeKey;
-    ForEachWalkedElement(module, [&](const WalkedElement& walked) {
+    ForEachWalkedElement(ParsedModule(module), [&](const WalkedElement& walked) {
         const char* idText = walked.element.Attribute("ID");
         if (idText == nullptr) {
             return;

@@ -78,7 +78,8 @@ const wchar_t* QV_GetString(unsigned int id, const wchar_t* moduleName) {
         }
     }
     const TiXmlElement* module = qarvel::FindModule(*root, name);
-    const TiXmlElement* element = module ? qarvel::FindIdsById(*module, id) : nullptr;
+    const TiXmlElement* element =
+        module ? qarvel::FindIdsById(qarvel::ParsedModule(*module), id) : nullptr;
     return element ? qarvel::GetStringAttr(*element) : kEmptyString;
 }
 
@@ -98,7 +99,8 @@ const wchar_t* QV_GetString(const wchar_t* key, const wchar_t* moduleName) {
         }
     }
     const TiXmlElement* module = qarvel::FindModule(*root, name);
-    const TiXmlElement* element = module ? qarvel::FindIdsByKey(*module, wideKey) : nullptr;
+    const TiXmlElement* element =
+        module ? qarvel::FindIdsByKey(qarvel::ParsedModule(*module), wideKey) : nullptr;
     return element ? qarvel::GetStringAttr(*element) : kEmptyString;
 }
 
@@ -120,6 +122,13 @@ const wchar_t* QV_GetString(const wchar_t* compositeKey) {
             return qarvel::IndexedText(module ? module->byCompositeKey(keyUtf8.view()) : nullptr);
         }
     }
-    const TiXmlElement* element = qarvel::FindIdsByCompositeKey(*root, key);
+    qarvel::CompositeKey parts{};
+    if (!qarvel::SplitCompositeKey(key, parts)) {
+        return kEmptyString;
+    }
+    const TiXmlElement* module = qarvel::FindModuleServing(*root, parts.number);
+    const TiXmlElement* element =
+        module ? qarvel::FindIdsInServingModule(qarvel::ParsedModule(*module), parts, key)
+               : nullptr;
     return element ? qarvel::GetStringAttr(*element) : kEmptyString;
 }

@@ -141,8 +141,12 @@ const TiXmlElement* FindIdsByCompositeKey(const TiXmlElement& root, WideText key
         return nullptr;
     }
     const TiXmlElement* module = FindModuleServing(root, parts.number);
-    const TiXmlElement* sub = module ? FindSub(*module, parts.prefix) : nullptr;
-    return FindElementByAttr(FirstIds(sub), "ID", key);
+    return module ? FindIdsInServingModule(*module, parts, key) : nullptr;
+}
+
+const TiXmlElement* FindIdsInServingModule(const TiXmlElement& module, const CompositeKey& parts,
+                                           WideText key) {
+    return FindElementByAttr(FirstIds(FindSub(module, parts.prefix)), "ID", key);
 }
 
 void ForEachWalkedElement(const TiXmlElement& module,

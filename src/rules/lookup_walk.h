@@ -52,6 +52,10 @@ const TiXmlElement* FindModuleServing(const TiXmlElement& root, std::int32_t num
 // its prefix, the first element there whose ID text is the whole key.
 const TiXmlElement* FindIdsByCompositeKey(const TiXmlElement& root, WideText key);
 
+// The same within the module FindModuleServing found for the split key.
+const TiXmlElement* FindIdsInServingModule(const TiXmlElement& module, const CompositeKey& parts,
+                                           WideText key);
+
 // An element the walks pass in a module's Subs. An index keyed as the walks key keeps, per
 // identifier or key, the first element passed that matches, and so answers as they do.
 struct WalkedElement {

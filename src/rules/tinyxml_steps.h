@@ -38,6 +38,21 @@ constexpr bool IsTinyXmlZeroWidth(const char* p) {
                                (byte(1) == 0xBF && (byte(2) == 0xBE || byte(2) == 0xBF)));
 }
 
+// Past TinyXML's white space from `p`, for text it reads as UTF-8 or byte by byte; at the end of
+// the text, the NUL.
+inline const char* SkipTinyXmlWhiteSpace(const char* p, bool utf8) {
+    while (*p != '\0') {
+        if (utf8 && IsTinyXmlZeroWidth(p)) {
+            p += 3;
+        } else if (IsTinyXmlWhiteSpace(*p)) {
+            ++p;
+        } else {
+            break;
+        }
+    }
+    return p;
+}
+
 // After the entity at `p`, a '&' of a NUL-terminated text, as TinyXML's GetEntity steps over it:
 // a numeric reference runs to the next ';', whatever lies between, and is valid when the digits
 // after its last 'x' (or '#') are; named ones are the five of XML; any other '&' is one byte.

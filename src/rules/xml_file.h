@@ -2,6 +2,7 @@
 #ifndef QARVEL_RULES_XML_FILE_H
 #define QARVEL_RULES_XML_FILE_H
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,8 @@
 class TiXmlDocument;
 
 namespace qarvel {
+
+class DeferredXmlContent;
 
 enum class XmlLoadStatus {
     kLoaded,
@@ -53,6 +56,20 @@ XmlLoadResult LoadXmlFile(TiXmlDocument& document, const NativeString& path,
 XmlLoadResult LoadXmlBytes(TiXmlDocument& document, std::string_view fileBytes,
                            std::string* parsedText = nullptr,
                            XmlPositions positions = XmlPositions::kEveryNode);
+
+// As LoadXmlFile without positions, for a reader that needs few of a file's root child elements
+// whole: where the prescan proves the whole file well-formed as TinyXML reads it (XmlOutline),
+// TinyXML parses the root with each child element's name and attributes only, and `deferred`
+// keeps the file's text to parse the rest of each on first use (xml_deferred_content.h). Any
+// other file loads, or fails, exactly as LoadXmlFile loads or fails it, and `deferred` is left
+// null. Nodes parsed on first use read 0 for Row() and Column(). The document must go before
+// `deferred` does, or neither be used after.
+XmlLoadResult LoadXmlFileDeferring(TiXmlDocument& document, const NativeString& path,
+                                   std::unique_ptr<DeferredXmlContent>& deferred);
+
+// The same for bytes already read.
+XmlLoadResult LoadXmlBytesDeferring(TiXmlDocument& document, std::string_view fileBytes,
+                                    std::unique_ptr<DeferredXmlContent>& deferred);
 
 // The text TinyXML's parser is handed for a file's bytes, as TinyXML's own file loading makes
 // it: CR LF and lone CR become LF, the text ends at the first NUL, and zeros follow it, enough

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #endif
 
 #include "unique_handle.h"
+#include "xml_deferred_content.h"
 #include "xml_file.h"
 #include "xml_prescan.h"
 
@@ -212,9 +214,56 @@ namespace {
 // TinyXML skips the recording of positions for a tab size below 1.
 constexpr int kNoPositions = 0;
 
-// Parses the text ReadXmlText or XmlTextOf made, within the limits.
+// The text with each of the root's child elements cut down to its start tag, made an empty
+// element: TinyXML reads it to the same root with the same elements, names and attributes, each
+// without its content. Zeros follow it, as they follow the text.
+std::string SkeletonOf(const std::string& text, const XmlOutline& outline) {
+    std::string skeleton;
+    std::size_t copied = 0;
+    for (const XmlElementSpan& child : outline.rootChildren) {
+        if (child.contentStart < child.end) {
+            // contentStart - 1 is the start tag's '>'.
+            skeleton.append(text, copied, child.contentStart - 1 - copied);
+            skeleton += "/>";
+            copied = child.end;
+        }
+    }
+    skeleton.append(text, copied, std::char_traits<char>::length(text.c_str() + copied));
+    skeleton.append(kZeroPadding, '\0');
+    return skeleton;
+}
+
+// Parses the skeleton of a text the prescan outlined, and hands the text to `deferred` for the
+// rest. False, with the document empty, where TinyXML makes of it anything but the outline.
+bool ParseDeferring(TiXmlDocument& document, std::string& text, const XmlOutline& outline,
+                    TiXmlEncoding encoding, std::unique_ptr<DeferredXmlContent>& deferred) {
+    const std::string skeleton = SkeletonOf(text, outline);
+    const int tabSize = document.TabSize();
+    document.SetTabSize(kNoPositions);
+    document.Parse(skeleton.c_str(), nullptr, encoding);
+    document.SetTabSize(tabSize);
+    std::vector<TiXmlElement*> elements;
+    elements.reserve(outline.rootChildren.size());
+    if (!document.Error() && document.RootElement() != nullptr) {
+        for (TiXmlElement* child = document.RootElement()->FirstChildElement(); child != nullptr;
+             child = child->NextSiblingElement()) {
+            elements.push_back(child);
+        }
+    }
+    if (document.Error() || document.RootElement() == nullptr ||
+        elements.size() != outline.rootChildren.size()) {
+        document.Clear();
+        document.ClearError();
+        return false;
+    }
+    deferred = std::make_unique<DeferredXmlContent>(std::move(text), outline, elements);
+    return true;
+}
+
+// Parses the text ReadXmlText or XmlTextOf made, within the limits. With `deferred`, an outlined
+// text is parsed a root child at a time.
 XmlLoadResult ParseXmlText(TiXmlDocument& document, std::string& text, std::string* parsedText,
-                           XmlPositions positions) {
+                           XmlPositions positions, std::unique_ptr<DeferredXmlContent>* deferred) {
     XmlLoadResult result;
     // Text beyond the limits fails as malformed text does, before TinyXML recurses through it or
     // compares attributes for minutes.
@@ -223,6 +272,9 @@ XmlLoadResult ParseXmlText(TiXmlDocument& document, std::string& text, std::stri
         result.status = XmlLoadStatus::kTooDeep;
     } else if (scan.attributes > kMaxXmlAttributes) {
         result.status = XmlLoadStatus::kTooManyAttributes;
+    } else if (deferred != nullptr && scan.outline &&
+               ParseDeferring(document, text, *scan.outline, scan.encoding, *deferred)) {
+        return result;
     } else {
         const int tabSize = document.TabSize();
         if (positions == XmlPositions::kErrorOnly) {
@@ -254,19 +306,20 @@ XmlLoadResult ParseXmlText(TiXmlDocument& document, std::string& text, std::stri
     return result;
 }
 
-}  // namespace
-
-XmlLoadResult LoadXmlFile(TiXmlDocument& document, const NativeString& path,
-                          std::string* parsedText, std::string* fileBytes, XmlPositions positions) {
+// The loads of the interface, through ParseXmlText.
+XmlLoadResult LoadFile(TiXmlDocument& document, const NativeString& path, std::string* parsedText,
+                       std::string* fileBytes, XmlPositions positions,
+                       std::unique_ptr<DeferredXmlContent>* deferred) {
     document.Clear();
     XmlLoadResult result;
     std::string text;
     result.status = ReadXmlText(path, text, fileBytes);
-    return result.loaded() ? ParseXmlText(document, text, parsedText, positions) : result;
+    return result.loaded() ? ParseXmlText(document, text, parsedText, positions, deferred) : result;
 }
 
-XmlLoadResult LoadXmlBytes(TiXmlDocument& document, std::string_view fileBytes,
-                           std::string* parsedText, XmlPositions positions) {
+XmlLoadResult LoadBytes(TiXmlDocument& document, std::string_view fileBytes,
+                        std::string* parsedText, XmlPositions positions,
+                        std::unique_ptr<DeferredXmlContent>* deferred) {
     document.Clear();
     XmlLoadResult result;
     if (StartsWithUtf16Mark(fileBytes)) {
@@ -274,7 +327,31 @@ XmlLoadResult LoadXmlBytes(TiXmlDocument& document, std::string_view fileBytes,
         return result;
     }
     std::string text = XmlTextOf(fileBytes);
-    return ParseXmlText(document, text, parsedText, positions);
+    return ParseXmlText(document, text, parsedText, positions, deferred);
+}
+
+}  // namespace
+
+XmlLoadResult LoadXmlFile(TiXmlDocument& document, const NativeString& path,
+                          std::string* parsedText, std::string* fileBytes, XmlPositions positions) {
+    return LoadFile(document, path, parsedText, fileBytes, positions, nullptr);
+}
+
+XmlLoadResult LoadXmlBytes(TiXmlDocument& document, std::string_view fileBytes,
+                           std::string* parsedText, XmlPositions positions) {
+    return LoadBytes(document, fileBytes, parsedText, positions, nullptr);
+}
+
+XmlLoadResult LoadXmlFileDeferring(TiXmlDocument& document, const NativeString& path,
+                                   std::unique_ptr<DeferredXmlContent>& deferred) {
+    deferred.reset();
+    return LoadFile(document, path, nullptr, nullptr, XmlPositions::kErrorOnly, &deferred);
+}
+
+XmlLoadResult LoadXmlBytesDeferring(TiXmlDocument& document, std::string_view fileBytes,
+                                    std::unique_ptr<DeferredXmlContent>& deferred) {
+    deferred.reset();
+    return LoadBytes(document, fileBytes, nullptr, XmlPositions::kErrorOnly, &deferred);
 }
 
 }  // namespace qarvel

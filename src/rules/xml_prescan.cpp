@@ -13,7 +13,9 @@
 // The scan follows TinyXML 2.6's parser step for step: the same white space, names, entities,
 // multi-byte steps and node kinds, so that markup hidden in attribute values, comments, CDATA or
 // swallowed by a multi-byte step counts exactly as TinyXML counts it. Where TinyXML reports an
-// error or stops, the scan stops too: what follows, TinyXML never reads.
+// error or stops, the scan stops too: what follows, TinyXML never reads. Anything it cannot
+// vouch TinyXML reads without an error, or reads in a way a module-at-a-time parse would not
+// repeat, is a doubt, and leaves the text without an outline.
 
 namespace qarvel {
 
@@ -35,9 +37,18 @@ bool IsNameChar(char c) {
 
 enum class NodeKind { kDeclaration, kComment, kCdata, kUnknown, kElement };
 
+// A root's child element by its place in the text.
+struct ChildSpan {
+    const char* start;
+    const char* contentStart;
+    const char* end;
+};
+
 class TextScanner {
 public:
-    explicit TextScanner(bool utf8) : utf8_(utf8) {
+    // `declarationAllowed`: whether a declaration may still come first at the document level.
+    TextScanner(bool utf8, bool declarationAllowed)
+        : utf8_(utf8), declarationAllowed_(declarationAllowed) {
         for (int byte = 0; byte < 256; ++byte) {
             const bool space = IsTinyXmlWhiteSpace(static_cast<char>(byte));
             const bool multiByte = utf8 && TinyXmlUtf8Step(static_cast<unsigned char>(byte)) > 1;
@@ -61,6 +72,11 @@ public:
     int attributes() const { return attributes_; }
     // The encoding value of the last declaration scanned, as written; empty when it named none.
     std::string_view declaredEncoding() const { return encoding_; }
+    // Whether the text scanned so far holds no element and raised no doubt.
+    bool cleanWithoutElement() const { return !doubt_ && documentElements_ == 0; }
+    // Whether the whole text scanned is one root element, proved as XmlPrescan::outline says.
+    bool proved() const { return !doubt_ && documentElements_ == 1; }
+    const std::vector<ChildSpan>& rootChildren() const { return rootChildren_; }
 
     // Scans nodes at the document level from p. With stopAfterDeclaration, returns just past
     // the first declaration, where TinyXML settles the encoding; otherwise returns null.
@@ -70,15 +86,32 @@ public:
         while (p != nullptr && *p == '<') {
             const NodeKind kind = Identify(p);
             if (kind == NodeKind::kElement) {
+                ++documentElements_;
                 p = ScanElement(p);
             } else {
+                const bool firstDeclaration =
+                    kind == NodeKind::kDeclaration && declarationAllowed_ && documentElements_ == 0;
+                if (kind != NodeKind::kComment && !firstDeclaration) {
+                    doubt_ = true;
+                }
+                if (kind == NodeKind::kDeclaration) {
+                    declarationAllowed_ = false;
+                }
                 p = SkipNode(kind, p);
                 if (kind == NodeKind::kDeclaration && stopAfterDeclaration) {
                     *sawDeclaration = true;
                     return p;
                 }
             }
+            if (p == nullptr) {
+                doubt_ = true;
+                return nullptr;
+            }
             p = SkipWhiteSpace(p);
+        }
+        // Text at the document level: TinyXML stops there without a word.
+        if (p != nullptr && *p != '\0') {
+            doubt_ = true;
         }
         return nullptr;
     }
@@ -183,10 +216,16 @@ private:
 
     // An attribute: name, '=', a quoted value (with entities) or an unquoted one. The value's
     // bytes as written, between any quotes, go to `value` when asked for.
-    const char* SkipAttribute(const char* p, std::string_view* value = nullptr) const {
-        p = ReadName(SkipWhiteSpace(p));
+    // Its name goes to `name` when asked for.
+    const char* SkipAttribute(const char* p, std::string_view* value = nullptr,
+                              std::string_view* name = nullptr) const {
+        const char* nameStart = SkipWhiteSpace(p);
+        p = ReadName(nameStart);
         if (p == nullptr || *p == '\0') {
             return nullptr;
+        }
+        if (name != nullptr) {
+            *name = std::string_view(nameStart, static_cast<std::size_t>(p - nameStart));
         }
         p = SkipWhiteSpace(p);
         if (p == nullptr || *p != '=') {
@@ -232,12 +271,14 @@ private:
         return p;
     }
 
-    static const char* SkipPast(const char* p, const char* end) {
+    // Past `end`, or at the text's end when `end` is not found, as `found` tells.
+    static const char* SkipPast(const char* p, const char* end, bool* found) {
         const std::size_t length = std::strlen(end);
         while (*p != '\0' && std::strncmp(p, end, length) != 0) {
             ++p;
         }
-        return *p != '\0' ? p + length : p;
+        *found = *p != '\0';
+        return *found ? p + length : p;
     }
 
     // Records the value of the last attribute whose name starts with "encoding": TinyXML takes
@@ -268,13 +309,17 @@ private:
     }
 
     const char* SkipNode(NodeKind kind, const char* p) {
+        bool found = false;
         switch (kind) {
             case NodeKind::kDeclaration:
                 return SkipDeclaration(p);
             case NodeKind::kComment:
-                return SkipPast(p + 4, "-->");
+                // TinyXML takes the rest of the text into a comment left open, and says nothing.
+                p = SkipPast(p + 4, "-->", &found);
+                doubt_ = doubt_ || !found;
+                return p;
             case NodeKind::kCdata:
-                p = SkipPast(p + 9, "]]>");
+                p = SkipPast(p + 9, "]]>", &found);
                 // TinyXML takes CDATA that ends the text for an error.
                 return *p != '\0' ? p : nullptr;
             case NodeKind::kUnknown:
@@ -294,6 +339,7 @@ private:
             return nullptr;
         }
         *name = std::string_view(nameStart, static_cast<std::size_t>(p - nameStart));
+        attributeNames_.clear();
         for (int count = 1;; ++count) {
             p = SkipWhiteSpace(p);
             if (p == nullptr) {
@@ -310,10 +356,17 @@ private:
             if (attributes_ > kMaxXmlAttributes) {
                 return nullptr;
             }
-            p = SkipAttribute(p);
+            std::string_view attributeName;
+            p = SkipAttribute(p, nullptr, &attributeName);
             if (p == nullptr || *p == '\0') {
                 return nullptr;
             }
+            // TinyXML refuses an element that names an attribute twice.
+            if (std::find(attributeNames_.begin(), attributeNames_.end(), attributeName) !=
+                attributeNames_.end()) {
+                doubt_ = true;
+            }
+            attributeNames_.push_back(attributeName);
         }
     }
 
@@ -326,7 +379,8 @@ private:
         return p != nullptr && *p == '>' ? p + 1 : nullptr;
     }
 
-    // An element and everything in it, with a stack of open names in place of recursion.
+    // An element and everything in it, with a stack of open names in place of recursion. The
+    // root's child elements are noted as they end.
     const char* ScanElement(const char* p) {
         std::vector<std::string_view> open;
         for (;;) {
@@ -336,9 +390,13 @@ private:
             }
             std::string_view name;
             bool empty = false;
+            const char* start = p;
             p = SkipStartTag(p, &name, &empty);
             if (p == nullptr) {
                 return nullptr;
+            }
+            if (open.size() == 1) {
+                rootChildren_.push_back({start, p, p});
             }
             if (!empty) {
                 open.push_back(name);
@@ -351,11 +409,18 @@ private:
                 if (p == nullptr) {
                     return nullptr;
                 }
+                // Directly in a child of the root, only elements and comments are parsed one
+                // at a time.
+                const bool inRootChild = open.size() == 2;
                 if (*p != '<') {
+                    doubt_ = doubt_ || inRootChild;
                     p = SkipText(p);
                 } else if (StartsWith(p, "</")) {
                     p = SkipEndTag(p, open.back());
                     open.pop_back();
+                    if (p != nullptr && inRootChild) {
+                        rootChildren_.back().end = p;
+                    }
                     if (p == nullptr || open.empty()) {
                         return p;
                     }
@@ -363,6 +428,9 @@ private:
                     const NodeKind kind = Identify(p);
                     if (kind == NodeKind::kElement) {
                         break;
+                    }
+                    if (kind != NodeKind::kComment && (kind != NodeKind::kCdata || inRootChild)) {
+                        doubt_ = true;
                     }
                     p = SkipNode(kind, p);
                 }
@@ -378,6 +446,11 @@ private:
     int depth_ = 0;
     int attributes_ = 0;
     std::string_view encoding_;
+    bool declarationAllowed_;
+    bool doubt_ = false;
+    int documentElements_ = 0;
+    std::vector<ChildSpan> rootChildren_;
+    std::vector<std::string_view> attributeNames_;  // of the start tag being scanned
 };
 
 bool StartsWithByteOrderMark(const char* text) {
@@ -408,11 +481,29 @@ void Take(const TextScanner& scanner, XmlPrescan* result) {
     result->attributes = std::max(result->attributes, scanner.attributes());
 }
 
-void ScanRest(const char* rest, bool utf8, XmlPrescan* result) {
-    TextScanner scanner(utf8);
+TextScanner ScanRest(const char* rest, bool utf8, bool declarationAllowed, XmlPrescan* result) {
+    TextScanner scanner(utf8, declarationAllowed);
     bool sawDeclaration = false;
     scanner.ScanDocument(rest, false, &sawDeclaration);
     Take(scanner, result);
+    return scanner;
+}
+
+// The outline of a text whose whole document level the scanner read, when it proved one.
+void TakeOutline(const TextScanner& scanner, const char* text, TiXmlEncoding encoding,
+                 XmlPrescan* result) {
+    if (!scanner.proved()) {
+        return;
+    }
+    XmlOutline outline;
+    outline.encoding = encoding;
+    outline.rootChildren.reserve(scanner.rootChildren().size());
+    for (const ChildSpan& child : scanner.rootChildren()) {
+        outline.rootChildren.push_back({static_cast<std::size_t>(child.start - text),
+                                        static_cast<std::size_t>(child.contentStart - text),
+                                        static_cast<std::size_t>(child.end - text)});
+    }
+    result->outline = std::move(outline);
 }
 
 }  // namespace
@@ -424,12 +515,13 @@ bool UndeclaredTextIsUtf8(const char* text) {
 XmlPrescan PrescanXml(const char* text) {
     XmlPrescan result;
     if (StartsWithByteOrderMark(text)) {
-        ScanRest(text, true, &result);
+        const TextScanner scanner = ScanRest(text, true, true, &result);
+        TakeOutline(scanner, text, TIXML_ENCODING_UTF8, &result);
         return result;
     }
     // Until a declaration names an encoding, TinyXML reads byte by byte.
     const bool readingsAgree = !HasMultiByteLead(text);
-    TextScanner bytewise(readingsAgree);
+    TextScanner bytewise(readingsAgree, true);
     bool sawDeclaration = false;
     const char* rest = bytewise.ScanDocument(text, true, &sawDeclaration);
     if (!sawDeclaration) {
@@ -440,20 +532,30 @@ XmlPrescan PrescanXml(const char* text) {
             result.encoding = TIXML_ENCODING_UTF8;
         }
         if (utf8 && !readingsAgree) {
-            ScanRest(text, true, &result);
+            const TextScanner scanner = ScanRest(text, true, true, &result);
+            TakeOutline(scanner, text, result.encoding, &result);
         } else {
             Take(bytewise, &result);
+            TakeOutline(bytewise, text, result.encoding, &result);
         }
         return result;
     }
     Take(bytewise, &result);
     if (rest != nullptr) {
         const Reading reading = ReadingAfterDeclaration(bytewise.declaredEncoding());
+        // Only a declaration, and comments, stand before the root of an outlined text.
+        const bool outlined = reading != Reading::kEither && bytewise.cleanWithoutElement();
         if (reading != Reading::kBytes) {
-            ScanRest(rest, true, &result);
+            const TextScanner scanner = ScanRest(rest, true, false, &result);
+            if (outlined) {
+                TakeOutline(scanner, text, TIXML_ENCODING_UTF8, &result);
+            }
         }
         if (reading != Reading::kUtf8) {
-            ScanRest(rest, false, &result);
+            const TextScanner scanner = ScanRest(rest, false, false, &result);
+            if (outlined) {
+                TakeOutline(scanner, text, TIXML_ENCODING_LEGACY, &result);
+            }
         }
     }
     return result;

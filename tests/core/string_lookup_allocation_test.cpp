@@ -1,5 +1,6 @@
-// Lookups allocate nothing, however long the module name or key. This executable replaces the
-// global operator new to count every allocation of the process, the library's included.
+// Lookups allocate nothing once their module is parsed, however long the module name or key. This
+// executable replaces the global operator new to count every allocation of the process, the
+// library's included.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,11 +18,16 @@
 namespace {
 
 std::atomic<std::uint64_t> g_allocations{0};
+// Allocations left before one fails; negative for none failing.
+std::atomic<std::int64_t> g_allocationsBeforeFailure{-1};
 
 }  // namespace
 
 void* qarvel_test::TestAllocate(std::size_t size) noexcept {
     ++g_allocations;
+    if (g_allocationsBeforeFailure >= 0 && g_allocationsBeforeFailure-- == 0) {
+        return nullptr;
+    }
     return std::malloc(size == 0 ? 1 : size);
 }
 
@@ -113,8 +119,62 @@ void ExpectNoAllocations() {
     }
 }
 
-TEST_F(LookupAllocationTest, LookupsWithLongNamesAllocateNothing) {
+// A module's content is parsed on the first lookup into it; from then on lookups allocate nothing.
+TEST_F(LookupAllocationTest, LookupsWithLongNamesAllocateNothingOnceTheirModuleIsParsed) {
+    const wchar_t* result = nullptr;
+    EXPECT_GT(AllocationsOf([] { return QV_GetString(1u, kModule); }, result), 0u);
+    EXPECT_STREQ(result, L"eins");
     ExpectNoAllocations();
+}
+
+// Out of memory while a module is parsed, the lookup fails as any lookup that runs out of memory
+// does, and the module is parsed whole by the next lookup: never half of it kept, never twice.
+TEST_F(LookupAllocationTest, AModuleParseThatRunsOutOfMemoryIsDoneAgainWhole) {
+    bool completed = false;
+    for (std::int64_t failing = 0; !completed; ++failing) {
+        SCOPED_TRACE(failing);
+        ASSERT_EQ(QV_LoadQarvel(), 1);
+        g_allocationsBeforeFailure = failing;
+        try {
+            QV_GetString(kKey, kModule);
+            completed = true;
+        } catch (const std::bad_alloc&) {
+        }
+        g_allocationsBeforeFailure = -1;
+        EXPECT_STREQ(QV_GetString(kKey, kModule), L"Hinweis");
+        EXPECT_STREQ(QV_GetString(7u, kModule), L"sieben \u00FC");
+        EXPECT_STREQ(QV_GetString(L"Other_1", kModule), L"x");
+        ASSERT_LT(failing, 1000);
+    }
+}
+
+// A load that runs out of memory, anywhere, throws and leaves nothing that answers, never the
+// part of the file parsed before: whether it parses the file's modules on first use or, for a
+// file it cannot prove, at once.
+TEST_F(LookupAllocationTest, ALoadOutOfMemoryLeavesNothingLoaded) {
+    for (const char* afterRoot : {"", "stray text"}) {
+        SCOPED_TRACE(afterRoot);
+        app_.writeLanguageFile(
+            "Strings.xml", XmlDocument("Language", std::string("<Module Module=\"Main\">"
+                                                               "<Sub Sub=\"Num\"><IDS ID=\"1\" "
+                                                               "String=\"eins\"/></Sub></"
+                                                               "Module>\n<Module Module=\"Z\">") +
+                                                       std::string(2000, 'z') + "</Module>\n") +
+                               afterRoot);
+        bool loaded = false;
+        for (std::int64_t failing = 0; !loaded; ++failing) {
+            SCOPED_TRACE(failing);
+            QV_UnloadQarvel();
+            g_allocationsBeforeFailure = failing;
+            try {
+                loaded = QV_LoadQarvel() == 1;
+            } catch (const std::bad_alloc&) {
+            }
+            g_allocationsBeforeFailure = -1;
+            EXPECT_STREQ(QV_GetString(1u, L"Main"), loaded ? L"eins" : L"");
+            ASSERT_LT(failing, 1000);
+        }
+    }
 }
 
 // The index of a module is made on its first lookup; from then on lookups allocate nothing.
