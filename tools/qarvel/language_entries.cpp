@@ -59,7 +59,7 @@ std::vector<Entry> LanguageFileEntries(const TiXmlDocument& document) {
 
 namespace {
 
-bool KeyBefore(const Entry* entry, const EntryKey& key) {
+bool EntryBeforeKey(const Entry* entry, const EntryKey& key) {
     return entry->moduleName != key.module ? entry->moduleName < key.module : entry->id < key.id;
 }
 
@@ -68,6 +68,10 @@ bool SameKey(const Entry* a, const Entry* b) {
 }
 
 }  // namespace
+
+bool KeyBefore(const Entry& a, const Entry& b) {
+    return a.moduleName != b.moduleName ? a.moduleName < b.moduleName : a.id < b.id;
+}
 
 FirstEntries::FirstEntries(const std::vector<Entry>& entries) {
     first_.reserve(entries.size());
@@ -78,13 +82,13 @@ FirstEntries::FirstEntries(const std::vector<Entry>& entries) {
     }
     // Stable, so the first in document order leads each run of a key.
     std::stable_sort(first_.begin(), first_.end(),
-                     [](const Entry* a, const Entry* b) { return KeyBefore(a, KeyOf(*b)); });
+                     [](const Entry* a, const Entry* b) { return KeyBefore(*a, *b); });
     first_.erase(std::unique(first_.begin(), first_.end(), SameKey), first_.end());
     first_.shrink_to_fit();
 }
 
 const Entry* FirstEntries::find(const EntryKey& key) const {
-    const auto found = std::lower_bound(first_.begin(), first_.end(), key, KeyBefore);
+    const auto found = std::lower_bound(first_.begin(), first_.end(), key, EntryBeforeKey);
     return found != first_.end() && (*found)->moduleName == key.module && (*found)->id == key.id
                ? *found
                : nullptr;

@@ -50,6 +50,9 @@ std::string KeyText(const EntryKey& key);
 // none without a space or with an empty ID.
 std::optional<EntryKey> KeyFromText(const std::string& text);
 
+// The order of keys that FirstEntries keeps: by module name, then ID, byte by byte.
+bool KeyBefore(const Entry& a, const Entry& b);
+
 // The entry a lookup meets first for each key, in the order of the keys; later ones of the same
 // key are never read. It points into the entries it was made of.
 class FirstEntries {

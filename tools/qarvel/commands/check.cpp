@@ -6,6 +6,7 @@
 #include <future>
 #include <iterator>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -133,12 +134,10 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
             }
         });
     });
-    // The reference's texts serve every language's comparison; each language's entries are
-    // made once for all of its rules.
+    // The reference's entries serve every language's comparison, and its own rules; each
+    // language's entries are made once for all of its rules.
     const Language* reference = app.reference();
     const bool compare = reference != nullptr && reference->file.loaded();
-    const ReferenceTexts referenceTexts =
-        compare ? ReferenceTexts(*reference->file.document) : ReferenceTexts();
     const std::vector<Entry> referenceEntries =
         compare ? LanguageFileEntries(*reference->file.document) : std::vector<Entry>();
     const FirstEntries referenceFirst(referenceEntries);
@@ -152,12 +151,19 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
             own.push_back(LoadFailure(language.file));
             return;
         }
-        const std::vector<Entry> entries = LanguageFileEntries(*language.file.document);
+        const bool isReference = compare && &language == reference;
+        std::vector<Entry> ownEntries;
+        if (!isReference) {
+            ownEntries = LanguageFileEntries(*language.file.document);
+        }
+        const std::vector<Entry>& entries = isReference ? referenceEntries : ownEntries;
         CheckReachability(language.file, entries, own);
-        const FirstEntries first(entries);
+        const std::optional<FirstEntries> ownFirst =
+            isReference ? std::nullopt : std::make_optional<FirstEntries>(entries);
+        const FirstEntries& first = isReference ? referenceFirst : *ownFirst;
         CheckCharacters(language.file, first, own);
-        if (compare && &language != reference) {
-            const TranslatedEntries translated = TranslatedEntriesOf(referenceTexts, first);
+        if (compare && !isReference) {
+            const TranslatedEntries translated = TranslatedEntriesOf(referenceFirst, first);
             CheckAgainstReference(translated, language, own);
             CheckPlaceholders(translated, language, own);
             CheckTextForm(translated, language, own);
