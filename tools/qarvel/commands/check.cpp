@@ -164,11 +164,25 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
         CheckCharacters(language.file, first, own);
         if (compare && !isReference) {
             const TranslatedEntries translated = TranslatedEntriesOf(referenceFirst, first);
-            CheckAgainstReference(translated, language, own);
-            CheckPlaceholders(translated, language, own);
-            CheckTextForm(translated, language, own);
-            CheckLiterals(translated, language, own);
-            CheckCoverage(referenceFirst, translated, language, first, own);
+            // The comparisons take about as long in each half; the findings are sorted later.
+            auto [some, others] = BothSideBySide(
+                [&] {
+                    std::vector<Diagnostic> half;
+                    CheckAgainstReference(translated, language, half);
+                    CheckPlaceholders(translated, language, half);
+                    CheckLiterals(translated, language, half);
+                    return half;
+                },
+                [&] {
+                    std::vector<Diagnostic> half;
+                    CheckTextForm(translated, language, half);
+                    CheckCoverage(referenceFirst, translated, language, first, half);
+                    return half;
+                });
+            for (std::vector<Diagnostic>* half : {&some, &others}) {
+                own.insert(own.end(), std::make_move_iterator(half->begin()),
+                           std::make_move_iterator(half->end()));
+            }
         }
         CheckMenuLevels(language, first, menuExports, own);
         CheckReviewMarks(language, first, own);
