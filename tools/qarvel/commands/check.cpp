@@ -135,12 +135,19 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
         });
     });
     // The reference's entries serve every language's comparison, and its own rules; each
-    // language's entries are made once for all of its rules.
+    // language's entries are made once for all of its rules. The others make theirs while the
+    // reference's are made.
     const Language* reference = app.reference();
     const bool compare = reference != nullptr && reference->file.loaded();
-    const std::vector<Entry> referenceEntries =
-        compare ? LanguageFileEntries(*reference->file.document) : std::vector<Entry>();
-    const FirstEntries referenceFirst(referenceEntries);
+    std::vector<Entry> referenceEntries;
+    std::optional<FirstEntries> referenceFirstOf;
+    const std::shared_future<void> referenceReady =
+        std::async(std::launch::async, [&] {
+            if (compare) {
+                referenceEntries = LanguageFileEntries(*reference->file.document);
+            }
+            referenceFirstOf.emplace(referenceEntries);
+        }).share();
     const std::vector<ExportFile> menuExports = MenuExportsIn(app.languageFolder());
     // Each language's comparisons read only what is shared above and its own file.
     std::vector<std::vector<Diagnostic>> compared(languages.size());
@@ -156,6 +163,8 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
         if (!isReference) {
             ownEntries = LanguageFileEntries(*language.file.document);
         }
+        referenceReady.get();
+        const FirstEntries& referenceFirst = *referenceFirstOf;
         const std::vector<Entry>& entries = isReference ? referenceEntries : ownEntries;
         CheckReachability(language.file, entries, own);
         const std::optional<FirstEntries> ownFirst =
