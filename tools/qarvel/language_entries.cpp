@@ -31,6 +31,15 @@ void ForEachIds(const TiXmlElement& root, Visit&& visit) {
     }
 }
 
+std::size_t LanguageFileEntryCount(const TiXmlDocument& document) {
+    std::size_t count = 0;
+    if (const TiXmlElement* root = document.RootElement()) {
+        ForEachIds(*root,
+                   [&](const TiXmlElement&, const TiXmlElement&, const TiXmlElement&) { ++count; });
+    }
+    return count;
+}
+
 std::vector<Entry> LanguageFileEntries(const TiXmlDocument& document) {
     std::vector<Entry> entries;
     const TiXmlElement* root = document.RootElement();
@@ -38,10 +47,7 @@ std::vector<Entry> LanguageFileEntries(const TiXmlDocument& document) {
         return entries;
     }
     // Counted first, so the entries take no more room than they need.
-    std::size_t count = 0;
-    ForEachIds(*root,
-               [&](const TiXmlElement&, const TiXmlElement&, const TiXmlElement&) { ++count; });
-    entries.reserve(count);
+    entries.reserve(LanguageFileEntryCount(document));
     ForEachIds(*root,
                [&](const TiXmlElement& module, const TiXmlElement& sub, const TiXmlElement& ids) {
                    Entry entry;

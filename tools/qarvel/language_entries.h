@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ struct Entry {
 
 // Every IDS element under a Sub under a Module element of the root, in document order.
 std::vector<Entry> LanguageFileEntries(const TiXmlDocument& document);
+
+// How many there are: the size of LanguageFileEntries, without making them.
+std::size_t LanguageFileEntryCount(const TiXmlDocument& document);
 
 // The key under which the same text stands in every language: module name and ID text.
 struct EntryKey {
