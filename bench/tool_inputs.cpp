@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "generated_language_files.h"
 #include "po_source.h"
@@ -37,57 +39,76 @@ void WriteFile(const fs::path& path, const std::string& contents) {
     }
 }
 
-// Whether a menu text has an access key: a '&' before a character, "&&" being a literal '&'.
-bool HasAccessKey(const std::string& text) {
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == '&') {
-            if (text[i + 1] != '&') {
-                return true;
+// Whether a word is carried over as it is: a number, a tag, an access key or a percentage.
+bool IsLiteralWord(const std::string& word) {
+    return word.find_first_of("0123456789<>&%") != std::string::npos;
+}
+
+// The reference's text as a translator renders it: each word in words of the translation (here
+// its ASCII letters shifted by `shift`, so that the same text is always rendered the same and
+// different texts differently), its numbers, tags, access key, spaces and punctuation kept, as
+// the checks ask: they find nothing there.
+std::string TranslatedText(const std::string& reference, int shift) {
+    std::string translation;
+    std::size_t at = 0;
+    while (at <= reference.size()) {
+        const std::size_t space = std::min(reference.find(' ', at), reference.size());
+        std::string word = reference.substr(at, space - at);
+        if (!IsLiteralWord(word)) {
+            for (char& c : word) {
+                if (c >= 'a' && c <= 'z') {
+                    c = static_cast<char>('a' + (c - 'a' + shift) % 26);
+                } else if (c >= 'A' && c <= 'Z') {
+                    c = static_cast<char>('A' + (c - 'A' + shift) % 26);
+                }
             }
-            ++i;
         }
+        translation += word;
+        if (space < reference.size()) {
+            translation += ' ';
+        }
+        at = space + 1;
     }
-    return false;
-}
-
-// What a text begins and ends with that a translation keeps: white space and end punctuation.
-std::size_t LeadLength(const std::string& text) {
-    const std::size_t lead = text.find_first_not_of(" \t\r\n");
-    return lead == std::string::npos ? text.size() : lead;
-}
-std::size_t TailStart(const std::string& text) {
-    const std::size_t tail = text.find_last_not_of(" \t\r\n.:?!");
-    return tail == std::string::npos ? text.size() : tail + 1;
-}
-
-// A translator keeps the reference's access key and adds none, and keeps its leading and
-// trailing spaces and its end punctuation: the checks find nothing there.
-std::string FaithfulTo(const std::string& reference, std::string translation) {
-    translation.erase(std::remove(translation.begin(), translation.end(), '&'), translation.end());
-    const std::size_t lead = LeadLength(translation);
-    const std::size_t tail = std::max(TailStart(translation), lead);
-    translation = reference.substr(0, LeadLength(reference)) +
-                  (HasAccessKey(reference) ? "&" : "") + translation.substr(lead, tail - lead) +
-                  reference.substr(std::max(TailStart(reference), LeadLength(reference)));
     return translation;
 }
 
+// The generated texts as an application has them: one access key at most, any further '&'
+// written "&&", a literal '&'.
+LanguageModel WithOneAccessKey(LanguageModel model) {
+    for (ModuleModel& module : model.modules) {
+        for (SubModel& sub : module.subs) {
+            for (IdsEntry& entry : sub.entries) {
+                std::string text;
+                bool marked = false;
+                for (std::size_t i = 0; i < entry.text.size(); ++i) {
+                    text += entry.text[i];
+                    if (entry.text[i] != '&') {
+                        continue;
+                    }
+                    if (i + 1 < entry.text.size() && entry.text[i + 1] == '&') {
+                        text += entry.text[++i];
+                        continue;
+                    }
+                    if (marked) {
+                        text += '&';
+                    }
+                    marked = true;
+                }
+                entry.text = std::move(text);
+            }
+        }
+    }
+    return model;
+}
+
 // The same entries with texts of their own, except every kUntranslatedEvery-th.
-LanguageModel TranslationOf(const LanguageModel& reference, std::uint32_t seed) {
+LanguageModel TranslationOf(const LanguageModel& reference, int shift, std::uint32_t seed) {
     LanguageModel translation = reference;
-    std::uint32_t subSeed = seed;
     for (ModuleModel& module : translation.modules) {
         for (SubModel& sub : module.subs) {
-            std::vector<std::string> ids;
-            for (const IdsEntry& entry : sub.entries) {
-                ids.push_back(entry.id);
-            }
-            SubModel translated;
-            AppendEntries(translated, ids, ++subSeed);
             for (std::size_t i = 0; i < sub.entries.size(); ++i) {
                 if (i % kUntranslatedEvery != seed % kUntranslatedEvery) {
-                    sub.entries[i].text =
-                        FaithfulTo(sub.entries[i].text, translated.entries[i].text);
+                    sub.entries[i].text = TranslatedText(sub.entries[i].text, shift);
                 }
             }
         }
@@ -129,7 +150,7 @@ ToolInputs WriteToolInputs(const fs::path& folder, int idsCount) {
     fs::create_directories(folder / "exports");
     fs::create_directories(folder / "po");
 
-    const LanguageModel reference = BenchLanguageModel(idsCount);
+    const LanguageModel reference = WithOneAccessKey(BenchLanguageModel(idsCount));
     std::string catalogue =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Languages>\n"
         "    <Type ID=\"0\" Name=\"English\" File=\"English.xml\"/>\n";
@@ -138,9 +159,9 @@ ToolInputs WriteToolInputs(const fs::path& folder, int idsCount) {
     int id = 0;
     for (const Translation& language : kTranslations) {
         ++id;
-        const LanguageModel translation =
-            TranslationOf(reference, 0x7A11u * static_cast<std::uint32_t>(id) +
-                                         static_cast<std::uint32_t>(idsCount));
+        const LanguageModel translation = TranslationOf(
+            reference, id,
+            0x7A11u * static_cast<std::uint32_t>(id) + static_cast<std::uint32_t>(idsCount));
         WriteFile(files / language.file, ToXml(translation));
         inputs.languageFileBytes += fs::file_size(files / language.file);
         catalogue += "    <Type ID=\"" + std::to_string(id) + "\" Name=\"" + language.name +

@@ -31,6 +31,15 @@ void ForEachIds(const TiXmlElement& root, Visit&& visit) {
     }
 }
 
+std::size_t LanguageFileEntryCount(const TiXmlDocument& document) {
+    std::size_t count = 0;
+    if (const TiXmlElement* root = document.RootElement()) {
+        ForEachIds(*root,
+                   [&](const TiXmlElement&, const TiXmlElement&, const TiXmlElement&) { ++count; });
+    }
+    return count;
+}
+
 std::vector<Entry> LanguageFileEntries(const TiXmlDocument& document) {
     std::vector<Entry> entries;
     const TiXmlElement* root = document.RootElement();
@@ -38,10 +47,7 @@ std::vector<Entry> LanguageFileEntries(const TiXmlDocument& document) {
         return entries;
     }
     // Counted first, so the entries take no more room than they need.
-    std::size_t count = 0;
-    ForEachIds(*root,
-               [&](const TiXmlElement&, const TiXmlElement&, const TiXmlElement&) { ++count; });
-    entries.reserve(count);
+    entries.reserve(LanguageFileEntryCount(document));
     ForEachIds(*root,
                [&](const TiXmlElement& module, const TiXmlElement& sub, const TiXmlElement& ids) {
                    Entry entry;
@@ -59,7 +65,7 @@ std::vector<Entry> LanguageFileEntries(const TiXmlDocument& document) {
 
 namespace {
 
-bool KeyBefore(const Entry* entry, const EntryKey& key) {
+bool EntryBeforeKey(const Entry* entry, const EntryKey& key) {
     return entry->moduleName != key.module ? entry->moduleName < key.module : entry->id < key.id;
 }
 
@@ -68,6 +74,10 @@ bool SameKey(const Entry* a, const Entry* b) {
 }
 
 }  // namespace
+
+bool KeyBefore(const Entry& a, const Entry& b) {
+    return a.moduleName != b.moduleName ? a.moduleName < b.moduleName : a.id < b.id;
+}
 
 FirstEntries::FirstEntries(const std::vector<Entry>& entries) {
     first_.reserve(entries.size());
@@ -78,13 +88,13 @@ FirstEntries::FirstEntries(const std::vector<Entry>& entries) {
     }
     // Stable, so the first in document order leads each run of a key.
     std::stable_sort(first_.begin(), first_.end(),
-                     [](const Entry* a, const Entry* b) { return KeyBefore(a, KeyOf(*b)); });
+                     [](const Entry* a, const Entry* b) { return KeyBefore(*a, *b); });
     first_.erase(std::unique(first_.begin(), first_.end(), SameKey), first_.end());
     first_.shrink_to_fit();
 }
 
 const Entry* FirstEntries::find(const EntryKey& key) const {
-    const auto found = std::lower_bound(first_.begin(), first_.end(), key, KeyBefore);
+    const auto found = std::lower_bound(first_.begin(), first_.end(), key, EntryBeforeKey);
     return found != first_.end() && (*found)->moduleName == key.module && (*found)->id == key.id
                ? *found
                : nullptr;

@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ struct Entry {
 
 // Every IDS element under a Sub under a Module element of the root, in document order.
 std::vector<Entry> LanguageFileEntries(const TiXmlDocument& document);
+
+// How many there are: the size of LanguageFileEntries, without making them.
+std::size_t LanguageFileEntryCount(const TiXmlDocument& document);
 
 // The key under which the same text stands in every language: module name and ID text.
 struct EntryKey {
@@ -49,6 +53,9 @@ std::string KeyText(const EntryKey& key);
 // The key of "MODULE ID", split at the last space (an ID never holds one, a module name may);
 // none without a space or with an empty ID.
 std::optional<EntryKey> KeyFromText(const std::string& text);
+
+// The order of keys that FirstEntries keeps: by module name, then ID, byte by byte.
+bool KeyBefore(const Entry& a, const Entry& b);
 
 // The entry a lookup meets first for each key, in the order of the keys; later ones of the same
 // key are never read. It points into the entries it was made of.

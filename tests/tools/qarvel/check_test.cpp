@@ -24,6 +24,14 @@ TEST(CheckTest, StructureOfALanguageFile) {
     for (int i = 0; i < 300; ++i) {
         deep += "</a>";
     }
+    // Far more than the strict parser is handed at a time, with characters of several bytes
+    // that its pieces cut through.
+    std::string manyLines;
+    for (int i = 1; i <= 5000; ++i) {
+        manyLines += "<IDS ID=\"" + std::to_string(i) +
+                     "\" String=\"Gr\xC3\xB6\xC3\x9F"
+                     "e\"/>\n";
+    }
     ExpectEnglishFileGives({
         {"not well-formed",
          "<Language>\n<Module Module=\"M\">\n</Language>\n",
@@ -38,6 +46,10 @@ TEST(CheckTest, StructureOfALanguageFile) {
          kDeclaration + std::string("ab>\n<Language><Module Module=\"M\"/></Language>\n"),
          {{"English.xml", 0, 0, "error", "no-modules", "no root element"},
           {"English.xml", 2, 1, "error", "xml", "syntax error"}}},
+        {"a raw '<' in a value far into the file",
+         LanguageFile("<Module Module=\"M\">\n<Sub Sub=\"Num\">\n" + manyLines +
+                      "<IDS ID=\"5001\" String=\"a<b\"/>\n</Sub>\n</Module>\n"),
+         {{"English.xml", 5005, 25, "error", "xml", "invalid token"}}},
         {"root of another name",
          kDeclaration + std::string("<Strings>\n<Module Module=\"M\"><Sub Sub=\"Num\">"
                                     "<IDS ID=\"1\"/></Sub></Module>\n</Strings>\n"),

@@ -221,6 +221,33 @@ TEST(TranslationChecksTest, EntriesOfTheReferenceThatATranslationLacks) {
     EXPECT_EQ(deutsch.at("translated"), 1);
 }
 
+// Modules and IDs in another order in each file, a key only one of them has: each text is held
+// against the reference's text of its own key, and only that.
+TEST(TranslationChecksTest, EachTextIsComparedWithTheReferenceTextOfItsKey) {
+    TempAppDir app("qarvel-check");
+    app.writeCatalogue(kEnglishAndDeutsch);
+    app.writeLanguageFile("English.xml",
+                          LanguageFile("<Module Module=\"B\">\n<Sub Sub=\"Num\">\n"
+                                       "<IDS ID=\"9\" String=\"Nine 9\"/>\n"
+                                       "<IDS ID=\"10\" String=\"Ten 10\"/>\n</Sub>\n</Module>\n"
+                                       "<Module Module=\"A\">\n<Sub Sub=\"Num\">\n"
+                                       "<IDS ID=\"9\" String=\"A nine 90\"/>\n"
+                                       "<IDS ID=\"4\" String=\"Four 4\"/>\n</Sub>\n</Module>\n"));
+    app.writeLanguageFile("Deutsch.xml",
+                          LanguageFile("<Module Module=\"A\">\n<Sub Sub=\"Num\">\n"
+                                       "<IDS ID=\"9\" String=\"A neun 90\"/>\n"
+                                       "<IDS ID=\"5\" String=\"F\u00FCnf 5\"/>\n</Sub>\n</Module>\n"
+                                       "<Module Module=\"B\">\n<Sub Sub=\"Num\">\n"
+                                       "<IDS ID=\"10\" String=\"Zehn 11\"/>\n"
+                                       "<IDS ID=\"9\" String=\"Neun 9\"/>\n</Sub>\n</Module>\n"));
+    ExpectDiagnostics(
+        CheckJson(app),
+        {{"Deutsch.xml", 3, 1, "warning", "missing", "no entry \"4\" of module \"A\""},
+         {"Deutsch.xml", 11, 14, "warning", "number",
+          "missing \"10\"; not in the reference \"11\" (the reference: \"Ten 10\")"}},
+        "keys in another order");
+}
+
 TEST(TranslationChecksTest, WhatAStrictXmlParserRefuses) {
     const auto entry = [](const std::string& line) {
         return LanguageFile("<Module Module=\"M\">\n<Sub Sub=\"Num\">\n" + line +

@@ -76,6 +76,11 @@ std::string WithoutPlaceholders(std::string_view text) {
 constexpr std::string_view kOpening = "([{";
 constexpr std::string_view kClosing = ")]}";
 
+bool HasBracket(std::string_view text) {
+    return text.find_first_of(kOpening) != std::string_view::npos ||
+           text.find_first_of(kClosing) != std::string_view::npos;
+}
+
 // Whether every bracket closes one of its kind opened before it, and all are closed. Kinds may
 // interleave: a menu text's brackets may close after the tab that a pseudo-language's do not
 // cross.
@@ -121,33 +126,38 @@ void CheckLiterals(const TranslatedEntries& translated, const Language& language
                         {LiteralKind::kUrl, "url", "web addresses"},
                         {LiteralKind::kEmail, "email", "e-mail addresses"},
                         {LiteralKind::kTag, "xml-tag", "XML/HTML tags"}};
-        for (const auto& [kind, check, what] : compared) {
-            if (kind == LiteralKind::kTag && IsOneBareTag(original, had)) {
-                continue;
-            }
-            const Counts hadCounts = CountsOf(had, kind);
-            const Counts hasCounts = CountsOf(has, kind);
-            if (hadCounts != hasCounts) {
-                report(check, Difference(what, hadCounts, hasCounts));
+        // Most texts have no literal part and no bracket: nothing to count for them.
+        if (!had.empty() || !has.empty()) {
+            for (const auto& [kind, check, what] : compared) {
+                if (kind == LiteralKind::kTag && IsOneBareTag(original, had)) {
+                    continue;
+                }
+                const Counts hadCounts = CountsOf(had, kind);
+                const Counts hasCounts = CountsOf(has, kind);
+                if (hadCounts != hasCounts) {
+                    report(check, Difference(what, hadCounts, hasCounts));
+                }
             }
         }
         // A translation may add brackets of its own ("Datei(en)"), but must not lose the
         // reference's or leave one open.
-        const std::string hadText = WithoutPlaceholders(original);
-        const std::string hasText = WithoutPlaceholders(entry.text);
-        Counts hadBrackets;
-        Counts hasBrackets;
-        for (const char c : std::string(kOpening) + std::string(kClosing)) {
-            hadBrackets[std::string(1, c)] =
-                static_cast<int>(std::count(hadText.begin(), hadText.end(), c));
-            hasBrackets[std::string(1, c)] =
-                static_cast<int>(std::count(hasText.begin(), hasText.end(), c));
-        }
-        const std::string lost = Fewer(hadBrackets, hasBrackets);
-        if (!lost.empty()) {
-            report("brackets", "brackets lost: " + lost);
-        } else if (Balanced(hadText) && !Balanced(hasText)) {
-            report("brackets", "brackets that do not pair up where the reference's do");
+        if (HasBracket(original) || HasBracket(entry.text)) {
+            const std::string hadText = WithoutPlaceholders(original);
+            const std::string hasText = WithoutPlaceholders(entry.text);
+            Counts hadBrackets;
+            Counts hasBrackets;
+            for (const char c : std::string(kOpening) + std::string(kClosing)) {
+                hadBrackets[std::string(1, c)] =
+                    static_cast<int>(std::count(hadText.begin(), hadText.end(), c));
+                hasBrackets[std::string(1, c)] =
+                    static_cast<int>(std::count(hasText.begin(), hasText.end(), c));
+            }
+            const std::string lost = Fewer(hadBrackets, hasBrackets);
+            if (!lost.empty()) {
+                report("brackets", "brackets lost: " + lost);
+            } else if (Balanced(hadText) && !Balanced(hasText)) {
+                report("brackets", "brackets that do not pair up where the reference's do");
+            }
         }
         const int hadDouble = DoubleSpaces(original);
         const int hasDouble = DoubleSpaces(entry.text);

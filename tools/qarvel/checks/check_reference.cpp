@@ -78,43 +78,18 @@ const TiXmlBase& TextPlace(const Entry& entry) {
     return PlaceOfAttribute(*entry.element, "String");
 }
 
-std::size_t ReferenceTexts::Hash::operator()(
-    const std::pair<std::string_view, std::string_view>& key) const {
-    const std::hash<std::string_view> hash;
-    return hash(key.first) * 31 + hash(key.second);
-}
-
-ReferenceTexts::ReferenceTexts(const TiXmlDocument& reference) {
-    // The entries LanguageFileEntries lists, with their keys: an absent name or text is empty.
-    const TiXmlElement* root = reference.RootElement();
-    for (const TiXmlElement* module = root ? root->FirstChildElement("Module") : nullptr;
-         module != nullptr; module = module->NextSiblingElement("Module")) {
-        const char* name = module->Attribute("Module");
-        for (const TiXmlElement* sub = module->FirstChildElement("Sub"); sub != nullptr;
-             sub = sub->NextSiblingElement("Sub")) {
-            for (const TiXmlElement* ids = sub->FirstChildElement("IDS"); ids != nullptr;
-                 ids = ids->NextSiblingElement("IDS")) {
-                if (const char* id = ids->Attribute("ID")) {
-                    const char* text = ids->Attribute("String");
-                    texts_.try_emplace({name ? name : "", id}, text ? text : "");
-                }
-            }
-        }
-    }
-}
-
-const char* ReferenceTexts::find(const EntryKey& key) const {
-    const auto found = texts_.find({key.module, key.id});
-    return found != texts_.end() ? found->second : nullptr;
-}
-
-TranslatedEntries TranslatedEntriesOf(const ReferenceTexts& reference, const FirstEntries& first) {
+TranslatedEntries TranslatedEntriesOf(const FirstEntries& reference, const FirstEntries& first) {
+    // Both lists are in the order of their keys, each key once: one walk along both pairs them.
     TranslatedEntries translated;
+    auto original = reference.begin();
     for (const Entry* entry : first) {
-        const char* original = reference.find(KeyOf(*entry));
+        while (original != reference.end() && KeyBefore(**original, *entry)) {
+            ++original;
+        }
+        const bool paired = original != reference.end() && !KeyBefore(*entry, **original);
         // An empty text is untranslated, not mistranslated: status counts it.
-        if (original != nullptr && !entry->text.empty()) {
-            translated.emplace_back(entry, original);
+        if (paired && !entry->text.empty()) {
+            translated.emplace_back(entry, (*original)->text);
         }
     }
     return translated;

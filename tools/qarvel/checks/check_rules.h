@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -58,27 +57,11 @@ void CheckXml(const LoadedXmlFile& file, std::vector<Diagnostic>& found);
 void CheckReachability(const LoadedXmlFile& file, const std::vector<Entry>& entries,
                        std::vector<Diagnostic>& found);
 
-// The reference's text of each key, first in document order, as the comparisons need it while
-// the reference's document stands.
-class ReferenceTexts {
-public:
-    ReferenceTexts() = default;  // no reference: every key misses
-    explicit ReferenceTexts(const TiXmlDocument& reference);
-
-    // Null when the reference has no entry of that key.
-    const char* find(const EntryKey& key) const;
-
-private:
-    struct Hash {
-        std::size_t operator()(const std::pair<std::string_view, std::string_view>& key) const;
-    };
-    std::unordered_map<std::pair<std::string_view, std::string_view>, const char*, Hash> texts_;
-};
-
-// Each first entry of the language that has a text and a reference text of its key, with that
-// reference text: looked up once for every rule that compares the two.
+// Each first entry of the language that has a text and a reference entry of its key, with the
+// reference's text: found once for every rule that compares the two. The texts point into the
+// reference's entries.
 using TranslatedEntries = std::vector<std::pair<const Entry*, std::string_view>>;
-TranslatedEntries TranslatedEntriesOf(const ReferenceTexts& reference, const FirstEntries& first);
+TranslatedEntries TranslatedEntriesOf(const FirstEntries& reference, const FirstEntries& first);
 
 // Access keys and shortcuts of a language against the reference, entry by entry.
 void CheckAgainstReference(const TranslatedEntries& translated, const Language& language,

@@ -2,19 +2,16 @@
 #include <string>
 
 #include "checks/check_rules.h"
-#include "file_bytes.h"
 #include "formats/strict_xml.h"
 
 namespace qarvel::tool {
 
 void CheckXml(const LoadedXmlFile& file, std::vector<Diagnostic>& found) {
     // The bytes on disk: the text TinyXML was handed ends at a NUL, which XML forbids too.
-    const std::optional<std::string> bytes = FileBytes(file.path);
-    if (!bytes) {
-        return;  // it was read a moment ago; a file that goes now is not this check's to report
-    }
-    const std::optional<StrictXmlError> error = StrictXmlErrorIn(*bytes);
-    if (!error) {
+    const StrictXmlRead read = StrictXmlReadOf(file.path);
+    // A file that cannot be read now was read a moment ago: it is not this check's to report.
+    const std::optional<StrictXmlError>& error = read.error;
+    if (!read.readable || !error) {
         return;
     }
     found.push_back(

@@ -6,6 +6,7 @@
 #include <future>
 #include <iterator>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -133,15 +134,20 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
             }
         });
     });
-    // The reference's texts serve every language's comparison; each language's entries are
-    // made once for all of its rules.
+    // The reference's entries serve every language's comparison, and its own rules; each
+    // language's entries are made once for all of its rules. The others make theirs while the
+    // reference's are made.
     const Language* reference = app.reference();
     const bool compare = reference != nullptr && reference->file.loaded();
-    const ReferenceTexts referenceTexts =
-        compare ? ReferenceTexts(*reference->file.document) : ReferenceTexts();
-    const std::vector<Entry> referenceEntries =
-        compare ? LanguageFileEntries(*reference->file.document) : std::vector<Entry>();
-    const FirstEntries referenceFirst(referenceEntries);
+    std::vector<Entry> referenceEntries;
+    std::optional<FirstEntries> referenceFirstOf;
+    const std::shared_future<void> referenceReady =
+        std::async(std::launch::async, [&] {
+            if (compare) {
+                referenceEntries = LanguageFileEntries(*reference->file.document);
+            }
+            referenceFirstOf.emplace(referenceEntries);
+        }).share();
     const std::vector<ExportFile> menuExports = MenuExportsIn(app.languageFolder());
     // Each language's comparisons read only what is shared above and its own file.
     std::vector<std::vector<Diagnostic>> compared(languages.size());
@@ -152,17 +158,40 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
             own.push_back(LoadFailure(language.file));
             return;
         }
-        const std::vector<Entry> entries = LanguageFileEntries(*language.file.document);
+        const bool isReference = compare && &language == reference;
+        std::vector<Entry> ownEntries;
+        if (!isReference) {
+            ownEntries = LanguageFileEntries(*language.file.document);
+        }
+        referenceReady.get();
+        const FirstEntries& referenceFirst = *referenceFirstOf;
+        const std::vector<Entry>& entries = isReference ? referenceEntries : ownEntries;
         CheckReachability(language.file, entries, own);
-        const FirstEntries first(entries);
+        const std::optional<FirstEntries> ownFirst =
+            isReference ? std::nullopt : std::make_optional<FirstEntries>(entries);
+        const FirstEntries& first = isReference ? referenceFirst : *ownFirst;
         CheckCharacters(language.file, first, own);
-        if (compare && &language != reference) {
-            const TranslatedEntries translated = TranslatedEntriesOf(referenceTexts, first);
-            CheckAgainstReference(translated, language, own);
-            CheckPlaceholders(translated, language, own);
-            CheckTextForm(translated, language, own);
-            CheckLiterals(translated, language, own);
-            CheckCoverage(referenceFirst, translated, language, first, own);
+        if (compare && !isReference) {
+            const TranslatedEntries translated = TranslatedEntriesOf(referenceFirst, first);
+            // The comparisons take about as long in each half; the findings are sorted later.
+            auto [some, others] = BothSideBySide(
+                [&] {
+                    std::vector<Diagnostic> half;
+                    CheckAgainstReference(translated, language, half);
+                    CheckPlaceholders(translated, language, half);
+                    CheckLiterals(translated, language, half);
+                    return half;
+                },
+                [&] {
+                    std::vector<Diagnostic> half;
+                    CheckTextForm(translated, language, half);
+                    CheckCoverage(referenceFirst, translated, language, first, half);
+                    return half;
+                });
+            for (std::vector<Diagnostic>* half : {&some, &others}) {
+                own.insert(own.end(), std::make_move_iterator(half->begin()),
+                           std::make_move_iterator(half->end()));
+            }
         }
         CheckMenuLevels(language, first, menuExports, own);
         CheckReviewMarks(language, first, own);

@@ -145,7 +145,7 @@ AddedLanguage AddLanguage(const NewOptions& options, const TextMaker& textOf) {
               {{document, reference.file.path, target, reference.file.source.get()},
                {*app.catalogue().document, app.catalogue().path, app.catalogue().path}},
               options.steps);
-    return {LanguageFileEntries(document).size(), fromExports};
+    return {LanguageFileEntryCount(document), fromExports};
 }
 
 namespace {

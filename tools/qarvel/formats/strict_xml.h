@@ -22,6 +22,14 @@ struct StrictXmlError {
 // not know is no fault of the bytes: the library reads such a file as bytes.
 std::optional<StrictXmlError> StrictXmlErrorIn(std::string_view bytes);
 
+// The same of the file on disk, read a piece at a time, so that it is never held whole; and,
+// when it cannot be opened or read to its end, not `readable`.
+struct StrictXmlRead {
+    bool readable = false;
+    std::optional<StrictXmlError> error;
+};
+StrictXmlRead StrictXmlReadOf(const std::filesystem::path& file);
+
 // Throws ToolError "FILE:LINE: error: not well-formed XML 1.0: ...; nothing was written" for a
 // file that the parser refuses or that cannot be read.
 void RequireStrictXml(const std::filesystem::path& file);
