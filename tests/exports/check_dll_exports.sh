@@ -16,9 +16,11 @@ status=0
 
 # The names of the export table, one a line, undecorated. Export and import tables spell C++ names
 # without the leading underscore that 32-bit symbol tables add, so c++filt strips none (-n).
+# Instances of standard-library templates are told by their mangled names, as in check_exports.sh.
 exported=$("$objdump" -p "$dll" |
            awk '/^\[Ordinal\/Name Pointer\] Table/ {table = 1; next}
-                table && /^[[:space:]]*\[ *[0-9]+\]/ {print $NF; next}
+                table && /^[[:space:]]*\[ *[0-9]+\]/ && $NF !~ /^_ZN[KVr]*S[tabsiod]/ && $NF !~ /^_ZSt/ {print $NF; next}
+                table && /^[[:space:]]*\[ *[0-9]+\]/ {next}
                 table {table = 0}' |
            "$cxxfilt" -n | grep -v -E '^([a-z_*&]+ )?std::' | LC_ALL=C sort -u)
 if ! diff -u <(LC_ALL=C sort -u "$expected") <(cat <<<"$exported"); then
