@@ -23,7 +23,7 @@ INSTANTIATE_TEST_SUITE_P(LanguageTag, WellFormedTag,
                                            "zh-min-nan", "ar-aao-aeb-afb", "de-DE-x-phonebk",
                                            "en-a-bbb-x-a-ccc", "tlh", "abcd", "abcdefgh", "de-1901",
                                            "x-a", "en-x-US", "de-Latn-DE-1996-a-xx-b-yy-x-p",
-                                           "de-DE-1996-u-1996"));
+                                           "de-DE-1996-u-1996", "en-u-ca-x-u-nu"));
 
 class MalformedTag : public ::testing::TestWithParam<std::string> {};
 
