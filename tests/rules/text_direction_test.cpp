@@ -23,12 +23,13 @@ INSTANTIATE_TEST_SUITE_P(
         DirectionCase{"he", true}, DirectionCase{"he-IL", true}, DirectionCase{"fa", true},
         DirectionCase{"ur", true}, DirectionCase{"ps", true}, DirectionCase{"yi", true},
         DirectionCase{"dv", true}, DirectionCase{"syr", true}, DirectionCase{"pa-PK", true},
-        DirectionCase{"az-Arab", true}, DirectionCase{"en-Arab", true},
-        DirectionCase{"en-US", false}, DirectionCase{"de-DE", false}, DirectionCase{"ja-JP", false},
-        DirectionCase{"pa", false}, DirectionCase{"az", false}, DirectionCase{"ar-Latn", false},
-        DirectionCase{"sr", false}, DirectionCase{"qps-ploc", false},
-        DirectionCase{"x-private", false}, DirectionCase{"i-klingon", false},
-        DirectionCase{"ar_EG", false}, DirectionCase{"", false}, DirectionCase{"xqq", false}));
+        DirectionCase{"az-Arab", true}, DirectionCase{"iw", true}, DirectionCase{"ji", true},
+        DirectionCase{"en-Arab", true}, DirectionCase{"en-US", false},
+        DirectionCase{"de-DE", false}, DirectionCase{"ja-JP", false}, DirectionCase{"pa", false},
+        DirectionCase{"az", false}, DirectionCase{"ar-Latn", false}, DirectionCase{"sr", false},
+        DirectionCase{"qps-ploc", false}, DirectionCase{"x-private", false},
+        DirectionCase{"i-klingon", false}, DirectionCase{"ar_EG", false}, DirectionCase{"", false},
+        DirectionCase{"xqq", false}));
 
 }  // namespace
 }  // namespace qarvel
