@@ -1,19 +1,10 @@
 #include "gettext_language_name.h"
 
-#include <algorithm>
-
 #include "language_tag.h"
 #include "likely_subtags.h"
 
 namespace qarvel {
 namespace {
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // The script CLDR gives the language in the region (or alone), with no script in the tag.
 std::string ImpliedScript(const LanguageTagParts& parts, std::string_view region) {
@@ -30,8 +21,7 @@ std::string GettextLanguageName(std::string_view tag) {
     const auto parts = ParseLanguageTag(tag);
     if (!parts || parts->language.empty())
         return {};
-    std::string region(parts->region);
-    std::transform(region.begin(), region.end(), region.begin(), Upper);
+    std::string region = UpperCaseSubtag(parts->region);
 
     std::string modifier;
     if (!parts->script.empty()) {
@@ -53,8 +43,7 @@ std::string GettextLanguageName(std::string_view tag) {
         }
     }
     if (modifier.empty() && parts->variants.size() == 1) {
-        modifier = std::string(parts->variants.front());
-        std::transform(modifier.begin(), modifier.end(), modifier.begin(), Lower);
+        modifier = LowerCaseSubtag(parts->variants.front());
     }
 
     std::string name = LookupLanguage(*parts);

@@ -20,6 +20,9 @@ bool IsAlphanum(char c) {
 char Lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
+char Upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool AllOf(std::string_view s, bool (*is)(char)) {
     return std::all_of(s.begin(), s.end(), is);
@@ -92,18 +95,12 @@ std::string_view Span(std::string_view tag, std::string_view first, std::string_
     return tag.substr(begin, end - begin);
 }
 
-std::string LowerCase(std::string_view s) {
-    std::string lower(s);
-    std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
-    return lower;
-}
-
 // Sorted rather than compared pairwise: a hostile tag may carry thousands of variants.
 bool HasDuplicate(const std::vector<std::string_view>& subtags) {
     std::vector<std::string> lower;
     lower.reserve(subtags.size());
     for (const std::string_view subtag : subtags)
-        lower.push_back(LowerCase(subtag));
+        lower.push_back(LowerCaseSubtag(subtag));
     std::sort(lower.begin(), lower.end());
     return std::adjacent_find(lower.begin(), lower.end()) != lower.end();
 }
@@ -186,12 +183,31 @@ std::optional<LanguageTagParts> ParseLanguageTag(std::string_view tag) {
     return parts;
 }
 
+std::string LowerCaseSubtag(std::string_view subtag) {
+    std::string result(subtag);
+    std::transform(result.begin(), result.end(), result.begin(), Lower);
+    return result;
+}
+
+std::string TitleCaseSubtag(std::string_view subtag) {
+    std::string result = LowerCaseSubtag(subtag);
+    if (!result.empty())
+        result[0] = Upper(result[0]);
+    return result;
+}
+
+std::string UpperCaseSubtag(std::string_view subtag) {
+    std::string result(subtag);
+    std::transform(result.begin(), result.end(), result.begin(), Upper);
+    return result;
+}
+
 bool IsWellFormedLanguageTag(std::string_view tag) {
     return ParseLanguageTag(tag).has_value();
 }
 
 std::string LookupLanguage(const LanguageTagParts& parts) {
-    return LowerCase(parts.extlangs.empty() ? parts.language : parts.extlangs.back());
+    return LowerCaseSubtag(parts.extlangs.empty() ? parts.language : parts.extlangs.back());
 }
 
 }  // namespace qarvel

@@ -38,6 +38,12 @@ std::string LookupLanguage(const LanguageTagParts& parts);
 // Subtags compared as BCP 47 compares them, ASCII case ignored.
 bool SameSubtag(std::string_view a, std::string_view b);
 
+// A subtag in BCP 47's usual case, ASCII letters only: languages and variants in lower case,
+// scripts in title case ("Latn"), regions in upper case.
+std::string LowerCaseSubtag(std::string_view subtag);
+std::string TitleCaseSubtag(std::string_view subtag);
+std::string UpperCaseSubtag(std::string_view subtag);
+
 }  // namespace qarvel
 
 #endif  // QARVEL_RULES_LANGUAGE_TAG_H

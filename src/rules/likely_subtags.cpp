@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <vector>
 
 namespace qarvel {
 namespace {
@@ -22,27 +23,6 @@ struct ScriptEntry {
 
 #include "likely_subtags_table.inc"
 
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string TitleCase(std::string_view script) {
-    std::string result(script);
-    for (std::size_t i = 0; i < result.size(); ++i) {
-        result[i] = i == 0 ? Upper(result[i]) : Lower(result[i]);
-    }
-    return result;
-}
-
-std::string UpperCase(std::string_view region) {
-    std::string result(region);
-    std::transform(result.begin(), result.end(), result.begin(), Upper);
-    return result;
-}
-
 std::string_view KeyOf(const LikelySubtagEntry& entry) {
     return kLikelyKeys + entry.key;
 }
@@ -59,7 +39,7 @@ const LikelySubtagEntry* Find(const std::string& key) {
 const ScriptEntry* FindScript(std::string_view script) {
     if (script.size() != 4)
         return nullptr;
-    const std::string code = TitleCase(script);
+    const std::string code = TitleCaseSubtag(script);
     const auto found = std::lower_bound(
         std::begin(kScripts), std::end(kScripts), code,
         [](const ScriptEntry& entry, const std::string& c) { return entry.code < c; });
@@ -71,7 +51,7 @@ const ScriptEntry* FindScript(std::string_view script) {
 }  // namespace
 
 LikelySubtags LikelySubtagsOf(const LanguageTagParts& parts) {
-    LikelySubtags result{TitleCase(parts.script), UpperCase(parts.region)};
+    LikelySubtags result{TitleCaseSubtag(parts.script), UpperCaseSubtag(parts.region)};
     const std::string language = LookupLanguage(parts);
     if (language.empty())
         return result;
@@ -108,9 +88,7 @@ bool IsRightToLeftScript(std::string_view script) {
 std::string ScriptModifier(std::string_view script) {
     if (const ScriptEntry* entry = FindScript(script))
         return kScriptModifiers + entry->modifier;
-    std::string lower(script);
-    std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
-    return lower;
+    return LowerCaseSubtag(script);
 }
 
 }  // namespace qarvel
