@@ -7,11 +7,12 @@ set -euo pipefail
 # host, python3 runs the ctypes host. libgettextpo reads and writes the tool's PO files; the
 # tests check them with gettext's msgfmt, translate-toolkit and polib. expat is the strict XML
 # parser of `qarvel check`. xmllint validates the tool's XLIFF against the OASIS XLIFF 1.2 strict
-# schema, which php-symfony-translation ships.
+# schema, which php-symfony-translation ships. unicode-cldr-core's likely subtags and script
+# metadata become the language tags' table at build time.
 packages=(cmake gcc g++ make pkg-config libtinyxml-dev libexpat1-dev libutfcpp-dev libgtest-dev
           libbenchmark-dev gettext clang-format libcli11-dev nlohmann-json3-dev python3
           libgettextpo-dev translate-toolkit python3-polib libxml2-utils php-symfony-translation
-          "$@")
+          unicode-cldr-core "$@")
 
 missing=()
 for package in "${packages[@]}"; do
