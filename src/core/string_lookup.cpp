@@ -1,7 +1,7 @@
-// The three lookups of QV_GetString. Names and keys are compared with the attribute texts as
-// UTF-8, encoded while comparing: a walk allocates nothing, whatever their length. With the
-// lookup index switched on, the index answers instead, once its module is indexed without
-// allocating either.
+// The three lookups of QV_GetString, in the current language's file and, for what it has no text
+// for, in the fallback's. Names and keys are compared with the attribute texts as UTF-8, encoded
+// while comparing: a walk allocates nothing, whatever their length. With the lookup index
+// switched on, the index answers instead, once its module is indexed without allocating either.
 #include <tinyxml.h>
 
 #include <cstddef>
