@@ -134,5 +134,19 @@ TEST(LanguageCatalogueReaderTest, TheLocaleIsTheServingEntrysAsItStands) {
     EXPECT_STREQ(entries.all()[5].locale, "ja");  // an entry without an ID has its own tag too
 }
 
+TEST(LanguageCatalogueReaderTest, TheSampleApplicationsLanguagesCarryTheirTags) {
+    TiXmlDocument document;
+    ASSERT_TRUE(document.LoadFile(QARVEL_SAMPLE_APP_DIR "/Language/Language.xml"))
+        << document.ErrorDesc();
+    const CatalogueEntries entries(document);
+    const LocaleCase cases[] = {{0, "en-US"}, {1, "de-DE"}, {2, "ja-JP"}};
+    for (const LocaleCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        const CatalogueEntry* entry = entries.entryFor(c.id);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_STREQ(entry->locale, c.locale);
+    }
+}
+
 }  // namespace
 }  // namespace qarvel
