@@ -115,14 +115,24 @@ QARVEL_API int QV_LoadQarvel();
 QARVEL_API void QV_UnloadQarvel();
 QARVEL_API int QV_SetLanguage(unsigned int languageId);
 QARVEL_API unsigned int QV_GetLanguage();
+// A second language whose file answers every lookup (and so every dialog and menu applied) that
+// finds no text in the current language: no element, or one whose String is empty or missing, as
+// a text not yet translated has; when the fallback has none either, the answer is the current
+// language's. None by default. Returns 1 when that language's file loaded; 0, with the failure
+// kept for QV_GetLastError and no fallback, otherwise. A language switch and QV_LoadQarvel keep
+// it; QV_ClearFallbackLanguage and QV_UnloadQarvel drop it. Call it after QV_LoadQarvel, which
+// finds the catalogue.
+QARVEL_API int QV_SetFallbackLanguage(unsigned int languageId);
+QARVEL_API void QV_ClearFallbackLanguage();
 
 // Diagnostics. Each catalogue or language file that does not load and each registry call that
 // is refused is kept as the last failure: its code (QV_ERROR_*, in qarvel_c.h) and one line, e.g.
 // "C:\App\Language\ORVAN\Deutsch.xml, line 12, column 7: Error reading Attributes.", which also
 // goes to the debugger's output (OutputDebugStringW) when asked for (QV_SetDebugOutput).
-// QV_LoadQarvel and QV_SetLanguage clear it when they start, so after either it describes that
-// call's failure, or none. Returns the code and, when `text` is not null, points it at the line
-// (empty for QV_ERROR_NONE), which stays intact until the next failure or clearing.
+// QV_LoadQarvel, QV_SetLanguage and QV_SetFallbackLanguage clear it when they start, so after
+// each it describes that call's failure, or none. Returns the code and, when `text` is not null,
+// points it at the line (empty for QV_ERROR_NONE), which stays intact until the next failure or
+// clearing.
 QARVEL_API int QV_GetLastError(const wchar_t** text);
 // Nothing goes to the debugger's output unless asked for: nonzero here, or, until the host calls
 // this, QARVEL_DEBUG_OUTPUT=1 in the environment when the library first has a line to write.
@@ -141,6 +151,10 @@ QARVEL_API void QV_UseLookupIndex(int enable);
 
 // Language list and crash-report file.
 QARVEL_API int QV_GetAllLangType(ovix::DList<std::wstring>& languageNames);
+// The BCP 47 tag of a catalogue language, its Type's Locale (e.g. "de-DE") as it stands, read as
+// QV_GetAllLangType reads the catalogue: the library's empty string when the language has none or
+// there is no such language, otherwise a result slot.
+QARVEL_API const wchar_t* QV_GetLanguageLocale(unsigned int languageId);
 QARVEL_API const wchar_t* QV_GetCrashRptFilePath();
 
 // Dialogs and menus. Applying writes the current language's texts into a live dialog (its caption

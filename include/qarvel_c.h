@@ -57,6 +57,8 @@ QVC_API int QVC_CALL QVC_LoadQarvel(void);
 QVC_API void QVC_CALL QVC_UnloadQarvel(void);
 QVC_API int QVC_CALL QVC_SetLanguage(unsigned int languageId);
 QVC_API unsigned int QVC_CALL QVC_GetLanguage(void);
+QVC_API int QVC_CALL QVC_SetFallbackLanguage(unsigned int languageId);
+QVC_API void QVC_CALL QVC_ClearFallbackLanguage(void);
 
 /* Lookups: never null, a null name or key is a miss. */
 QVC_API const wchar_t* QVC_CALL QVC_GetStringById(unsigned int id, const wchar_t* moduleName);
@@ -73,6 +75,7 @@ QVC_API void QVC_CALL QVC_UseLookupIndex(int enable);
    when the catalogue cannot be read (the list is then empty). */
 QVC_API int QVC_CALL QVC_GetAllLangType(wchar_t* names, unsigned int capacity,
                                         unsigned int* needed);
+QVC_API const wchar_t* QVC_CALL QVC_GetLanguageLocale(unsigned int languageId);
 QVC_API const wchar_t* QVC_CALL QVC_GetCrashRptFilePath(void);
 
 /* Dialogs and menus, as in qarvel.h. */

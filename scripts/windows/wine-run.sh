@@ -17,7 +17,17 @@ wine_dir=${QARVEL_WINE_DIR:-/usr/lib/wine}
 export WINEPREFIX=$prefix
 export WINEDEBUG=-all
 # Wine names Unix files in the locale's character set: only UTF-8 holds every Windows file name.
-export LC_ALL=C.UTF-8
+# Wine takes the user's language from LC_ALL alone, when the program starts: a test of it names
+# another UTF-8 locale in QARVEL_WINE_LC_ALL.
+# The shell itself warns of a locale the machine has not generated; Wine needs none.
+export LC_ALL=${QARVEL_WINE_LC_ALL:-C.UTF-8} 2>/dev/null
+case $LC_ALL in
+*.UTF-8 | *.utf8) ;;
+*)
+    echo "wine-run.sh: QARVEL_WINE_LC_ALL=$LC_ALL is no UTF-8 locale" >&2
+    exit 2
+    ;;
+esac
 # No Mono or Gecko: nothing here needs them, and their installers would only ask for a download.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 

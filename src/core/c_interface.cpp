@@ -67,6 +67,14 @@ unsigned int QVC_CALL QVC_GetLanguage(void) {
     return QV_GetLanguage();
 }
 
+int QVC_CALL QVC_SetFallbackLanguage(unsigned int languageId) {
+    return Guarded(0, [=] { return QV_SetFallbackLanguage(languageId); });
+}
+
+void QVC_CALL QVC_ClearFallbackLanguage(void) {
+    QV_ClearFallbackLanguage();
+}
+
 const wchar_t* QVC_CALL QVC_GetStringById(unsigned int id, const wchar_t* moduleName) {
     return Guarded(qarvel::kEmptyString, [=] { return QV_GetString(id, moduleName); });
 }
@@ -98,6 +106,10 @@ int QVC_CALL QVC_GetAllLangType(wchar_t* names, unsigned int capacity, unsigned 
         }
         return persisted;
     });
+}
+
+const wchar_t* QVC_CALL QVC_GetLanguageLocale(unsigned int languageId) {
+    return Guarded(qarvel::kEmptyString, [=] { return QV_GetLanguageLocale(languageId); });
 }
 
 const wchar_t* QVC_CALL QVC_GetCrashRptFilePath(void) {

@@ -29,7 +29,8 @@ bool LoadCatalogueReporting(TiXmlDocument& catalogue) {
     return LoadXmlFileReporting(catalogue, g_languageState.cataloguePath);
 }
 
-int GetLangTypeAttr(const std::wstring& name, std::wstring& value, bool* catalogueLoaded) {
+int GetLangTypeAttr(std::uint32_t languageId, const std::wstring& name, std::wstring& value,
+                    bool* catalogueLoaded) {
     TiXmlDocument catalogue;
     const bool loaded = LoadCatalogueReporting(catalogue);
     if (catalogueLoaded != nullptr) {
@@ -40,8 +41,7 @@ int GetLangTypeAttr(const std::wstring& name, std::wstring& value, bool* catalog
     }
     const std::string attributeName = BX_Unicode2Utf8(name);
     const CatalogueEntries entries(catalogue);
-    const CatalogueEntry* entry =
-        entries.entryFor(static_cast<std::int32_t>(g_languageState.currentLanguageId));
+    const CatalogueEntry* entry = entries.entryFor(static_cast<std::int32_t>(languageId));
     if (entry != nullptr) {
         if (const char* text = entry->element->Attribute(attributeName.c_str())) {
             value = wide_utf8::WideFromUtf8(text);

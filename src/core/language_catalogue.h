@@ -2,6 +2,7 @@
 #ifndef QARVEL_CORE_LANGUAGE_CATALOGUE_H
 #define QARVEL_CORE_LANGUAGE_CATALOGUE_H
 
+#include <cstdint>
 #include <string>
 
 class TiXmlDocument;
@@ -15,11 +16,12 @@ void SetCataloguePath();
 // is reported.
 bool LoadCatalogueReporting(TiXmlDocument& catalogue);
 
-// Reads the attribute `name` of the first catalogue entry whose ID is the current language into
-// `value` (left unchanged when the catalogue, the entry or the attribute is missing). The
-// catalogue is read from disk afresh; one that does not load is reported. Returns 1 when `value`
-// is non-empty afterwards.
-int GetLangTypeAttr(const std::wstring& name, std::wstring& value, bool* catalogueLoaded = nullptr);
+// Reads the attribute `name` of the first catalogue entry whose ID is `languageId` into `value`
+// (left unchanged when the catalogue, the entry or the attribute is missing). The catalogue is
+// read from disk afresh; one that does not load is reported. Returns 1 when `value` is non-empty
+// afterwards.
+int GetLangTypeAttr(std::uint32_t languageId, const std::wstring& name, std::wstring& value,
+                    bool* catalogueLoaded = nullptr);
 
 }  // namespace qarvel
 

@@ -1,6 +1,8 @@
-// The host's language picker and crash-report file, read from the catalogue.
+// The host's language picker, the languages' tags and the crash-report file, read from the
+// catalogue.
 #include <tinyxml.h>
 
+#include <cstdint>
 #include <string>
 
 #include "bromix.h"
@@ -31,11 +33,25 @@ int QV_GetAllLangType(ovix::DList<std::wstring>& languageNames) {
     return static_cast<int>(qarvel::ReadLanguageSetting());
 }
 
+const wchar_t* QV_GetLanguageLocale(unsigned int languageId) {
+    TiXmlDocument catalogue;
+    if (!qarvel::LoadCatalogueReporting(catalogue)) {
+        return qarvel::kEmptyString;
+    }
+    // The entry the library would load for that ID.
+    const qarvel::CatalogueEntries entries(catalogue);
+    const qarvel::CatalogueEntry* entry = entries.entryFor(static_cast<std::int32_t>(languageId));
+    if (entry == nullptr || entry->locale == nullptr || entry->locale[0] == '\0') {
+        return qarvel::kEmptyString;
+    }
+    return qarvel::SaveUtf8ToResultSlot(entry->locale);
+}
+
 const wchar_t* QV_GetCrashRptFilePath() {
     qarvel::SetCataloguePath();
     g_languageState.currentLanguageId = qarvel::ReadLanguageSetting();
     std::wstring crashFile;
-    if (qarvel::GetLangTypeAttr(L"CrashFile", crashFile) == 0) {
+    if (qarvel::GetLangTypeAttr(g_languageState.currentLanguageId, L"CrashFile", crashFile) == 0) {
         return nullptr;
     }
     // A cut path could name another file: one that does not fit is no path at all.

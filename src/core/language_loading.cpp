@@ -1,6 +1,7 @@
 // Start-up, language switching and shutdown.
 #include <tinyxml.h>
 
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -20,36 +21,38 @@ namespace qarvel {
 
 namespace {
 
-// Loads the file that the catalogue names for the current language. When the catalogue names
-// none, the loaded document stays as it was; otherwise a new document replaces it, even when
-// the file then fails to load. A load that runs out of memory leaves no document, never the part
+// Loads the file that the catalogue names for the language into `file`. When the catalogue names
+// none, the file's document stays as it was; otherwise a new document replaces it, even when the
+// file then fails to load. A load that runs out of memory leaves no document, never the part
 // parsed before.
-int LoadLanguageFile() {
+int LoadLanguageFile(std::uint32_t languageId, LoadedFile& file) {
     std::wstring fileName;
     bool catalogueLoaded = false;
-    if (GetLangTypeAttr(L"File", fileName, &catalogueLoaded) == 0) {
+    if (GetLangTypeAttr(languageId, L"File", fileName, &catalogueLoaded) == 0) {
         // A catalogue that did not load has been reported already.
         if (catalogueLoaded) {
             ReportFailure(QV_ERROR_UNKNOWN_LANGUAGE,
                           g_languageState.cataloguePath + std::wstring(L": no language ") +
-                              std::to_wstring(g_languageState.currentLanguageId) + L" with a file");
+                              std::to_wstring(languageId) + L" with a file");
         }
         return 0;
     }
-    WritePathBuffer(g_languageState.languageFilePath,
-                    BX_GetAppPath() + L"Language\\ORVAN\\" + fileName);
-    TiXmlDocument& document = ReplaceLoadedDocument();
+    WritePathBuffer(file.path, BX_GetAppPath() + L"Language\\ORVAN\\" + fileName);
+    TiXmlDocument& document = ReplaceDocument(file);
     try {
         // A host shows few of a file's modules: each is parsed when first asked for.
         std::unique_ptr<DeferredXmlContent> deferred;
-        const bool loaded =
-            LoadXmlFileReporting(document, g_languageState.languageFilePath, &deferred);
-        KeepDeferredContent(std::move(deferred));
+        const bool loaded = LoadXmlFileReporting(document, file.path, &deferred);
+        KeepDeferredContent(file, std::move(deferred));
         return loaded ? 1 : 0;
     } catch (const std::bad_alloc&) {
-        DestroyLoadedDocument();
+        DestroyDocument(file);
         throw;
     }
+}
+
+int LoadCurrentLanguageFile() {
+    return LoadLanguageFile(g_languageState.currentLanguageId, g_languageState.current);
 }
 
 }  // namespace
@@ -62,11 +65,12 @@ int QV_LoadQarvel() {
     qarvel::ClearLastFailure();
     qarvel::SetCataloguePath();
     g_languageState.currentLanguageId = qarvel::ReadLanguageSetting();
-    return qarvel::LoadLanguageFile();
+    return qarvel::LoadCurrentLanguageFile();
 }
 
 void QV_UnloadQarvel() {
-    qarvel::DestroyLoadedDocument();
+    qarvel::DestroyDocument(g_languageState.current);
+    qarvel::DestroyDocument(g_languageState.fallback);
     qarvel::DiscardFitReport();
 }
 
@@ -76,15 +80,29 @@ int QV_SetLanguage(unsigned int languageId) {
         return 0;
     }
     g_languageState.currentLanguageId = languageId;
-    if (qarvel::LoadLanguageFile() == 1) {
+    if (qarvel::LoadCurrentLanguageFile() == 1) {
         return qarvel::WriteLanguageSetting();
     }
     // Back to the persisted language, which is not always the one in force before this call.
     g_languageState.currentLanguageId = qarvel::ReadLanguageSetting();
-    qarvel::LoadLanguageFile();
+    qarvel::LoadCurrentLanguageFile();
     return 0;
 }
 
 unsigned int QV_GetLanguage() {
     return g_languageState.currentLanguageId;
+}
+
+int QV_SetFallbackLanguage(unsigned int languageId) {
+    qarvel::ClearLastFailure();
+    if (qarvel::LoadLanguageFile(languageId, g_languageState.fallback) == 1) {
+        return 1;
+    }
+    // A file that failed to load answers nothing it could be trusted with: no fallback.
+    qarvel::DestroyDocument(g_languageState.fallback);
+    return 0;
+}
+
+void QV_ClearFallbackLanguage() {
+    qarvel::DestroyDocument(g_languageState.fallback);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <type_traits>
 
 #include "core/lookup_index.h"
@@ -46,9 +47,9 @@ void ClearText(TextBuffer& buffer) {
     std::fill(buffer, std::find(buffer, buffer + kTextBufferSize, L'\0'), L'\0');
 }
 
-void DestroyLookupIndex() {
-    delete g_languageState.lookupIndex;
-    g_languageState.lookupIndex = nullptr;
+void DestroyLookupIndex(LoadedFile& file) {
+    delete file.lookupIndex;
+    file.lookupIndex = nullptr;
 }
 
 }  // namespace
@@ -102,28 +103,31 @@ const wchar_t* SaveUtf8ToResultSlot(const char* utf8) {
     return buffer;
 }
 
-TiXmlDocument& ReplaceLoadedDocument() {
-    DestroyLoadedDocument();
-    g_languageState.loadedDocument = new TiXmlDocument();
-    return *g_languageState.loadedDocument;
+TiXmlDocument& ReplaceDocument(LoadedFile& file) {
+    DestroyDocument(file);
+    file.document = new TiXmlDocument();
+    return *file.document;
 }
 
-void DestroyLoadedDocument() {
-    DestroyLookupIndex();
-    delete g_languageState.loadedDocument;
-    g_languageState.loadedDocument = nullptr;
-    delete g_languageState.deferredContent;
-    g_languageState.deferredContent = nullptr;
+void DestroyDocument(LoadedFile& file) {
+    DestroyLookupIndex(file);
+    delete file.document;
+    file.document = nullptr;
+    delete file.deferredContent;
+    file.deferredContent = nullptr;
 }
 
-void KeepDeferredContent(std::unique_ptr<DeferredXmlContent> content) {
-    delete g_languageState.deferredContent;
-    g_languageState.deferredContent = content.release();
+void KeepDeferredContent(LoadedFile& file, std::unique_ptr<DeferredXmlContent> content) {
+    delete file.deferredContent;
+    file.deferredContent = content.release();
 }
 
 const TiXmlElement& ParsedModule(const TiXmlElement& module) {
-    if (DeferredXmlContent* content = g_languageState.deferredContent) {
-        content->Complete(module);
+    // Each file's content parses only the modules it marked, so asking both is safe.
+    for (LoadedFile* file : {&g_languageState.current, &g_languageState.fallback}) {
+        if (DeferredXmlContent* content = file->deferredContent) {
+            content->Complete(module);
+        }
     }
     return module;
 }
@@ -131,19 +135,19 @@ const TiXmlElement& ParsedModule(const TiXmlElement& module) {
 void EnableLookupIndex(bool enable) {
     g_languageState.lookupIndexEnabled = enable;
     if (!enable) {
-        DestroyLookupIndex();
+        DestroyLookupIndex(g_languageState.current);
+        DestroyLookupIndex(g_languageState.fallback);
     }
 }
 
-LookupIndex* LoadedLookupIndex() {
-    LanguageState& state = g_languageState;
-    if (state.lookupIndex == nullptr && state.lookupIndexEnabled &&
-        state.loadedDocument != nullptr) {
-        if (const TiXmlElement* root = state.loadedDocument->RootElement()) {
-            state.lookupIndex = new LookupIndex(*root);
+LookupIndex* LookupIndexOf(LoadedFile& file) {
+    if (file.lookupIndex == nullptr && g_languageState.lookupIndexEnabled &&
+        file.document != nullptr) {
+        if (const TiXmlElement* root = file.document->RootElement()) {
+            file.lookupIndex = new LookupIndex(*root);
         }
     }
-    return state.lookupIndex;
+    return file.lookupIndex;
 }
 
 }  // namespace qarvel

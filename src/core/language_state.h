@@ -1,5 +1,5 @@
-// The one library-wide language state: paths, current language, result slots, loaded document
-// and the lookup index over it.
+// The one library-wide language state: paths, current language, result slots, the loaded
+// documents of the current and the fallback language and the lookup indexes over them.
 #ifndef QARVEL_CORE_LANGUAGE_STATE_H
 #define QARVEL_CORE_LANGUAGE_STATE_H
 
@@ -31,10 +31,18 @@ enum class DebugOutput : std::uint8_t { kNotAskedYet, kOff, kOn };
 // The hive of the key that holds the persisted language.
 enum class SettingRoot : std::uint8_t { kLocalMachine, kCurrentUser };
 
+// A language file as loaded: the document, the text its modules are parsed from on first use and
+// the lookup index over it. Raw owning pointers, as the state they belong to must be trivially
+// destructible: made and freed only through the functions below.
+struct LoadedFile {
+    TextBuffer path = {};
+    TiXmlDocument* document = nullptr;
+    DeferredXmlContent* deferredContent = nullptr;  // null when the load parsed the whole file
+    LookupIndex* lookupIndex = nullptr;             // points into the document, so goes with it
+};
+
 // Trivially destructible and constant-initialised: loading or unloading the library runs no
-// code for it. Hence raw owning pointers: the loaded document, the text its modules are parsed
-// from on first use and the lookup index over it are owned here and made and freed only through
-// the functions below.
+// code for it.
 struct LanguageState {
     std::uint32_t currentLanguageId = kNoLanguage;
     std::uint8_t slotCounter = 0;
@@ -47,13 +55,11 @@ struct LanguageState {
     wchar_t settingSubKey[kMaxSettingSubKeyLength + 1] = L"SOFTWARE\\ORVAN\\ORVANSTUDIO";
     TextBuffer cataloguePath = {};
     bool cataloguePathSet = false;  // an unset path and one too long for its buffer are both empty
-    TextBuffer languageFilePath = {};
     TextBuffer resultSlots[kResultSlotCount] = {};
     int lastErrorCode = 0;  // a QV_ERROR_ code
     TextBuffer lastErrorText = {};
-    TiXmlDocument* loadedDocument = nullptr;
-    DeferredXmlContent* deferredContent = nullptr;  // null when the load parsed the whole file
-    LookupIndex* lookupIndex = nullptr;             // points into loadedDocument, so goes with it
+    LoadedFile current;   // the current language's file
+    LoadedFile fallback;  // the file that answers what the current one does not; none by default
     FitReport* fitReport = nullptr;  // made on the first finding, freed by QV_UnloadQarvel
 };
 
@@ -75,23 +81,24 @@ const wchar_t* SaveToResultSlot(std::wstring_view text);
 // The same for UTF-8 text as TinyXML holds it.
 const wchar_t* SaveUtf8ToResultSlot(const char* utf8);
 
-// Destroys the loaded document, if any, and makes a new empty one the loaded document. Both
-// destroy the lookup index and the deferred content too.
-TiXmlDocument& ReplaceLoadedDocument();
-void DestroyLoadedDocument();
+// Destroys the file's document, if any, and makes a new empty one its document. Both destroy
+// its lookup index and deferred content too.
+TiXmlDocument& ReplaceDocument(LoadedFile& file);
+void DestroyDocument(LoadedFile& file);
 
-// The rest of the loaded document's modules, as its load left it to be parsed.
-void KeepDeferredContent(std::unique_ptr<DeferredXmlContent> content);
+// The rest of the file's modules, as its load left them to be parsed.
+void KeepDeferredContent(LoadedFile& file, std::unique_ptr<DeferredXmlContent> content);
 
-// The module with its content parsed: every descent into a module of the loaded document goes
+// The module with its content parsed: every descent into a module of a loaded document goes
 // through here first. Out of memory, std::bad_alloc, and the module is parsed on a later call.
 const TiXmlElement& ParsedModule(const TiXmlElement& module);
 
-// Switching off destroys the index; it is made again on the first lookup after switching on.
+// Switching off destroys every file's index; each is made again on its first lookup after
+// switching on.
 void EnableLookupIndex(bool enable);
-// The index over the loaded document, made on first use; null while switched off or without a
+// The index over the file's document, made on first use; null while switched off or without a
 // document that has a root element.
-LookupIndex* LoadedLookupIndex();
+LookupIndex* LookupIndexOf(LoadedFile& file);
 
 }  // namespace qarvel
 

@@ -1,10 +1,11 @@
-// The three lookups of QV_GetString. Names and keys are compared with the attribute texts as
-// UTF-8, encoded while comparing: a walk allocates nothing, whatever their length. With the
-// lookup index switched on, the index answers instead, once its module is indexed without
-// allocating either.
+// The three lookups of QV_GetString, in the current language's file and, for what it has no text
+// for, in the fallback's. Names and keys are compared with the attribute texts as UTF-8, encoded
+// while comparing: a walk allocates nothing, whatever their length. With the lookup index
+// switched on, the index answers instead, once its module is indexed without allocating either.
 #include <tinyxml.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "core/language_state.h"
@@ -17,14 +18,17 @@ namespace qarvel {
 
 namespace {
 
-const TiXmlElement* RootElement() {
-    const TiXmlDocument* document = g_languageState.loadedDocument;
-    return document ? document->RootElement() : nullptr;
+const TiXmlElement* RootElement(const LoadedFile& file) {
+    return file.document ? file.document->RootElement() : nullptr;
 }
 
-const wchar_t* GetStringAttr(const TiXmlElement& element) {
-    const char* text = element.Attribute("String");
-    return SaveUtf8ToResultSlot(text ? text : "");
+// The found element's String, the empty text when it has none.
+const char* StringText(const TiXmlElement* element) {
+    if (element == nullptr) {
+        return nullptr;
+    }
+    const char* text = element->Attribute("String");
+    return text ? text : "";
 }
 
 // A name or key in the UTF-8 form the walks compare with, encoded by the same rule into a buffer
@@ -50,7 +54,69 @@ private:
     char* end_ = nullptr;
 };
 
-const wchar_t* IndexedText(const char* text) {
+// Each finds the text of one file, null for a miss; the walks allocate nothing, nor does the
+// index once the module is indexed.
+const char* TextById(LoadedFile& file, std::uint32_t id, WideText name) {
+    const TiXmlElement* root = RootElement(file);
+    if (root == nullptr) {
+        return nullptr;
+    }
+    if (LookupIndex* index = LookupIndexOf(file)) {
+        const Utf8Text nameUtf8(name);
+        if (nameUtf8.fits()) {
+            const ModuleTexts* module = index->moduleNamed(nameUtf8.view());
+            return module ? module->byId(id) : nullptr;
+        }
+    }
+    const TiXmlElement* module = FindModule(*root, name);
+    return StringText(module ? FindIdsById(ParsedModule(*module), id) : nullptr);
+}
+
+const char* TextByKey(LoadedFile& file, WideText key, WideText name) {
+    const TiXmlElement* root = RootElement(file);
+    if (root == nullptr) {
+        return nullptr;
+    }
+    if (LookupIndex* index = LookupIndexOf(file)) {
+        const Utf8Text nameUtf8(name);
+        const Utf8Text keyUtf8(key);
+        if (nameUtf8.fits() && keyUtf8.fits()) {
+            const ModuleTexts* module = index->moduleNamed(nameUtf8.view());
+            return module ? module->byKey(keyUtf8.view()) : nullptr;
+        }
+    }
+    const TiXmlElement* module = FindModule(*root, name);
+    return StringText(module ? FindIdsByKey(ParsedModule(*module), key) : nullptr);
+}
+
+const char* TextByCompositeKey(LoadedFile& file, WideText key, const CompositeKey& parts) {
+    const TiXmlElement* root = RootElement(file);
+    if (root == nullptr) {
+        return nullptr;
+    }
+    if (LookupIndex* index = LookupIndexOf(file)) {
+        const Utf8Text keyUtf8(key);
+        if (keyUtf8.fits()) {
+            // The module's table holds only IDs whose prefix names their Sub.
+            const ModuleTexts* module = index->moduleServing(parts.number);
+            return module ? module->byCompositeKey(keyUtf8.view()) : nullptr;
+        }
+    }
+    const TiXmlElement* module = FindModuleServing(*root, parts.number);
+    return StringText(module ? FindIdsInServingModule(ParsedModule(*module), parts, key) : nullptr);
+}
+
+// The current language's text; where it has none, or an empty one as a text not yet translated
+// is, the fallback's when that has a text. Whichever answers takes one result slot.
+template <typename Find>
+const wchar_t* Answer(const Find& find) {
+    const char* text = find(g_languageState.current);
+    if ((text == nullptr || text[0] == '\0') && g_languageState.fallback.document != nullptr) {
+        const char* fallbackText = find(g_languageState.fallback);
+        if (fallbackText != nullptr && fallbackText[0] != '\0') {
+            text = fallbackText;
+        }
+    }
     return text ? SaveUtf8ToResultSlot(text) : kEmptyString;
 }
 
@@ -59,76 +125,38 @@ const wchar_t* IndexedText(const char* text) {
 }  // namespace qarvel
 
 using qarvel::kEmptyString;
+using qarvel::LoadedFile;
 
 void QV_UseLookupIndex(int enable) {
     qarvel::EnableLookupIndex(enable != 0);
 }
 
 const wchar_t* QV_GetString(unsigned int id, const wchar_t* moduleName) {
-    const TiXmlElement* root = qarvel::RootElement();
-    if (root == nullptr || moduleName == nullptr) {
+    if (moduleName == nullptr) {
         return kEmptyString;
     }
     const qarvel::WideText name = qarvel::Measured(moduleName);
-    if (qarvel::LookupIndex* index = qarvel::LoadedLookupIndex()) {
-        const qarvel::Utf8Text nameUtf8(name);
-        if (nameUtf8.fits()) {
-            const qarvel::ModuleTexts* module = index->moduleNamed(nameUtf8.view());
-            return qarvel::IndexedText(module ? module->byId(id) : nullptr);
-        }
-    }
-    const TiXmlElement* module = qarvel::FindModule(*root, name);
-    const TiXmlElement* element =
-        module ? qarvel::FindIdsById(qarvel::ParsedModule(*module), id) : nullptr;
-    return element ? qarvel::GetStringAttr(*element) : kEmptyString;
+    return qarvel::Answer([&](LoadedFile& file) { return qarvel::TextById(file, id, name); });
 }
 
 const wchar_t* QV_GetString(const wchar_t* key, const wchar_t* moduleName) {
-    const TiXmlElement* root = qarvel::RootElement();
-    if (root == nullptr || key == nullptr || moduleName == nullptr) {
+    if (key == nullptr || moduleName == nullptr) {
         return kEmptyString;
     }
     const qarvel::WideText name = qarvel::Measured(moduleName);
     const qarvel::WideText wideKey = qarvel::Measured(key);
-    if (qarvel::LookupIndex* index = qarvel::LoadedLookupIndex()) {
-        const qarvel::Utf8Text nameUtf8(name);
-        const qarvel::Utf8Text keyUtf8(wideKey);
-        if (nameUtf8.fits() && keyUtf8.fits()) {
-            const qarvel::ModuleTexts* module = index->moduleNamed(nameUtf8.view());
-            return qarvel::IndexedText(module ? module->byKey(keyUtf8.view()) : nullptr);
-        }
-    }
-    const TiXmlElement* module = qarvel::FindModule(*root, name);
-    const TiXmlElement* element =
-        module ? qarvel::FindIdsByKey(qarvel::ParsedModule(*module), wideKey) : nullptr;
-    return element ? qarvel::GetStringAttr(*element) : kEmptyString;
+    return qarvel::Answer([&](LoadedFile& file) { return qarvel::TextByKey(file, wideKey, name); });
 }
 
 const wchar_t* QV_GetString(const wchar_t* compositeKey) {
-    const TiXmlElement* root = qarvel::RootElement();
-    if (compositeKey == nullptr || root == nullptr) {
+    if (compositeKey == nullptr) {
         return kEmptyString;
     }
     const qarvel::WideText key = qarvel::Measured(compositeKey);
-    if (qarvel::LookupIndex* index = qarvel::LoadedLookupIndex()) {
-        const qarvel::Utf8Text keyUtf8(key);
-        if (keyUtf8.fits()) {
-            qarvel::CompositeKey parts{};
-            if (!qarvel::SplitCompositeKey(key, parts)) {
-                return kEmptyString;
-            }
-            // The module's table holds only IDs whose prefix names their Sub.
-            const qarvel::ModuleTexts* module = index->moduleServing(parts.number);
-            return qarvel::IndexedText(module ? module->byCompositeKey(keyUtf8.view()) : nullptr);
-        }
-    }
     qarvel::CompositeKey parts{};
     if (!qarvel::SplitCompositeKey(key, parts)) {
         return kEmptyString;
     }
-    const TiXmlElement* module = qarvel::FindModuleServing(*root, parts.number);
-    const TiXmlElement* element =
-        module ? qarvel::FindIdsInServingModule(qarvel::ParsedModule(*module), parts, key)
-               : nullptr;
-    return element ? qarvel::GetStringAttr(*element) : kEmptyString;
+    return qarvel::Answer(
+        [&](LoadedFile& file) { return qarvel::TextByCompositeKey(file, key, parts); });
 }

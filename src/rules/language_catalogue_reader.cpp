@@ -17,6 +17,7 @@ CatalogueEntries::CatalogueEntries(TiXmlDocument& catalogue) {
         entry.name = element->Attribute("Name");
         entry.file = element->Attribute("File");
         entry.crashFile = element->Attribute("CrashFile");
+        entry.locale = element->Attribute("Locale");
         firstOfId_.emplace(id, entries_.size());
         entries_.push_back(entry);
     }

@@ -21,6 +21,7 @@ struct CatalogueEntry {
     const char* name = nullptr;
     const char* file = nullptr;
     const char* crashFile = nullptr;
+    const char* locale = nullptr;  // the language's tag, as it stands
 };
 
 // The entries of a loaded catalogue document, which must outlive them.

@@ -208,6 +208,15 @@ int main(void) {
     CheckMenu();
     CheckFit();
 
+    Check(Equal(QVC_GetStringByCompositeKey(L"Msg_150"), L""), "German has no message");
+    Check(QVC_SetFallbackLanguage(0) == 1, "English is the fallback");
+    Check(Equal(QVC_GetStringByCompositeKey(L"Msg_150"), L"Saved"), "the fallback answers");
+    Check(Equal(QVC_GetStringById(101u, L"MainFrame"), L"Oeffnen"), "German answers first");
+    QVC_ClearFallbackLanguage();
+    Check(Equal(QVC_GetStringByCompositeKey(L"Msg_150"), L""), "no fallback once cleared");
+    Check(Equal(QVC_GetLanguageLocale(0), L"en-US"), "English's tag");
+    Check(Equal(QVC_GetLanguageLocale(1), L""), "German has no tag");
+
     Check(QVC_SetLanguage(7) == 0, "an unknown language is refused");
     Check(QVC_GetLastError(&error) == QV_ERROR_UNKNOWN_LANGUAGE && error != NULL && *error != 0,
           "the failure is kept with its text");

@@ -1,12 +1,14 @@
 /* The application folder both C hosts write before they start the library: English with a
-   crash-report file, and a German translation with the captions of the dialog they build. Plain
+   crash-report file, and a German translation with the captions of the dialog they build and
+   without the message, which English answers as the fallback. Plain
    data only, so that the host built without a C runtime or any header can include it. */
 #ifndef QARVEL_TESTS_HOST_LANGUAGE_FILES_H
 #define QARVEL_TESTS_HOST_LANGUAGE_FILES_H
 
 static const char kCatalogue[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Languages>\n"
-    "<Type ID=\"0\" File=\"English.xml\" Name=\"English\" CrashFile=\"crash.txt\"/>\n"
+    "<Type ID=\"0\" File=\"English.xml\" Name=\"English\" CrashFile=\"crash.txt\" "
+    "Locale=\"en-US\"/>\n"
     "<Type ID=\"1\" File=\"Deutsch.xml\" Name=\"Deutsch\"/>\n</Languages>\n";
 
 static const char kEnglish[] =

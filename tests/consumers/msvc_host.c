@@ -65,6 +65,9 @@ IMPORT int QVC_CALL QVC_LoadQarvel(void);
 IMPORT void QVC_CALL QVC_UnloadQarvel(void);
 IMPORT int QVC_CALL QVC_SetLanguage(unsigned int languageId);
 IMPORT unsigned int QVC_CALL QVC_GetLanguage(void);
+IMPORT int QVC_CALL QVC_SetFallbackLanguage(unsigned int languageId);
+IMPORT void QVC_CALL QVC_ClearFallbackLanguage(void);
+IMPORT const wchar_t* QVC_CALL QVC_GetLanguageLocale(unsigned int languageId);
 IMPORT const wchar_t* QVC_CALL QVC_GetStringById(unsigned int id, const wchar_t* moduleName);
 IMPORT const wchar_t* QVC_CALL QVC_GetStringByKey(const wchar_t* key, const wchar_t* moduleName);
 IMPORT const wchar_t* QVC_CALL QVC_GetStringByCompositeKey(const wchar_t* compositeKey);
@@ -282,6 +285,15 @@ static int Run(void) {
     CheckDialog();
     CheckMenu();
     CheckFit();
+
+    Check(Equal(QVC_GetStringByCompositeKey(L"Msg_150"), L""), "German has no message");
+    Check(QVC_SetFallbackLanguage(0) == 1, "English is the fallback");
+    Check(Equal(QVC_GetStringByCompositeKey(L"Msg_150"), L"Saved"), "the fallback answers");
+    Check(Equal(QVC_GetStringById(101u, L"MainFrame"), L"Oeffnen"), "German answers first");
+    QVC_ClearFallbackLanguage();
+    Check(Equal(QVC_GetStringByCompositeKey(L"Msg_150"), L""), "no fallback once cleared");
+    Check(Equal(QVC_GetLanguageLocale(0), L"en-US"), "English's tag");
+    Check(Equal(QVC_GetLanguageLocale(1), L""), "German has no tag");
 
     Check(QVC_SetLanguage(7) == 0, "an unknown language is refused");
     Check(QVC_GetLastError(&error) == QV_ERROR_UNKNOWN_LANGUAGE && error != 0 && *error != 0,

@@ -10,6 +10,7 @@
 #include "bromix.h"
 #include "language_fixture.h"
 #include "qarvel.h"
+#include "qarvel_c.h"
 
 namespace qarvel_test {
 namespace {
@@ -157,6 +158,70 @@ TEST_F(LanguageListTest, UnpersistedSwitchIsUndoneByTheCrashFileCall) {
     EXPECT_EQ(std::wstring(path), app_.widePath() + L"Crash\\en.txt");
     EXPECT_EQ(QV_GetLanguage(), 0u);
     EXPECT_EQ(LoadedText(), L"Deutsch");
+}
+
+struct LocaleCase {
+    unsigned int language;
+    const wchar_t* locale;
+};
+
+TEST_F(LanguageListTest, TheLocaleOfEachLanguageAsTheCatalogueServesIt) {
+    app_.writeCatalogue(XmlDocument(
+        "Languages",
+        "<Type ID=\"0\" File=\"English.xml\" Locale=\"en-US\"/>\n"
+        "<Type ID=\"1\" File=\"Deutsch.xml\"/>\n"  // none
+        "<Type ID=\"2\" Locale=\"\"/>\n"
+        "<Type ID=\"0\" Locale=\"fr-FR\"/>\n"  // never used: ID 0 is served above
+        "<Type ID=\"3\" Locale=\"zh-Hant-TW\"/>\n"
+        "<Type ID=\"4294967295\" Locale=\"qps-ploc\"/>\n"
+        "<Type ID=\"5\" Locale=\"sr-\xD0\x8B\"/>\n"));  // not a tag, but read as it stands
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    const LocaleCase cases[] = {
+        {0, L"en-US"},     {1, L""}, {2, L""}, {3, L"zh-Hant-TW"}, {0xFFFFFFFFu, L"qps-ploc"},
+        {5, L"sr-\u040B"}, {6, L""},  // no such language
+    };
+    for (const LocaleCase& c : cases) {
+        SCOPED_TRACE(c.language);
+        const wchar_t* locale = QV_GetLanguageLocale(c.language);
+        ASSERT_NE(locale, nullptr);
+        EXPECT_EQ(std::wstring(locale), c.locale);
+        EXPECT_EQ(std::wstring(QVC_GetLanguageLocale(c.language)), c.locale);
+        EXPECT_EQ(QV_GetLastError(nullptr), QV_ERROR_NONE);
+    }
+    // The catalogue is read afresh: a tag added since answers at once.
+    app_.writeCatalogue(
+        XmlDocument("Languages", "<Type ID=\"1\" File=\"Deutsch.xml\" Locale=\"de-DE\"/>"));
+    EXPECT_EQ(std::wstring(QV_GetLanguageLocale(1)), L"de-DE");
+    EXPECT_EQ(std::wstring(QV_GetLanguageLocale(0)), L"");
+}
+
+TEST_F(LanguageListTest, ALocaleTakesAResultSlotAndNoneTakesNone) {
+    app_.writeCatalogue(XmlDocument("Languages",
+                                    "<Type ID=\"0\" File=\"English.xml\" "
+                                    "Locale=\"en-US\"/><Type ID=\"1\"/>"));
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    const wchar_t* locale = QV_GetLanguageLocale(0);
+    const wchar_t* miss = QV_GetString(99u, L"Main");
+    EXPECT_EQ(QV_GetLanguageLocale(1), miss);  // the library's one empty string
+    EXPECT_EQ(QV_GetLanguageLocale(7), miss);
+    for (int i = 0; i < 4; ++i) {
+        QV_GetString(1u, L"Main");
+    }
+    EXPECT_STREQ(locale, L"en-US");
+    QV_GetString(1u, L"Main");
+    EXPECT_STREQ(locale, L"English");  // the fifth result after it
+}
+
+TEST_F(LanguageListTest, AnUnreadableCatalogueGivesNoLocaleAndIsReported) {
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    app_.writeCatalogue("<Languages><Type ID=\"0\" Locale=\"en-US\">");
+    const wchar_t* text = nullptr;
+    EXPECT_EQ(std::wstring(QV_GetLanguageLocale(0)), L"");
+    EXPECT_EQ(QV_GetLastError(&text), QV_ERROR_MALFORMED_XML);
+    EXPECT_NE(std::wstring(text).find(L"Language.xml"), std::wstring::npos) << text;
+    std::filesystem::remove(app_.path() / "Language" / "Language.xml");
+    EXPECT_EQ(std::wstring(QVC_GetLanguageLocale(0)), L"");
+    EXPECT_EQ(QV_GetLastError(nullptr), QV_ERROR_FILE_NOT_FOUND);
 }
 
 }  // namespace

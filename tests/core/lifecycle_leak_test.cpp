@@ -50,7 +50,11 @@ TEST_F(LifecycleLeakTest, TenThousandCyclesOfEveryCall) {
         QV_UseLookupIndex(cycle % 2);
         ASSERT_EQ(QV_LoadQarvel(), 1) << "cycle " << cycle;
         const unsigned int other = QV_GetLanguage() == 0 ? 1 : 0;
+        // The language left is the fallback, which the switch keeps and the unload drops, or
+        // every third cycle the clearing before it.
+        ASSERT_EQ(QV_SetFallbackLanguage(QV_GetLanguage()), 1) << "cycle " << cycle;
         ASSERT_EQ(QV_SetLanguage(other), 1) << "cycle " << cycle;
+        ASSERT_STREQ(QV_GetString(99u, L"Main"), L"") << "cycle " << cycle;
         const std::wstring* expected = texts[other];
         ASSERT_EQ(QV_GetString(100u, L"Main"), expected[0]) << "cycle " << cycle;
         ASSERT_EQ(QV_GetString(L"7_0", L"Main"), expected[1]) << "cycle " << cycle;
@@ -68,6 +72,9 @@ TEST_F(LifecycleLeakTest, TenThousandCyclesOfEveryCall) {
             << "cycle " << cycle;
         ASSERT_EQ(QV_GetDlgStrings(dialog.get(), 300, L"Main"), 1) << "cycle " << cycle;
         ASSERT_EQ(QV_GetMenuStrings(menu.get(), 7, L"Main"), 1) << "cycle " << cycle;
+        if (cycle % 3 == 0) {
+            QV_ClearFallbackLanguage();
+        }
         QV_UnloadQarvel();
     }
     EXPECT_TRUE(std::filesystem::exists(app_.path() / "Language" / "Main_Menu__7.xml"));

@@ -89,7 +89,8 @@ TEST(LanguageCatalogueReaderTest, ReadsEntriesAndTheEntryThatServesEachId) {
 
 TEST(LanguageCatalogueReaderTest, TextsComeFromTheElement) {
     TiXmlDocument document;
-    document.Parse(R"(<L><Type ID="2" Name="N" File="F.xml" CrashFile="C\x.txt" Other="o"/></L>)");
+    document.Parse(
+        R"(<L><Type ID="2" Name="N" File="F.xml" CrashFile="C\x.txt" Locale="de-AT" Other="o"/></L>)");
     const CatalogueEntries entries(document);
     ASSERT_EQ(entries.all().size(), 1u);
     const CatalogueEntry& entry = entries.all().front();
@@ -97,7 +98,54 @@ TEST(LanguageCatalogueReaderTest, TextsComeFromTheElement) {
     EXPECT_STREQ(entry.name, "N");
     EXPECT_STREQ(entry.file, "F.xml");
     EXPECT_STREQ(entry.crashFile, "C\\x.txt");
+    EXPECT_STREQ(entry.locale, "de-AT");
     EXPECT_STREQ(entry.element->Attribute("Other"), "o");
+}
+
+struct LocaleCase {
+    std::int32_t id;
+    const char* locale;  // of the entry that serves the ID; null when it has none
+};
+
+TEST(LanguageCatalogueReaderTest, TheLocaleIsTheServingEntrysAsItStands) {
+    TiXmlDocument document;
+    document.Parse(R"(<L><Type ID="0" Locale="en-US"/><Type ID="1"/><Type ID="2" Locale=""/>
+        <Type ID="3" Locale=" zh-Hant-TW "/><Type ID="0" Locale="de-DE"/><Type Locale="ja"/>
+        <Type ID="4" locale="pl"/></L>)");
+    ASSERT_FALSE(document.Error()) << document.ErrorDesc();
+    const CatalogueEntries entries(document);
+    const LocaleCase cases[] = {
+        {0, "en-US"},         // not the later entry of the same ID
+        {1, nullptr},         // none
+        {2, ""},              // an empty one
+        {3, " zh-Hant-TW "},  // not trimmed nor checked: whether it is a tag is not read here
+        {4, nullptr},         // attribute names are case-sensitive, as XML's are
+    };
+    for (const LocaleCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        const CatalogueEntry* entry = entries.entryFor(c.id);
+        ASSERT_NE(entry, nullptr);
+        if (c.locale == nullptr) {
+            EXPECT_EQ(entry->locale, nullptr);
+        } else {
+            EXPECT_STREQ(entry->locale, c.locale);
+        }
+    }
+    EXPECT_STREQ(entries.all()[5].locale, "ja");  // an entry without an ID has its own tag too
+}
+
+TEST(LanguageCatalogueReaderTest, TheSampleApplicationsLanguagesCarryTheirTags) {
+    TiXmlDocument document;
+    ASSERT_TRUE(document.LoadFile(QARVEL_SAMPLE_APP_DIR "/Language/Language.xml"))
+        << document.ErrorDesc();
+    const CatalogueEntries entries(document);
+    const LocaleCase cases[] = {{0, "en-US"}, {1, "de-DE"}, {2, "ja-JP"}};
+    for (const LocaleCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        const CatalogueEntry* entry = entries.entryFor(c.id);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_STREQ(entry->locale, c.locale);
+    }
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ typedef BYTE* LPBYTE;
 typedef const BYTE* LPCBYTE;
 typedef uint32_t DWORD;
 typedef DWORD* LPDWORD;
+typedef uint32_t ULONG;  // 32 bits, as Win32's
+typedef ULONG* PULONG;
 typedef int32_t LONG;
 typedef LONG LSTATUS;
 typedef int BOOL;
@@ -30,6 +32,7 @@ typedef unsigned int UINT;
 typedef wchar_t WCHAR;
 typedef WCHAR* LPWSTR;
 typedef const WCHAR* LPCWSTR;
+typedef WCHAR* PZZWSTR;  // a list of texts, each with its NUL, then one more NUL
 typedef uintptr_t ULONG_PTR;
 typedef uintptr_t UINT_PTR;
 typedef intptr_t INT_PTR;
@@ -111,6 +114,8 @@ typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 #define ERROR_INVALID_HANDLE 6L
 #define ERROR_NOT_ENOUGH_MEMORY 8L
 #define ERROR_INVALID_PARAMETER 87L
+#define ERROR_CALL_NOT_IMPLEMENTED 120L
+#define ERROR_INSUFFICIENT_BUFFER 122L
 #define ERROR_BAD_PATHNAME 161L
 #define ERROR_MORE_DATA 234L
 #define ERROR_NOACCESS 998L
@@ -325,6 +330,26 @@ WIN32_STANDIN_API BOOL WINAPI SetMenuItemInfoW(HMENU menu, UINT item, BOOL byPos
 // Run-time library. A buffer too small for the result ends the process, as the secure CRT's
 // default invalid-parameter handler does.
 WIN32_STANDIN_API int swprintf_s(wchar_t* buffer, size_t bufferCount, const wchar_t* format, ...);
+
+// The calling thread's last error, which the calls below that say so set on failure.
+WIN32_STANDIN_API DWORD WINAPI GetLastError(void);
+WIN32_STANDIN_API void WINAPI SetLastError(DWORD error);
+
+// The user's preferred UI languages as BCP 47 names (MUI_LANGUAGE_NAME, also taken for flags 0),
+// from the POSIX locale variables as gettext reads them: the locale of messages is the first of
+// LC_ALL, LC_MESSAGES and LANG that is set and not empty ("de_AT.UTF-8" names de-AT; its codeset
+// and modifier are left out). Where that names a language, the colon-separated list in LANGUAGE
+// comes first, then that language, each once; C, POSIX and what names no language count for
+// nothing, and where nothing is left the list is the system's language, en-US. The list is written
+// as Win32 writes it: each name and its NUL, then one more NUL. A null buffer with a size of 0 asks
+// for the size, which includes both NULs; a buffer too small fails with ERROR_INSUFFICIENT_BUFFER,
+// as does a null one given a size; a null count or size, or flags other than one format, fail with
+// ERROR_INVALID_PARAMETER. MUI_LANGUAGE_ID, which needs Windows' table of language identifiers,
+// fails with ERROR_CALL_NOT_IMPLEMENTED. Failures set the last error.
+#define MUI_LANGUAGE_ID 0x4
+#define MUI_LANGUAGE_NAME 0x8
+WIN32_STANDIN_API BOOL WINAPI GetUserPreferredUILanguages(DWORD flags, PULONG numLanguages,
+                                                          PZZWSTR buffer, PULONG bufferSize);
 
 // Debugging. Nothing reaches a debugger here; with WIN32_STANDIN_DEBUG_OUTPUT=1 in the
 // environment the text goes to standard error as UTF-8 instead, otherwise nowhere.

@@ -35,7 +35,7 @@ void PrintTo(const RoutingCase& routingCase, std::ostream* out) {
 class LookupRoutingTest : public ::testing::TestWithParam<RoutingCase> {
 protected:
     void SetUp() override {
-        TiXmlDocument& document = ReplaceLoadedDocument();
+        TiXmlDocument& document = ReplaceDocument(g_languageState.current);
         document.Parse(kDocument);
         ASSERT_FALSE(document.Error());
     }
@@ -46,7 +46,7 @@ protected:
     // An entry of the same key in front of the one there, behind the index's back; the indexed
     // one stays, so what the index points at stays valid.
     static void InsertInFront(const char* subName, const char* id) {
-        TiXmlElement* sub = g_languageState.loadedDocument->RootElement()
+        TiXmlElement* sub = g_languageState.current.document->RootElement()
                                 ->FirstChildElement("Module")
                                 ->FirstChildElement("Sub");
         while (sub != nullptr && std::string(sub->Attribute("Sub")) != subName) {
