@@ -107,6 +107,53 @@ TEST_F(ConvertExchangeTest, EveryExportedXliffIsValidAgainstTheStrictSchema) {
     }
 }
 
+// Both languages by their tags as the catalogue writes them, by number where a tag is missing or
+// could not be one; valid either way, and the import finds the language by the tag alone.
+TEST_F(ConvertExchangeTest, TheXliffNamesBothLanguagesByTheirTagsAndStaysValid) {
+    SKIP_WITHOUT_CLIENTS();
+    struct Case {
+        const char* reference;
+        const char* target;
+        const char* languages;
+    };
+    const Case cases[] = {
+        {R"(Locale="en-US")", R"(Locale="de-DE")",
+         R"(source-language="en-US" target-language="de-DE")"},
+        {R"(Locale="en")", R"(Locale="sr-Latn-RS")",
+         R"(source-language="en" target-language="sr-Latn-RS")"},
+        {R"(Locale="en-US-u-ca-gregory")", R"(Locale="qps-ploc")",
+         R"(source-language="en-US-u-ca-gregory" target-language="qps-ploc")"},
+        {R"(Locale="i-klingon")", R"(Locale="x-private")",
+         R"(source-language="i-klingon" target-language="x-private")"},
+        {"", R"(Locale="DE-de")", R"(source-language="x-qarvel-0" target-language="DE-de")"},
+        {R"(Locale="en_US")", R"(Locale="x-qarvel-7")",
+         R"(source-language="x-qarvel-0" target-language="x-qarvel-1")"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.languages);
+        useOwnApp();
+        app_.writeCatalogue(std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
+<Languages>
+    <Type ID="0" Name="English" File="English.xml" )") +
+                            test.reference + R"(/>
+    <Type ID="1" Name="Deutsch" File="Deutsch.xml" )" +
+                            test.target +
+                            R"(/>
+</Languages>
+)");
+        const auto before = snapshot();
+        ASSERT_EQ(convert({"--language", "1", "--to", file("de.xlf")}).status, 0);
+        EXPECT_NE(read("de.xlf").find(test.languages), std::string::npos) << read("de.xlf");
+        const ClientRun valid = ValidateXliff(work_.path(), file("de.xlf"));
+        EXPECT_EQ(valid.status, 0) << valid.err;
+        const ToolRun imported = convert({"--from", file("de.xlf")});
+        ASSERT_EQ(imported.status, 0) << imported.err;
+        EXPECT_EQ(imported.out.find("0 updated, 0 added, "), 0u) << imported.out;
+        EXPECT_NE(imported.out.find(": Deutsch.xml\n"), std::string::npos) << imported.out;
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
 // The validation sees what it must: the two places it refused in the tool's files before, and a
 // unit without its source.
 TEST_F(ConvertExchangeTest, TheSchemaRefusesWhatTheStrictReadersRefuse) {

@@ -133,6 +133,17 @@ protected:
         return Snapshot(app_.path() / "Language");
     }
 
+    // The run is refused as bad usage, with the message, and changes no byte of the folder.
+    void expectRefused(const std::vector<std::string>& arguments, const std::string& message) {
+        SCOPED_TRACE(message);
+        const auto before = snapshot();
+        const ToolRun run = convert(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(snapshot(), before);
+    }
+
     // The library's answer in German, loaded afresh.
     std::wstring germanText(unsigned id, const wchar_t* module) {
         QV_UnloadQarvel();

@@ -571,10 +571,7 @@ TEST_F(ConvertTest, WhatConvertCannotDoIsBadUsage) {
     };
     const auto before = snapshot();
     for (const auto& [arguments, message] : cases) {
-        SCOPED_TRACE(message);
-        const ToolRun run = convert(arguments);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        expectRefused(arguments, message);
     }
     const ToolRun both = convert({"--to", file("a.po"), "--from", file("b.po")});
     EXPECT_EQ(both.status, 2);

@@ -10,6 +10,7 @@
 #include "commands/command_options.h"
 #include "commands/commands.h"
 #include "exit_status.h"
+#include "formats/file_language.h"
 #include "formats/po_file.h"
 #include "formats/unit_file.h"
 #include "formats/xliff_file.h"
@@ -60,6 +61,11 @@ AppFolder OpenFolder(const ConvertOptions& options, const KeptDocuments& kept) {
     return app;
 }
 
+std::string LocaleOf(const Language& language) {
+    return language.entry != nullptr && language.entry->locale != nullptr ? language.entry->locale
+                                                                          : "";
+}
+
 UnitFileLanguages LanguagesOf(const AppFolder& app, const Language& reference,
                               const Language* target) {
     UnitFileLanguages languages;
@@ -70,9 +76,11 @@ UnitFileLanguages LanguagesOf(const AppFolder& app, const Language& reference,
     }
     languages.reference = reference.id;
     languages.referenceName = reference.name;
+    languages.referenceLocale = LocaleOf(reference);
     if (target != nullptr) {
         languages.target = target->id;
         languages.targetName = target->name;
+        languages.targetLocale = LocaleOf(*target);
     }
     return languages;
 }
@@ -128,14 +136,8 @@ int ExportUnits(const ConvertOptions& options, std::ostream& out) {
     return kDone;
 }
 
-// The units of the file to import and the language they are for.
-struct Imported {
-    UnitFileContent content;
-    std::int32_t language = 0;
-};
-
-Imported ReadImported(const ConvertOptions& options, const std::filesystem::path& file,
-                      UnitFileFormat format) {
+UnitFileContent ReadImported(const ConvertOptions& options, const std::filesystem::path& file,
+                             UnitFileFormat format) {
     UnitFileContent content =
         format == UnitFileFormat::kXliff ? ReadXliffFile(file) : ReadPoFile(file);
     // Without the contexts only source texts would match, and one text may stand for entries
@@ -151,11 +153,7 @@ Imported ReadImported(const ConvertOptions& options, const std::filesystem::path
             "by source text alone. Import the file the tool wrote, or the PO that "
             "xliff2po makes of its XLIFF");
     }
-    const std::optional<std::int32_t> id = options.language ? options.language : content.language;
-    if (!id) {
-        throw ToolError(options.from + ": names no language; give --language");
-    }
-    return {std::move(content), *id};
+    return content;
 }
 
 struct OpenedForImport {
@@ -205,8 +203,13 @@ int ImportUnits(const ConvertOptions& options, std::ostream& out) {
     auto [imported, opened] = BothSideBySide([&] { return ReadImported(options, file, format); },
                                              [&] { return OpenWithReferenceUnits(options, kept); });
     AppFolder& app = opened.app;
-    const std::vector<ImportedUnit>& units = imported.content.units;
-    const std::int32_t id = imported.language;
+    const std::vector<ImportedUnit>& units = imported.units;
+    std::vector<TaggedLanguage> tagged;
+    for (const Language& language : app.languages()) {
+        tagged.push_back({language.id, language.name, LocaleOf(language)});
+    }
+    const std::int32_t id =
+        ImportLanguage(options.from, format, imported, options.language, tagged);
     Language& reference = *app.reference();
     Language& language = LanguageWithId(app, id);
     if (language.fileName == reference.fileName) {
@@ -222,7 +225,7 @@ int ImportUnits(const ConvertOptions& options, std::ostream& out) {
     LanguageEdit languageEdit(*language.file.document);
     const ImportReport report = ApplyUnits(units, opened.referenceUnits, languageEdit);
     // The report holds what is left to tell; the units go before the file is written and loaded.
-    std::vector<ImportedUnit>().swap(imported.content.units);
+    std::vector<ImportedUnit>().swap(imported.units);
     opened.referenceUnits = ReferenceUnits();
     GiveBackFreedMemory();
     if (report.changed) {

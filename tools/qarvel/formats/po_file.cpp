@@ -11,6 +11,7 @@
 #include <string>
 
 #include "file_bytes.h"
+#include "formats/file_language.h"
 #include "formats/po_strings.h"
 #include "held_folder.h"
 #include "language_folders.h"
@@ -142,8 +143,9 @@ std::string HeaderOf(const UnitFileLanguages& languages) {
             "Last-Translator: FULL NAME <EMAIL@ADDRESS>\n"
             "Language-Team: LANGUAGE <LL@li.org>\n";
     }
-    // The import goes by X-Qarvel-Language, whatever an editor makes of Language.
-    header += "Language: " + (languages.target ? LanguageTag(*languages.target) : "") +
+    // The import goes by X-Qarvel-Language, which editors leave alone, and holds Language to it.
+    header += "Language: " +
+              (languages.target ? PoLanguage(*languages.target, languages.targetLocale) : "") +
               "\n"
               "MIME-Version: 1.0\n"
               "Content-Type: text/plain; charset=UTF-8\n"
@@ -152,6 +154,16 @@ std::string HeaderOf(const UnitFileLanguages& languages) {
         header += std::string(kLanguageField) + ": " + std::to_string(*languages.target) + "\n";
     }
     return header;
+}
+
+std::string TemplateComments(const std::string& project) {
+    return "SOME DESCRIPTIVE TITLE.\n"
+           "Copyright (C) YEAR THE PACKAGE'S COPYRIGHT HOLDER\n"
+           "This file is distributed under the same license as the " +
+           project +
+           " package.\n"
+           "FIRST AUTHOR <EMAIL@ADDRESS>, YEAR.\n"
+           "\n";
 }
 
 std::string Where(const std::filesystem::path& file, const Problem& problem) {
@@ -227,6 +239,11 @@ void WritePoFile(const std::filesystem::path& file, const UnitFileLanguages& lan
         po_message_t header = po_message_create();
         po_message_set_msgid(header, "");
         po_message_set_msgstr(header, HeaderOf(languages).c_str());
+        if (!languages.target) {
+            // As xgettext writes a template, which msginit and editors start a translation from.
+            po_message_set_comments(header, TemplateComments(languages.project).c_str());
+            po_message_set_fuzzy(header, 1);
+        }
         po_message_insert(iterator.get(), header);
         for (const TranslationUnit& unit : units) {
             po_message_t message = po_message_create();
@@ -335,6 +352,7 @@ UnitFileContent ReadPoFile(const std::filesystem::path& file) {
     const char* header = read.header.get();
     UnitFileContent content;
     content.language = HeaderLanguageId(Field(header, kLanguageField));
+    content.tag = Field(header, "Language");
 
     const PoIterator iterator(po_message_iterator(po.get(), nullptr));
     for (po_message_t message = po_next_message(iterator.get()); message != nullptr;

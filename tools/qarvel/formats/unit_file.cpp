@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "commit_journal.h"
 #include "language_folders.h"
@@ -15,8 +14,6 @@
 namespace qarvel::tool {
 
 namespace {
-
-constexpr const char* kTagPrefix = "x-qarvel-";
 
 // Beside a translator's file no lock is held: a temporary file of a convert killed while it
 // wrote is garbage only once far older than any convert takes.
@@ -67,22 +64,6 @@ std::optional<std::int32_t> HeaderLanguageId(const std::string& text) {
         return std::nullopt;
     }
     return value;
-}
-
-std::string LanguageTag(std::int32_t id) {
-    const std::string digits = std::to_string(id);
-    return kTagPrefix + (id < 0 ? "n" + digits.substr(1) : digits);
-}
-
-std::optional<std::int32_t> LanguageOfTag(const char* tag) {
-    if (tag == nullptr || std::strncmp(tag, kTagPrefix, std::strlen(kTagPrefix)) != 0) {
-        return std::nullopt;
-    }
-    std::string digits = tag + std::strlen(kTagPrefix);
-    if (!digits.empty() && digits[0] == 'n') {
-        digits[0] = '-';
-    }
-    return HeaderLanguageId(digits);
 }
 
 }  // namespace qarvel::tool

@@ -22,12 +22,17 @@ struct UnitFileLanguages {
     std::string project;  // the application folder's name
     std::int32_t reference = 0;
     std::string referenceName;
+    std::string referenceLocale;         // the catalogue's Locale; empty for none
     std::optional<std::int32_t> target;  // none in a template
     std::string targetName;
+    std::string targetLocale;
 };
 
 struct UnitFileContent {
-    std::optional<std::int32_t> language;  // as the file's header names it
+    // The number the file gives its language: PO's X-Qarvel-Language, XLIFF's x-qarvel tag (or
+    // the prop-group of older files).
+    std::optional<std::int32_t> language;
+    std::string tag;  // PO's Language, XLIFF's target-language, as written; empty for none
     std::vector<ImportedUnit> units;
 };
 
@@ -35,11 +40,6 @@ struct UnitFileContent {
 // replaced: beside it, flushed, read back, renamed over it. Throws ToolError when it could not.
 void ReplaceUnitFile(const std::filesystem::path& file, const std::string& bytes,
                      ReplacementSteps* steps);
-
-// A private-use language tag that names the catalogue's language, "x-qarvel-1" ("x-qarvel-n1"
-// for -1): editors want a tag there, and the catalogue knows its languages by number only.
-std::string LanguageTag(std::int32_t id);
-std::optional<std::int32_t> LanguageOfTag(const char* tag);
 
 // The language identifier as a file's header spells it: plain decimal, as the catalogue.
 std::optional<std::int32_t> HeaderLanguageId(const std::string& text);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app_folder.h"
+#include "formats/file_language.h"
 #include "formats/strict_xml.h"
 #include "formats/xml_writer.h"
 #include "storable_text.h"
@@ -194,11 +195,13 @@ std::vector<std::string> WriteXliffFile(const std::filesystem::path& file,
         TiXmlElement& part = Add(xliff, "file");
         part.SetAttribute("original", languages.project.c_str());
         part.SetAttribute("datatype", "plaintext");
-        part.SetAttribute("source-language", LanguageTag(languages.reference).c_str());
+        part.SetAttribute("source-language",
+                          XliffLanguage(languages.reference, languages.referenceLocale).c_str());
         // The strict schema has no place for properties of our own: target-language names
         // the language alone.
         if (languages.target) {
-            part.SetAttribute("target-language", LanguageTag(*languages.target).c_str());
+            part.SetAttribute("target-language",
+                              XliffLanguage(*languages.target, languages.targetLocale).c_str());
         }
         return Add(part, "body");
     }();
@@ -277,8 +280,12 @@ UnitFileContent ReadXliffFile(const std::filesystem::path& file) {
     UnitFileContent content;
     for (const TiXmlElement* part = root->FirstChildElement("file"); part != nullptr;
          part = part->NextSiblingElement("file")) {
+        const char* tag = part->Attribute("target-language");
         if (!content.language) {
-            content.language = LanguageOfTag(part->Attribute("target-language"));
+            content.language = LanguageOfTag(tag);
+        }
+        if (content.tag.empty() && tag != nullptr) {
+            content.tag = tag;
         }
         const TiXmlElement* header = part->FirstChildElement("header");
         for (const TiXmlElement* group = header ? header->FirstChildElement("prop-group") : nullptr;
