@@ -1,6 +1,5 @@
 // The catalogue Language/Language.xml as the library looks languages up in it: the first entry
 // of an identifier decides.
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,7 +21,7 @@ std::string EntryName(const CatalogueEntry& entry) {
 // The tags of the entries that serve their IDs, as the library reads them: none when empty.
 void CheckLocales(const LoadedXmlFile& catalogue, const CatalogueEntries& entries,
                   std::vector<Diagnostic>& found) {
-    std::vector<const CatalogueEntry*> tagged;
+    std::unordered_map<std::string, const CatalogueEntry*> firstOfTag;
     for (const CatalogueEntry& entry : entries.all()) {
         if (!entries.serves(entry)) {
             continue;
@@ -46,18 +45,15 @@ void CheckLocales(const LoadedXmlFile& catalogue, const CatalogueEntries& entrie
                                              "zh-Hant-TW): it names no language"));
             continue;
         }
-        const auto same = std::find_if(
-            tagged.begin(), tagged.end(),
-            [&](const CatalogueEntry* other) { return SameSubtag(other->locale, entry.locale); });
-        if (same != tagged.end()) {
-            const CatalogueEntry& first = **same;
+        // BCP 47 ignores case, and a well-formed tag is ASCII.
+        const auto [first, isFirst] = firstOfTag.emplace(LowerCaseSubtag(entry.locale), &entry);
+        if (!isFirst) {
+            const CatalogueEntry& earlier = *first->second;
             found.push_back(DiagnosticAt(
                 catalogue, place, "duplicate-locale",
                 "Locale " + Quoted(entry.locale) + " of " + EntryName(entry) + " is the tag of " +
-                    EntryName(first) + " at line " + std::to_string(first.element->Row()) +
+                    EntryName(earlier) + " at line " + std::to_string(earlier.element->Row()) +
                     " too: what picks a language by its tag takes that one"));
-        } else {
-            tagged.push_back(&entry);
         }
     }
 }

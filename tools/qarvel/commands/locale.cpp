@@ -71,13 +71,10 @@ public:
                   "Sets, changes or removes the language tag (BCP 47) of a language") {
         CLI::App& locale = subcommand();
         locale.add_option("--language", language_, "ID of the language")->required();
-        CLI::Option* tag =
+        tagOption_ =
             locale.add_option("TAG", tag_, "Its language tag: de-DE, zh-Hant-TW, qps-ploc");
-        CLI::Option* clear =
-            locale.add_flag("--clear", clear_, "Removes the tag instead")->excludes(tag);
-        tag->excludes(clear);
+        locale.add_flag("--clear", clear_, "Removes the tag instead")->excludes(tagOption_);
         locale.add_flag("--dry-run", options_.dryRun, "Print what would change; write nothing");
-        tagOption_ = tag;
     }
 
     // A dry run reads only, and so leaves an unfinished change for a command that writes.
