@@ -25,7 +25,8 @@ struct LocaleOptions {
     ReplacementSteps* steps = nullptr;
 };
 
-std::string Shown(const std::optional<std::string>& tag) {
+// As the report names a tag: in quotes, or none.
+std::string ShownTag(const std::optional<std::string>& tag) {
     return tag ? "\"" + *tag + "\"" : std::string("none");
 }
 
@@ -41,7 +42,7 @@ int RunLocale(const LocaleOptions& options, std::ostream& out) {
                                           : std::nullopt;
     const std::string said = LanguageName(language) + " (ID " + std::to_string(language.id) + "): ";
     if (before == options.tag) {
-        out << said << "Locale " << Shown(before) << " already; nothing written\n";
+        out << said << "Locale " << ShownTag(before) << " already; nothing written\n";
         return kDone;
     }
     if (options.dryRun) {
@@ -57,7 +58,7 @@ int RunLocale(const LocaleOptions& options, std::ostream& out) {
         WriteBack(app, {{*app.catalogue().document, app.catalogue().path, app.catalogue().path}},
                   options.steps);
     }
-    out << said << "Locale " << Shown(options.tag) << ", was " << Shown(before) << '\n';
+    out << said << "Locale " << ShownTag(options.tag) << ", was " << ShownTag(before) << '\n';
     if (options.dryRun) {
         out << "would write: Language/Language.xml\n";
     }
