@@ -153,7 +153,7 @@ ToolInputs WriteToolInputs(const fs::path& folder, int idsCount) {
     const LanguageModel reference = WithOneAccessKey(BenchLanguageModel(idsCount));
     std::string catalogue =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Languages>\n"
-        "    <Type ID=\"0\" Name=\"English\" File=\"English.xml\"/>\n";
+        "    <Type ID=\"0\" Name=\"English\" File=\"English.xml\" Locale=\"en\"/>\n";
     WriteFile(files / "English.xml", ToXml(reference));
     inputs.languageFileBytes += fs::file_size(files / "English.xml");
     int id = 0;
@@ -165,7 +165,7 @@ ToolInputs WriteToolInputs(const fs::path& folder, int idsCount) {
         WriteFile(files / language.file, ToXml(translation));
         inputs.languageFileBytes += fs::file_size(files / language.file);
         catalogue += "    <Type ID=\"" + std::to_string(id) + "\" Name=\"" + language.name +
-                     "\" File=\"" + language.file + "\"/>\n";
+                     "\" File=\"" + language.file + "\" Locale=\"" + language.poLanguage + "\"/>\n";
 
         std::string po = PoHeader(language.poLanguage);
         for (std::size_t m = 0; m < reference.modules.size(); ++m) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -203,6 +204,21 @@ void Pseudo(const Folder& folder) {
     }
 }
 
+// A tag set or removed reads back as such from the entry that serves the language.
+void Retag(const Folder& folder, const std::optional<std::string>& tag) {
+    std::vector<std::string> arguments{"locale", folder.app.u8string(), "--language", "1"};
+    arguments.push_back(tag ? *tag : "--clear");
+    if (RunTool(arguments).status != 0) {
+        return;
+    }
+    RequireLoaded(folder);
+    const qarvel::tool::AppFolder app = qarvel::tool::AppFolder::Open(folder.app);
+    const qarvel::CatalogueEntry* entry = app.catalogueEntries().entryFor(1);
+    Check(entry != nullptr &&
+              (tag ? entry->locale != nullptr && *tag == entry->locale : entry->locale == nullptr),
+          "the language's tag is the one locale wrote");
+}
+
 // Writes and, on success, leaves files the library loads.
 std::function<void(const Folder&)> Writing(std::vector<std::string> arguments) {
     return [arguments](const Folder& folder) {
@@ -245,6 +261,12 @@ const std::vector<Command>& Commands() {
         {false,
          [](const Folder& folder) {
              RunTool({"complete", folder.app.u8string()});
+         }},
+        {false, [](const Folder& folder) { Retag(folder, "de-AT"); }},
+        {false, [](const Folder& folder) { Retag(folder, std::nullopt); }},
+        {true,
+         [](const Folder& folder) {
+             RunTool({"locale", folder.app.u8string(), "--language", "1", "de-AT", "--dry-run"});
          }},
     };
     return commands;

@@ -13,6 +13,6 @@ cp -r "$sample" "$1/sample"
 source "$(dirname "$0")/demo-tool.sh" "$@"
 
 echo "A pseudo-language, to find cut-off captions before any translation exists:"
-echo "$ qarvel pseudo sample --id 3 --name Pseudo --file Pseudo.xml"
-qarvel pseudo "$(tool_path sample)" --id 3 --name Pseudo --file Pseudo.xml
+echo "$ qarvel pseudo sample --id 3 --name Pseudo --file Pseudo.xml --locale qps-ploc"
+qarvel pseudo "$(tool_path sample)" --id 3 --name Pseudo --file Pseudo.xml --locale qps-ploc
 echo

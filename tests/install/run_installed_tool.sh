@@ -29,5 +29,5 @@ if [ -n "$output" ]; then
     echo "$output"
     exit 1
 fi
-"$@" "$work/install/bin/$program" status "$sample" | grep -q '^Deutsch (ID 1, Deutsch.xml): '
+"$@" "$work/install/bin/$program" status "$sample" | grep -q '^Deutsch (ID 1, de-DE, Deutsch.xml): '
 echo "installed qarvel checks and counts the sample"

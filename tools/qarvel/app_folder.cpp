@@ -208,6 +208,15 @@ const Language* AppFolder::reference() const {
     return reference_ ? &languages_[*reference_] : nullptr;
 }
 
+Language& AppFolder::languageWithId(std::int32_t id) {
+    for (Language& language : languages_) {
+        if (language.id == id) {
+            return language;
+        }
+    }
+    throw ToolError("the catalogue has no language with ID " + std::to_string(id));
+}
+
 void AppFolder::requireLoaded() const {
     if (!catalogue_.loaded()) {
         throw ToolError(Utf8Path(catalogue_.path) + ": " + XmlLoadFailureReason(catalogue_.load) +

@@ -119,6 +119,9 @@ public:
     std::vector<Language>& languages() { return languages_; }
     const std::vector<Language>& languages() const { return languages_; }
 
+    // The language of that ID. Throws ToolError when the catalogue has none with a File.
+    Language& languageWithId(std::int32_t id);
+
     // The catalogue's first language unless another was asked for; null when there is none.
     Language* reference();
     const Language* reference() const;

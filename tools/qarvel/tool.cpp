@@ -27,8 +27,8 @@ namespace {
 
 // In the order --help lists them.
 constexpr CommandMaker kCommands[] = {
-    AddCheckCommand,  AddStatusCommand,  AddNewCommand,    AddMergeCommand,
-    AddReviewCommand, AddConvertCommand, AddPseudoCommand, AddCompleteCommand,
+    AddCheckCommand,   AddStatusCommand, AddNewCommand,    AddMergeCommand,    AddReviewCommand,
+    AddConvertCommand, AddPseudoCommand, AddLocaleCommand, AddCompleteCommand,
 };
 
 }  // namespace

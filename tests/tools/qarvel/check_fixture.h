@@ -20,11 +20,12 @@ std::string LanguageFile(const std::string& body);
 // A catalogue whose Type lines start on line 3, at column 5.
 std::string Catalogue(const std::vector<std::string>& types);
 
+// With their tags, which check notes where they are missing.
 inline const std::string kOnlyEnglish =
-    Catalogue({R"(<Type ID="0" Name="English" File="English.xml"/>)"});
+    Catalogue({R"(<Type ID="0" Name="English" File="English.xml" Locale="en"/>)"});
 inline const std::string kEnglishAndDeutsch =
-    Catalogue({R"(<Type ID="0" Name="English" File="English.xml"/>)",
-               R"(<Type ID="1" Name="Deutsch" File="Deutsch.xml"/>)"});
+    Catalogue({R"(<Type ID="0" Name="English" File="English.xml" Locale="en"/>)",
+               R"(<Type ID="1" Name="Deutsch" File="Deutsch.xml" Locale="de"/>)"});
 inline const std::string kCleanFile = LanguageFile(
     "<Module Module=\"M\">\n<Sub Sub=\"Num\">\n<IDS ID=\"1\" "
     "String=\"One\"/>\n</Sub>\n</Module>\n");

@@ -351,53 +351,104 @@ TEST(CheckTest, TheCatalogue) {
     };
     const std::vector<CatalogueCase> cases{
         {"an ID given twice",
-         {R"(<Type ID="0" Name="English" File="English.xml"/>)",
-          R"(<Type ID="0" Name="Deutsch" File="Deutsch.xml"/>)"},
+         {R"(<Type ID="0" Name="English" File="English.xml" Locale="en"/>)",
+          R"(<Type ID="0" Name="Deutsch" File="Deutsch.xml" Locale="de"/>)"},
          {{"Language.xml", 4, 5, "error", "duplicate-language-id", "already given at line 3"}}},
         {"an entry without ID after one with it",
-         {R"(<Type ID="0" Name="English" File="English.xml"/>)",
-          R"(<Type Name="Deutsch" File="Deutsch.xml"/>)"},
+         {R"(<Type ID="0" Name="English" File="English.xml" Locale="en"/>)",
+          R"(<Type Name="Deutsch" File="Deutsch.xml" Locale="de"/>)"},
          {{"Language.xml", 4, 5, "error", "duplicate-language-id", "takes ID 0"}}},
         {"no File",
-         {R"(<Type ID="0" Name="English" File="English.xml"/>)", R"(<Type ID="1" Name="Deutsch"/>)",
-          R"(<Type ID="2" Name="Leer" File=""/>)"},
+         {R"(<Type ID="0" Name="English" File="English.xml" Locale="en"/>)",
+          R"(<Type ID="1" Name="Deutsch" Locale="de"/>)",
+          R"(<Type ID="2" Name="Leer" File="" Locale="de-AT"/>)"},
          {{"Language.xml", 4, 5, "error", "missing-file", "names no File"},
           {"Language.xml", 5, 5, "error", "missing-file", "names no File"}}},
         {"no Name",
-         {R"(<Type ID="0" Name="English" File="English.xml"/>)",
-          R"(<Type ID="1" File="Deutsch.xml"/>)"},
+         {R"(<Type ID="0" Name="English" File="English.xml" Locale="en"/>)",
+          R"(<Type ID="1" File="Deutsch.xml" Locale="de"/>)"},
          {{"Language.xml", 4, 5, "warning", "missing-name", "no Name"}}},
         {"one file for two languages",
-         {R"(<Type ID="0" Name="English" File="English.xml"/>)",
-          R"(<Type ID="1" Name="Deutsch" File="English.xml"/>)"},
+         {R"(<Type ID="0" Name="English" File="English.xml" Locale="en"/>)",
+          R"(<Type ID="1" Name="Deutsch" File="English.xml" Locale="de"/>)"},
          {{"Language.xml", 4, 5, "warning", "shared-file", "entry at line 3"}}},
         {"an entry never used shares no file",
-         {R"(<Type ID="0" Name="English" File="English.xml"/>)",
-          R"(<Type ID="0" Name="Alt" File="English.xml"/>)",
-          R"(<Type ID="1" Name="Deutsch" File="English.xml"/>)",
-          R"(<Type ID="1" Name="Alt" File="Deutsch.xml"/>)"},
+         {R"(<Type ID="0" Name="English" File="English.xml" Locale="en"/>)",
+          R"(<Type ID="0" Name="Alt" File="English.xml" Locale="de-CH"/>)",
+          R"(<Type ID="1" Name="Deutsch" File="English.xml" Locale="de"/>)",
+          R"(<Type ID="1" Name="Alt" File="Deutsch.xml" Locale="de-CH"/>)"},
          {{"Language.xml", 4, 5, "error", "duplicate-language-id", "already given at line 3"},
           {"Language.xml", 5, 5, "warning", "shared-file", "entry at line 3"},
           {"Language.xml", 6, 5, "error", "duplicate-language-id", "already given at line 5"}}},
         {"a File that is no plain file name is reported, and its file never read",
-         {R"(<Type ID="0" Name="English" File="English.xml"/>)",
-          R"(<Type ID="1" Name="Deutsch" File="../ORVAN/Broken.xml"/>)"},
+         {R"(<Type ID="0" Name="English" File="English.xml" Locale="en"/>)",
+          R"(<Type ID="1" Name="Deutsch" File="../ORVAN/Broken.xml" Locale="de"/>)"},
          {{"Language.xml", 4, 5, "error", "unsafe-file-name",
            "(climbs out of its folder with ..)"}}},
         {"a file that is not there is reported on itself",
-         {R"(<Type ID="0" Name="English" File="English.xml"/>)",
-          R"(<Type ID="1" Name="Deutsch" File="Absent.xml"/>)"},
+         {R"(<Type ID="0" Name="English" File="English.xml" Locale="en"/>)",
+          R"(<Type ID="1" Name="Deutsch" File="Absent.xml" Locale="de"/>)"},
          {{"Absent.xml", 0, 0, "error", "unreadable", "not found"}}},
         {"a file that is not well-formed is reported on itself",
-         {R"(<Type ID="0" Name="English" File="English.xml"/>)",
-          R"(<Type ID="1" Name="Deutsch" File="Broken.xml"/>)"},
+         {R"(<Type ID="0" Name="English" File="English.xml" Locale="en"/>)",
+          R"(<Type ID="1" Name="Deutsch" File="Broken.xml" Locale="de"/>)"},
          {{"Broken.xml", 3, 1, "error", "not-well-formed", "does not load"}}},
+        {"a language without a tag, or with an empty one, is noted",
+         {R"(<Type ID="0" Name="English" File="English.xml"/>)",
+          R"(<Type ID="1" Name="Deutsch" File="Deutsch.xml" Locale=""/>)",
+          R"(<Type ID="2" File="Schweiz.xml"/>)"},
+         {{"Language.xml", 3, 5, "note", "missing-locale", "\"English\" (ID 0) has no Locale"},
+          {"Language.xml", 4, 5, "note", "missing-locale",
+           "\"Deutsch\" (ID 1) has an empty Locale"},
+          {"Language.xml", 5, 5, "note", "missing-locale",
+           "language ID 2 has no Locale: no tool or user's language setting can tell which "
+           "language it is; `qarvel locale APP_DIR --language 2 TAG` sets one"},
+          {"Language.xml", 5, 5, "warning", "missing-name", "no Name"}}},
+        {"a tag that is not well-formed BCP 47",
+         {R"(<Type ID="0" Name="English" File="English.xml" Locale="en_US"/>)",
+          R"(<Type ID="1" Name="Deutsch" File="Deutsch.xml" Locale="de-DE-"/>)",
+          R"(<Type ID="2" Name="Schweiz" File="Schweiz.xml" Locale="de&#9;CH"/>)"},
+         {{"Language.xml", 3, 52, "warning", "malformed-locale",
+           "Locale \"en_US\" of \"English\" (ID 0) is no well-formed BCP 47 tag"},
+          {"Language.xml", 4, 52, "warning", "malformed-locale", "\"de-DE-\" of \"Deutsch\""},
+          {"Language.xml", 5, 52, "warning", "malformed-locale", "\"de\\tCH\" of \"Schweiz\""}}},
+        {"two languages of one tag, case ignored; malformed tags are no language to compare",
+         {R"(<Type ID="0" Name="English" File="English.xml" Locale="de-DE"/>)",
+          R"(<Type ID="1" Name="Deutsch" File="Deutsch.xml" Locale="DE-de"/>)",
+          R"(<Type ID="2" Name="Schweiz" File="Schweiz.xml" Locale="de-de"/>)",
+          R"(<Type ID="3" Name="Eins" File="Pseudo.xml" Locale="de_DE"/>)",
+          R"(<Type ID="4" Name="Zwei" File="Privat.xml" Locale="de_DE"/>)"},
+         {{"Language.xml", 4, 52, "warning", "duplicate-locale",
+           "Locale \"DE-de\" of \"Deutsch\" (ID 1) is the tag of \"English\" (ID 0) at line "
+           "3 too"},
+          {"Language.xml", 5, 52, "warning", "duplicate-locale",
+           "\"de-de\" of \"Schweiz\" (ID 2) is the tag of \"English\" (ID 0) at line 3"},
+          {"Language.xml", 6, 48, "warning", "malformed-locale", "\"de_DE\" of \"Eins\""},
+          {"Language.xml", 7, 48, "warning", "malformed-locale", "\"de_DE\" of \"Zwei\""}}},
+        {"tags that differ, private-use and grandfathered ones are sound",
+         {R"(<Type ID="0" Name="English" File="English.xml" Locale="en"/>)",
+          R"(<Type ID="1" Name="Deutsch" File="Deutsch.xml" Locale="de"/>)",
+          R"(<Type ID="2" Name="Schweiz" File="Schweiz.xml" Locale="de-CH-1996"/>)",
+          R"(<Type ID="3" Name="Pseudo" File="Pseudo.xml" Locale="qps-ploc"/>)",
+          R"(<Type ID="4" Name="Privat" File="Privat.xml" Locale="x-pseudo"/>)",
+          R"(<Type ID="5" Name="Klingon" File="Klingon.xml" Locale="i-klingon"/>)"},
+         {}},
+        {"an entry never used is held to no tag",
+         {R"(<Type ID="0" Name="English" File="English.xml" Locale="en"/>)",
+          R"(<Type ID="0" Name="Alt" File="Deutsch.xml" Locale="en"/>)",
+          R"(<Type ID="0" Name="Ohne" File="Schweiz.xml"/>)",
+          R"(<Type ID="0" Name="Falsch" File="Pseudo.xml" Locale="en_GB"/>)"},
+         {{"Language.xml", 4, 5, "error", "duplicate-language-id", "already given at line 3"},
+          {"Language.xml", 5, 5, "error", "duplicate-language-id", "already given at line 3"},
+          {"Language.xml", 6, 5, "error", "duplicate-language-id", "already given at line 3"}}},
     };
     for (const CatalogueCase& test : cases) {
         TempAppDir app("qarvel-check");
         app.writeCatalogue(Catalogue(test.types));
-        app.writeLanguageFile("English.xml", kCleanFile);
-        app.writeLanguageFile("Deutsch.xml", kCleanFile);
+        for (const char* file : {"English.xml", "Deutsch.xml", "Schweiz.xml", "Pseudo.xml",
+                                 "Privat.xml", "Klingon.xml"}) {
+            app.writeLanguageFile(file, kCleanFile);
+        }
         app.writeLanguageFile("Broken.xml", "<Language>\n<Module>\n");
         ExpectDiagnostics(CheckJson(app), test.expected, test.name);
     }
@@ -435,6 +486,43 @@ TEST(CheckTest, ExitStatusSaysWhetherThereAreErrors) {
     EXPECT_TRUE(noCatalogue.out.empty());
     EXPECT_NE(noCatalogue.err.find("Language.xml"), std::string::npos) << noCatalogue.err;
     EXPECT_EQ(Check(app, {"--reference", "9"}).status, 2);
+}
+
+TEST(CheckTest, ANoteFailsNoCheckInAnyForm) {
+    TempAppDir app("qarvel-check");
+    app.writeCatalogue(
+        Catalogue({R"(<Type ID="0" Name="English" File="English.xml"/>)",
+                   R"(<Type ID="1" Name="Deutsch" File="Deutsch.xml" Locale="d_"/>)"}));
+    app.writeLanguageFile("English.xml", kCleanFile);
+    app.writeLanguageFile("Deutsch.xml", kCleanFile);
+    const std::string catalogue = ArgumentPath(app.path() / "Language" / "Language.xml");
+    const std::string note =
+        "\"English\" (ID 0) has no Locale: no tool or user's language setting can tell which "
+        "language it is; `qarvel locale APP_DIR --language 0 TAG` sets one [missing-locale]\n";
+    const std::string warning =
+        "Locale \"d_\" of \"Deutsch\" (ID 1) is no well-formed BCP 47 tag (such as de-DE, "
+        "zh-Hant-TW): it names no language [malformed-locale]\n";
+
+    const ToolRun gnu = Check(app);
+    EXPECT_EQ(gnu.status, 0) << gnu.err;
+    EXPECT_EQ(gnu.err,
+              catalogue + ":3:5: note: " + note + catalogue + ":4:52: warning: " + warning);
+    const ToolRun msvc = Check(app, {"--diagnostics-format", "msvc"});
+    EXPECT_EQ(msvc.err, catalogue + "(3,5): note QV075: " + note + catalogue +
+                            "(4,52): warning QV073: " + warning);
+    const nlohmann::json report = CheckJson(app);
+    EXPECT_EQ(report.at("errors"), 0);
+    EXPECT_EQ(report.at("warnings"), 1);
+    EXPECT_EQ(report.at("notes"), 1);
+    EXPECT_EQ(report.at("diagnostics").at(0).at("severity"), "note");
+    EXPECT_EQ(report.at("diagnostics").at(0).at("code"), "QV075");
+
+    // --werror makes warnings fail, never notes.
+    EXPECT_EQ(Check(app, {"--werror"}).status, 1);
+    const ToolRun notesOnly = Check(app, {"--werror", "--skip", "malformed-locale"});
+    EXPECT_EQ(notesOnly.status, 0);
+    EXPECT_EQ(notesOnly.err, catalogue + ":3:5: note: " + note);
+    EXPECT_EQ(Check(app, {"--skip", "missing-locale,malformed-locale"}).err, "");
 }
 
 TEST(CheckTest, TextAndJsonGiveTheSameFindings) {

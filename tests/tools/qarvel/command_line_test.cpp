@@ -33,7 +33,11 @@ TEST(CommandLineTest, UnknownNamesGetTheNearestValidOne) {
         {{"mrege", folder, "export.xml"}, "unknown command `mrege`: did you mean `merge`?"},
         {{"translate", folder},
          "unknown command `translate`; the commands are `check`, `status`, `new`, `merge`, "
-         "`review`, `convert`, `pseudo`, `complete`"},
+         "`review`, `convert`, `pseudo`, `locale`, `complete`"},
+        {{"locle", folder, "--language", "0", "en"},
+         "unknown command `locle`: did you mean `locale`?"},
+        {{"locale", folder, "--langauge", "0", "en"},
+         "unknown option `--langauge` of `locale`: did you mean `--language`?"},
         {{"convrt", folder, "--to", "x.po"}, "unknown command `convrt`: did you mean `convert`?"},
         {{"check", "--formt", "json", folder},
          "unknown option `--formt` of `check`: did you mean `--format`?"},
@@ -196,10 +200,10 @@ TEST(CommandLineTest, EveryCheckHasItsOwnNumberAndIsDocumented) {
         EXPECT_TRUE(names.insert(name).second) << name;
         const std::string code = qarvel::tool::CheckCode(name);
         // The guide's table: | `name` | severity | QVnnn | meaning |
-        const std::string row =
-            "| `" + name + "` | " +
-            (check.severity == qarvel::tool::Severity::kError ? "error" : "warning") + " | " +
-            code + " |";
+        const char* severity = check.severity == qarvel::tool::Severity::kError     ? "error"
+                               : check.severity == qarvel::tool::Severity::kWarning ? "warning"
+                                                                                    : "note";
+        const std::string row = "| `" + name + "` | " + severity + " | " + code + " |";
         EXPECT_NE(guide.find(row), std::string::npos) << row;
     }
 }

@@ -81,6 +81,10 @@ protected:
                 ArgumentPath(folder / "Language" / "Main_Menu__128.xml")};
     }
 
+    static Lines LocaleArguments(const fs::path& folder) {
+        return {"locale", ArgumentPath(folder), "--language", "2", "fi-FI"};
+    }
+
     // Kills the command at each of its steps in turn until it runs to its end. After each kill,
     // `next` must find the files all old or all new, and a rerun must answer as the first or the
     // second uninterrupted run did.
@@ -170,6 +174,10 @@ TEST_F(DurableCommitTest, AMergeKilledAtAnyStepLeavesAllOldOrAllNewFiles) {
 
 TEST_F(DurableCommitTest, ANewKilledAtAnyStepLeavesAllOldOrAllNewFiles) {
     killAtEveryStep(&DurableCommitTest::NewArguments, {"check"});
+}
+
+TEST_F(DurableCommitTest, ALocaleKilledAtAnyStepLeavesTheOldOrTheNewCatalogue) {
+    killAtEveryStep(&DurableCommitTest::LocaleArguments, {"status"});
 }
 
 // The translator's PO or XLIFF file, wherever it lies, is replaced as the language files are:

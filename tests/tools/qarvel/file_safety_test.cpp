@@ -51,8 +51,8 @@ const std::string kVictim = MainLanguageFile({"Num 101=Secret"});
 std::string Catalogue(const std::string& englishFile, const std::string& deutschFile) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Languages>\n"
            "    <Type ID=\"0\" Name=\"English\" File=\"" +
-           englishFile + "\"/>\n    <Type ID=\"1\" Name=\"Deutsch\" File=\"" + deutschFile +
-           "\"/>\n</Languages>\n";
+           englishFile + "\" Locale=\"en\"/>\n    <Type ID=\"1\" Name=\"Deutsch\" File=\"" +
+           deutschFile + "\" Locale=\"de\"/>\n</Languages>\n";
 }
 
 // An application folder "app" and, beside it, a "victim" folder that no command may touch.
@@ -90,6 +90,9 @@ protected:
     ToolRun create() const {
         return RunQarvel(
             {"new", ArgumentPath(app()), "--id", "5", "--name", "X", "--file", "X.xml"});
+    }
+    ToolRun retag() const {
+        return RunQarvel({"locale", ArgumentPath(app()), "--language", "1", "de-AT"});
     }
     nlohmann::json check() const {
         const ToolRun run = RunQarvel({"check", ArgumentPath(app()), "--format", "json"});
@@ -152,7 +155,7 @@ TEST_F(FileSafetyTest, EveryCommandButCheckRefusesAnUnsafeFileAndTouchesNothing)
         Write(app() / "Language" / "Language.xml", Catalogue("English.xml", hostile.file));
         const Tree before = TreeOf(root_.path());
         const std::vector<std::pair<const char*, ToolRun>> runs = {
-            {"merge", merge()}, {"status", status()}, {"new", create()}};
+            {"merge", merge()}, {"status", status()}, {"new", create()}, {"locale", retag()}};
         for (const auto& [command, run] : runs) {
             SCOPED_TRACE(command);
             EXPECT_EQ(run.status, 2);
@@ -180,6 +183,7 @@ TEST_F(FileSafetyTest, AnEmptyFileStopsEveryCommandButCheck) {
         {"pseudo", {"pseudo", ArgumentPath(app()), "--id", "5", "--name", "P", "--file", "P.xml"}},
         {"review", {"review", ArgumentPath(app()), "--language", "0", "--all"}},
         {"convert", {"convert", ArgumentPath(app()), "--language", "0", "--to", work}},
+        {"locale", {"locale", ArgumentPath(app()), "--language", "0", "en-GB"}},
     };
     const Tree before = TreeOf(root_.path());
     for (const auto& [name, arguments] : commands) {
@@ -301,7 +305,9 @@ protected:
             ASSERT_TRUE(link.made());
             const Tree before = TreeOf(root_.path());
             const Tree victimBefore = TreeOf(victim());
-            const ToolRun run = command == "merge" ? merge() : create();
+            const ToolRun run = command == "merge" ? merge()
+                                : command == "new" ? create()
+                                                   : retag();
             EXPECT_EQ(run.status, 2);
             EXPECT_TRUE(run.out.empty()) << run.out;
             EXPECT_NE(run.err.find(ArgumentPath(app() / test.link) + ": is a symbolic link"),
@@ -319,8 +325,8 @@ TEST_F(LinkTest, NoCommandWritesIntoALinkedFolder) {
         {"ORVAN",
          fs::path("Language") / "ORVAN",
          victim() / "Language" / "ORVAN",
-         {"merge", "new"}},
-        {"Language", "Language", victim() / "Language", {"merge", "new"}},
+         {"merge", "new", "locale"}},
+        {"Language", "Language", victim() / "Language", {"merge", "new", "locale"}},
     };
     for (const LinkCase& test : cases) {
         expectRefusals(test, LinkTo::kFolder);
@@ -336,7 +342,7 @@ TEST_F(LinkTest, NoCommandReplacesALinkedFile) {
         {"the catalogue",
          fs::path("Language") / "Language.xml",
          victim() / "Language" / "Language.xml",
-         {"new"}},
+         {"new", "locale"}},
     };
     for (const LinkCase& test : cases) {
         if (!RunningUnderWine()) {
@@ -371,7 +377,7 @@ TEST_F(FileSafetyTest, CheckAndStatusReadThroughLinks) {
     ASSERT_TRUE(link.made());
     const ToolRun run = status();
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("Deutsch (ID 1, Deutsch.xml): 1 translated"), std::string::npos)
+    EXPECT_NE(run.out.find("Deutsch (ID 1, de, Deutsch.xml): 1 translated"), std::string::npos)
         << run.out;
     EXPECT_EQ(check().at("errors"), 0);
 }

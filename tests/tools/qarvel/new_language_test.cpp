@@ -137,6 +137,47 @@ TEST_F(NewLanguageTest, WithoutExportsTheFileIsTheReferencesEntries) {
         << catalogue;
 }
 
+TEST_F(NewLanguageTest, TakesTheLanguagesTagAndRefusesOneNotWellFormed) {
+    const std::vector<std::string> malformed = {"",
+                                                "fr_CA",
+                                                "fr-",
+                                                "-fr",
+                                                "fr--CA",
+                                                "fr CA",
+                                                "fran\xC3\xA7"
+                                                "ais",
+                                                "x",
+                                                "fr-CA-x",
+                                                "fr-CA-1994-1994"};
+    for (const std::string& tag : malformed) {
+        SCOPED_TRACE(tag);
+        const auto before = Snapshot(app_.path());
+        std::vector<std::string> arguments = newArguments("5", "Francais.xml");
+        arguments.insert(arguments.end(), {"--locale", tag});
+        const ToolRun run = RunQarvel(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err,
+                  "qarvel: not a well-formed language tag (BCP 47, such as de-DE, pt-BR, "
+                  "zh-Hant-TW or qps-ploc): \"" +
+                      tag + "\"\n");
+        EXPECT_EQ(Snapshot(app_.path()), before);
+    }
+
+    std::vector<std::string> arguments = newArguments("5", "Francais.xml");
+    arguments.insert(arguments.end(), {"--locale", "fr-CA", "--crash-file", "Crash.txt"});
+    const ToolRun run = RunQarvel(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string catalogue = ReadFileText(app_.path() / "Language" / "Language.xml");
+    EXPECT_NE(catalogue.find("\n    <Type ID=\"5\" Name=\"Français\" File=\"Francais.xml\" "
+                             "CrashFile=\"Crash.txt\" Locale=\"fr-CA\"/>\n</Languages>"),
+              std::string::npos)
+        << catalogue;
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    EXPECT_STREQ(QV_GetLanguageLocale(5), L"fr-CA");
+    EXPECT_STREQ(QV_GetLanguageLocale(1), L"");
+}
+
 TEST_F(NewLanguageTest, TheNewFilesTakeTheLayoutOfTheFilesTheyComeFrom) {
     app_.writeCatalogue(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Languages>\r\n"

@@ -118,6 +118,28 @@ TEST_F(PseudoCommandTest, AnotherReferenceAndAFlatExpansion) {
     EXPECT_EQ(pseudo.at(2), "MainFrame/Num 102=[Ö&fƒñéñ]...\tStrg+O");
 }
 
+TEST_F(PseudoCommandTest, TakesAPseudoLocalesTag) {
+    // Windows' pseudo-locales: private use, and a region set aside for private use.
+    for (const std::string tag : {"qps-ploc", "ar-XB", "en-XA", "x-pseudo"}) {
+        SCOPED_TRACE(tag);
+        SetUp();
+        std::vector<std::string> arguments = PseudoArguments(app_, "9", "Pseudo.xml");
+        arguments.insert(arguments.end(), {"--locale", tag});
+        const ToolRun run = RunQarvel(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string catalogue = ReadFileText(app_.path() / "Language" / "Language.xml");
+        EXPECT_NE(
+            catalogue.find("\n    <Type ID=\"9\" Name=\"Pseudo\" File=\"Pseudo.xml\" Locale=\"" +
+                           tag + "\"/>\n"),
+            std::string::npos)
+            << catalogue;
+        ASSERT_EQ(QV_LoadQarvel(), 1);
+        EXPECT_EQ(std::wstring(QV_GetLanguageLocale(9)), std::wstring(tag.begin(), tag.end()));
+        QV_UnloadQarvel();
+        fs::remove(LanguageFilePath(app_, "Pseudo.xml"));
+    }
+}
+
 TEST_F(PseudoCommandTest, TheSameCommandMakesTheSameBytes) {
     ASSERT_EQ(RunQarvel(PseudoArguments(app_, "9", "Pseudo.xml")).status, 0);
     TempAppDir again("qarvel-pseudo-again");
@@ -148,6 +170,9 @@ TEST_F(PseudoCommandTest, RefusesAndWritesNothing) {
         {"expansion with a percent sign", "9", "Pseudo.xml", {"--expand", "50%"}},
         {"expansion in another notation", "9", "Pseudo.xml", {"--expand", "1e2"}},
         {"no reference of that ID", "9", "Pseudo.xml", {"--reference", "7"}},
+        {"tag not well-formed", "9", "Pseudo.xml", {"--locale", "qps_ploc"}},
+        {"private use without a subtag", "9", "Pseudo.xml", {"--locale", "x-"}},
+        {"empty tag", "9", "Pseudo.xml", {"--locale", ""}},
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.name);

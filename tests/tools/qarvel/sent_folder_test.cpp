@@ -71,11 +71,14 @@ protected:
             {"new", {"new", folder, "--id", "5", "--name", "X", "--file", "X.xml"}},
             {"pseudo", {"pseudo", folder, "--id", "6", "--name", "P", "--file", "P.xml"}},
             {"review", {"review", folder, "--language", "1", "--all"}},
+            {"locale", {"locale", folder, "--language", "1", "de-AT"}},
+            {"locale --dry-run", {"locale", folder, "--language", "1", "de-AT", "--dry-run"}},
             {"complete", {"complete", folder}},
         };
     }
     static bool Reads(const std::string& command) {
-        return command == "check" || command == "status" || command == "convert --to";
+        return command == "check" || command == "status" || command == "convert --to" ||
+               command == "locale --dry-run";
     }
 
     TempDir root_{"qarvel-sent"};

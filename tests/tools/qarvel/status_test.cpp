@@ -162,6 +162,40 @@ TEST_F(StatusTest, AMarkedTranslationNeedsReviewInsteadOfCountingAsDone) {
         << run.out;
 }
 
+TEST_F(StatusTest, EachLanguageShowsItsTag) {
+    const struct {
+        const char* name;
+        std::string deutschLocale;  // the attribute as written, if any
+        nlohmann::json json;
+        std::string text;
+    } cases[] = {
+        {"a tag", " Locale=\"de-CH\"", "de-CH", "Deutsch (ID 1, de-CH, Deutsch.xml): "},
+        {"one not well-formed, as it stands", " Locale=\"de_CH\"", "de_CH",
+         "Deutsch (ID 1, de_CH, Deutsch.xml): "},
+        {"none", "", nullptr, "Deutsch (ID 1, Deutsch.xml): "},
+        {"an empty one, which is none", " Locale=\"\"", nullptr, "Deutsch (ID 1, Deutsch.xml): "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app_.writeCatalogue(R"(<?xml version="1.0" encoding="UTF-8"?>
+<Languages>
+    <Type ID="0" Name="English" File="English.xml" Locale="en-GB"/>
+    <Type ID="1" Name="Deutsch" File="Deutsch.xml")" +
+                            c.deutschLocale + R"(/>
+</Languages>
+)");
+        const nlohmann::json report = StatusJson();
+        EXPECT_EQ(report["languages"][0].at("locale"), "en-GB");
+        EXPECT_EQ(report["languages"][1].at("locale"), c.json);
+        const ToolRun run = RunQarvel({"status", ArgumentPath(app_.path())});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.rfind("English (ID 0, en-GB, English.xml, reference): 6 translated", 0),
+                  0u)
+            << run.out;
+        EXPECT_NE(run.out.find("\n" + c.text + "2 translated"), std::string::npos) << run.out;
+    }
+}
+
 TEST_F(StatusTest, AFileThatDoesNotLoadStopsWithItsName) {
     app_.writeLanguageFile("Deutsch.xml", "<Language><Module></Language>");
     const ToolRun run = RunQarvel({"status", ArgumentPath(app_.path())});

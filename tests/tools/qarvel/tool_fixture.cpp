@@ -39,14 +39,15 @@ Entries EntriesOf(const fs::path& folder) {
     return entries;
 }
 
-// What writes nothing whatever it finds: check, status, convert --to and merge --dry-run.
+// What writes nothing whatever it finds: check, status, convert --to and the dry runs of merge
+// and locale.
 bool OnlyReads(const std::vector<std::string>& arguments) {
     const auto has = [&arguments](const char* option) {
         return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
     };
     const std::string& command = arguments.front();
     return command == "check" || command == "status" || (command == "convert" && has("--to")) ||
-           (command == "merge" && has("--dry-run"));
+           ((command == "merge" || command == "locale") && has("--dry-run"));
 }
 
 }  // namespace

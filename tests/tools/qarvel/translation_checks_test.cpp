@@ -276,7 +276,7 @@ TEST(TranslationChecksTest, WhatAStrictXmlParserRefuses) {
          {}},
     });
     TempAppDir app("qarvel-check");
-    app.writeCatalogue(Catalogue({R"(<Type ID="0" Name="A<B" File="English.xml"/>)"}));
+    app.writeCatalogue(Catalogue({R"(<Type ID="0" Name="A<B" File="English.xml" Locale="en"/>)"}));
     app.writeLanguageFile("English.xml", kCleanFile);
     ExpectDiagnostics(CheckJson(app), {{"Language.xml", 3, 25, "error", "xml", "invalid token"}},
                       "the catalogue");

@@ -49,6 +49,9 @@ constexpr CheckInfo kChecks[] = {
     {"brackets", 70, Severity::kWarning},
     {"xml-tag", 71, Severity::kWarning},
     {"double-space", 72, Severity::kWarning},
+    {"malformed-locale", 73, Severity::kWarning},
+    {"duplicate-locale", 74, Severity::kWarning},
+    {"missing-locale", 75, Severity::kNote},
 };
 
 }  // namespace

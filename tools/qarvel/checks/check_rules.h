@@ -38,7 +38,8 @@ std::string Quoted(std::string_view text);
 Diagnostic LoadFailure(const LoadedXmlFile& file);
 
 // The catalogue's entries: duplicate IDs, entries without File or Name, files named twice, File
-// values that are no plain file name.
+// values that are no plain file name, and language tags that are missing, malformed or given
+// twice.
 void CheckCatalogue(const AppFolder& app, std::vector<Diagnostic>& found);
 
 // The layout of a loaded language file: root, Module, Sub and IDS where the lookups look.

@@ -23,6 +23,7 @@ struct NewOptions {
     std::string name;
     std::string file;
     std::optional<std::string> crashFile;
+    std::optional<std::string> locale;  // well-formed (LanguageTag)
     std::vector<std::string> exportFiles;
     std::optional<std::int32_t> reference;
     ReplacementSteps* steps = nullptr;

@@ -103,7 +103,8 @@ int Report(std::vector<Diagnostic> found, const CheckOptions& options, std::ostr
         PrintDiagnosticsText(found, options.style, err);
     }
     const bool fails = std::any_of(found.begin(), found.end(), [&](const Diagnostic& diagnostic) {
-        return diagnostic.severity == Severity::kError || options.warningsAreErrors;
+        return diagnostic.severity == Severity::kError ||
+               (diagnostic.severity == Severity::kWarning && options.warningsAreErrors);
     });
     return fails ? kCheckFoundErrors : kDone;
 }

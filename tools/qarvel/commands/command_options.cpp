@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "language_tag.h"
 #include "tool_error.h"
 #include "xml_integer.h"
 
@@ -16,6 +17,25 @@ void AddReferenceOption(CLI::App& command, std::string& reference) {
 
 void AddFormatOption(CLI::App& command, std::string& format) {
     command.add_option("--format", format, "text or json")->check(CLI::IsMember({"text", "json"}));
+}
+
+CLI::Option* AddLocaleOption(CLI::App& command, std::string& tag) {
+    return command.add_option("--locale", tag,
+                              "Its language tag (BCP 47): de-DE, zh-Hant-TW, qps-ploc");
+}
+
+std::string LanguageTag(const std::string& text) {
+    if (!IsWellFormedLanguageTag(text)) {
+        throw ToolError(
+            "not a well-formed language tag (BCP 47, such as de-DE, pt-BR, "
+            "zh-Hant-TW or qps-ploc): \"" +
+            text + "\"");
+    }
+    return text;
+}
+
+std::optional<std::string> GivenLanguageTag(const CLI::Option& option, const std::string& text) {
+    return option.count() != 0 ? std::optional<std::string>(LanguageTag(text)) : std::nullopt;
 }
 
 std::int32_t LanguageId(const std::string& text) {

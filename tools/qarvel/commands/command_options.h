@@ -8,7 +8,8 @@
 
 namespace CLI {
 class App;
-}
+class Option;
+}  // namespace CLI
 
 namespace qarvel::tool {
 
@@ -19,6 +20,16 @@ void AddReferenceOption(CLI::App& command, std::string& reference);
 
 // --format text|json, read by FormatNamed.
 void AddFormatOption(CLI::App& command, std::string& format);
+
+// --locale TAG, the new language's tag, read by GivenLanguageTag.
+CLI::Option* AddLocaleOption(CLI::App& command, std::string& tag);
+
+// A language tag as the catalogue's Locale holds it: well-formed BCP 47, kept as written. Throws
+// ToolError otherwise, before anything is read.
+std::string LanguageTag(const std::string& text);
+
+// The tag of an option that was given (an empty one too, which is refused); none otherwise.
+std::optional<std::string> GivenLanguageTag(const CLI::Option& option, const std::string& text);
 
 // A language identifier as the catalogue spells it: plain decimal. Throws ToolError otherwise.
 std::int32_t LanguageId(const std::string& text);

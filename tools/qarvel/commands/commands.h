@@ -16,6 +16,7 @@ std::unique_ptr<Command> AddMergeCommand(CLI::App& tool);
 std::unique_ptr<Command> AddReviewCommand(CLI::App& tool);
 std::unique_ptr<Command> AddConvertCommand(CLI::App& tool);
 std::unique_ptr<Command> AddPseudoCommand(CLI::App& tool);
+std::unique_ptr<Command> AddLocaleCommand(CLI::App& tool);
 std::unique_ptr<Command> AddCompleteCommand(CLI::App& tool);
 
 }  // namespace qarvel::tool

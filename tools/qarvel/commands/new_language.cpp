@@ -69,6 +69,9 @@ void AddCatalogueType(TiXmlDocument& catalogue, const std::vector<CatalogueEntry
     if (options.crashFile) {
         type.SetAttribute("CrashFile", options.crashFile->c_str());
     }
+    if (options.locale) {
+        type.SetAttribute("Locale", options.locale->c_str());
+    }
     if (!entries.empty()) {
         root->InsertAfterChild(entries.back().element, type);
     } else {
@@ -169,6 +172,7 @@ public:
         create.add_option("--name", options_.name, "Its display name")->required();
         create.add_option("--file", options_.file, "Its file name in Language/ORVAN/")->required();
         create.add_option("--crash-file", crashFile_, "Its crash-report file, relative to APP_DIR");
+        locale_ = AddLocaleOption(create, localeTag_);
         create.add_option("EXPORT_FILE", options_.exportFiles, "Export files of the UI");
     }
 
@@ -177,6 +181,7 @@ public:
     int run(const CommandRun& run) override {
         options_.appFolder = appFolder();
         options_.id = LanguageId(id_);
+        options_.locale = GivenLanguageTag(*locale_, localeTag_);
         if (!crashFile_.empty()) {
             options_.crashFile = crashFile_;
         }
@@ -190,6 +195,8 @@ private:
     std::string reference_;
     std::string id_;
     std::string crashFile_;
+    CLI::Option* locale_ = nullptr;
+    std::string localeTag_;
 };
 
 }  // namespace

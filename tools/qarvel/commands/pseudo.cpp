@@ -38,6 +38,7 @@ public:
         pseudo.add_option("--id", id_, "The new language's ID")->required();
         pseudo.add_option("--name", language_.name, "Its display name")->required();
         pseudo.add_option("--file", language_.file, "Its file name in Language/ORVAN/")->required();
+        locale_ = AddLocaleOption(pseudo, localeTag_);
         pseudo.add_option(
             "--expand", expand_,
             "How many percent longer every text grows, 0 to 1000 (default: by length)");
@@ -48,6 +49,7 @@ public:
     int run(const CommandRun& run) override {
         language_.appFolder = appFolder();
         language_.id = LanguageId(id_);
+        language_.locale = GivenLanguageTag(*locale_, localeTag_);
         // None: by each text's length.
         const std::optional<int> percent =
             expand_.empty() ? std::nullopt : std::optional<int>(ExpandPercent(expand_));
@@ -66,6 +68,8 @@ private:
     std::string reference_;
     std::string id_;
     std::string expand_;
+    CLI::Option* locale_ = nullptr;
+    std::string localeTag_;
 };
 
 }  // namespace

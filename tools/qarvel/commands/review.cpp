@@ -29,15 +29,6 @@ struct ReviewOptions {
     ReplacementSteps* steps = nullptr;
 };
 
-Language& LanguageWithId(AppFolder& app, std::int32_t id) {
-    for (Language& language : app.languages()) {
-        if (language.id == id) {
-            return language;
-        }
-    }
-    throw ToolError("the catalogue has no language with ID " + std::to_string(id));
-}
-
 // An entry to clear, with its key as reports spell it.
 struct Named {
     TiXmlElement* element;
@@ -83,7 +74,7 @@ int RunReview(const ReviewOptions& options, std::ostream& out) {
     AppFolder app = AppFolder::Open(PathFromUtf8(options.appFolder), std::nullopt,
                                     UnsafeFileNames::kRefuse, ParsedText::kDropped);
     app.requireLoaded();
-    Language& language = LanguageWithId(app, options.language);
+    Language& language = app.languageWithId(options.language);
     TiXmlDocument& document = *language.file.document;
 
     std::vector<Named> entries;

@@ -93,6 +93,12 @@ LanguageStatus StatusOf(const Language& language, const std::vector<Entry>& refe
     return status;
 }
 
+// The catalogue's Locale as it stands; none for an empty one, as the library reads it.
+std::optional<std::string> TagOf(const Language& language) {
+    const char* tag = language.entry->locale;
+    return tag != nullptr && *tag != '\0' ? std::optional<std::string>(tag) : std::nullopt;
+}
+
 void PrintCounts(const Counts& counts, std::ostream& out) {
     out << counts.translated << " translated, " << counts.needsReview << " needs review, "
         << counts.untranslated << " untranslated, " << counts.missing << " missing, "
@@ -124,10 +130,13 @@ int RunStatus(const StatusOptions& options, std::ostream& out) {
     if (options.format == OutputFormat::kJson) {
         nlohmann::ordered_json languages = nlohmann::ordered_json::array();
         for (const LanguageStatus& status : statuses) {
-            nlohmann::ordered_json language = {{"id", status.language->id},
-                                               {"name", status.language->name},
-                                               {"file", status.language->fileName},
-                                               {"reference", status.isReference}};
+            const std::optional<std::string> tag = TagOf(*status.language);
+            nlohmann::ordered_json language = {
+                {"id", status.language->id},
+                {"name", status.language->name},
+                {"locale", tag ? nlohmann::ordered_json(*tag) : nlohmann::ordered_json()},
+                {"file", status.language->fileName},
+                {"reference", status.isReference}};
             language.update(CountsJson(status.total));
             nlohmann::ordered_json modules = nlohmann::ordered_json::array();
             for (const auto& [name, counts] : status.modules) {
@@ -144,8 +153,10 @@ int RunStatus(const StatusOptions& options, std::ostream& out) {
         return kDone;
     }
     for (const LanguageStatus& status : statuses) {
+        const std::optional<std::string> tag = TagOf(*status.language);
         out << status.language->name << " (ID " << status.language->id << ", "
-            << status.language->fileName << (status.isReference ? ", reference" : "") << "): ";
+            << (tag ? *tag + ", " : "") << status.language->fileName
+            << (status.isReference ? ", reference" : "") << "): ";
         PrintCounts(status.total, out);
         out << '\n';
         for (const auto& [name, counts] : status.modules) {

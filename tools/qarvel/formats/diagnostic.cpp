@@ -9,7 +9,9 @@ namespace qarvel::tool {
 namespace {
 
 const char* SeverityName(Severity severity) {
-    return severity == Severity::kError ? "error" : "warning";
+    return severity == Severity::kError     ? "error"
+           : severity == Severity::kWarning ? "warning"
+                                            : "note";
 }
 
 }  // namespace
@@ -57,8 +59,11 @@ void PrintDiagnosticsJson(const std::vector<Diagnostic>& diagnostics, std::ostre
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     int errors = 0;
     int warnings = 0;
+    int notes = 0;
     for (const Diagnostic& diagnostic : diagnostics) {
-        (diagnostic.severity == Severity::kError ? errors : warnings) += 1;
+        (diagnostic.severity == Severity::kError     ? errors
+         : diagnostic.severity == Severity::kWarning ? warnings
+                                                     : notes) += 1;
         list.push_back({{"file", diagnostic.file},
                         {"line", diagnostic.line},
                         {"column", diagnostic.column},
@@ -68,7 +73,7 @@ void PrintDiagnosticsJson(const std::vector<Diagnostic>& diagnostics, std::ostre
                         {"code", DiagnosticCode(diagnostic.number)}});
     }
     const nlohmann::ordered_json report = {
-        {"diagnostics", list}, {"errors", errors}, {"warnings", warnings}};
+        {"diagnostics", list}, {"errors", errors}, {"warnings", warnings}, {"notes", notes}};
     // Texts from the files may hold bytes that are not UTF-8; they are replaced, not refused.
     out << report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }

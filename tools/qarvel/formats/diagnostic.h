@@ -8,7 +8,8 @@
 
 namespace qarvel::tool {
 
-enum class Severity { kError, kWarning };
+// A note says what may be worth doing; it never fails a check, not even with --werror.
+enum class Severity { kError, kWarning, kNote };
 
 struct Diagnostic {
     // As printed, in UTF-8: a path held by every finding would hold each of its parts apart.
@@ -33,8 +34,7 @@ void PrintDiagnosticsText(const std::vector<Diagnostic>& diagnostics, Diagnostic
                           std::ostream& out);
 
 // {"diagnostics": [{"file", "line", "column", "severity", "message", "check", "code"}], "errors":
-// N,
-//  "warnings": N}
+// N, "warnings": N, "notes": N}
 void PrintDiagnosticsJson(const std::vector<Diagnostic>& diagnostics, std::ostream& out);
 
 }  // namespace qarvel::tool
