@@ -5,8 +5,8 @@
 // on, and a composite key in the first and in the last of 2,000 modules, with the index and
 // without, every text of a file looked up in a shuffled order with the index, against gettext
 // and hash maps; last a host's start-up: the load with its first dialog and menu, and a
-// language switch. After the run tables give the ratios; the exit code is non-zero only when a
-// benchmark could not measure.
+// language switch; and a count's plural category against n != 1. After the run tables give the
+// ratios; the exit code is non-zero only when a benchmark could not measure.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,6 +20,7 @@
 #include "loaded_documents.h"
 #include "lookup_rows.h"
 #include "many_modules.h"
+#include "plural_rows.h"
 #include "random_lookups.h"
 #include "ratio_tables.h"
 #include "registration.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
         qarvel_bench::RegisterUi(ui, documents, directory);
         const auto hosts = qarvel_bench::MakeStartUpHosts(cases);
         qarvel_bench::RegisterStartUp(hosts);
+        qarvel_bench::RegisterPluralRows();
 
         qarvel_bench::CollectingReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
         qarvel_bench::PrintManyModulesTable(reporter, generated.manyModules);
         qarvel_bench::PrintStartUpTable(reporter, hosts);
         randomLookups.printTable(reporter);
+        qarvel_bench::PrintPluralTable(reporter);
         const bool measured = qarvel_bench::AllMeasured(reporter);
         documents.forgetLibraryDocument();
         return measured ? 0 : 1;

@@ -10,11 +10,14 @@ Writes one .inc file that src/rules/likely_subtags.cpp includes. Any surprise in
 build rather than giving a table that answers wrongly.
 """
 
-import argparse
 import re
 import sys
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
+
+# The build runs this from the source tree, where it leaves no __pycache__.
+sys.dont_write_bytecode = True
+from generated_table import parse_arguments, write_table  # noqa: E402
 
 
 def fail(message):
@@ -99,10 +102,7 @@ def c_string(text):
 
 
 def main():
-    arguments = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    arguments.add_argument("--cldr", required=True, help="CLDR's folder (holding common/)")
-    arguments.add_argument("--output", required=True, help="the .inc file to write")
-    options = arguments.parse_args()
+    options = parse_arguments(__doc__.splitlines()[0])
 
     cldr = Path(options.cldr)
     sources = {
@@ -172,14 +172,7 @@ def main():
     lines += [f"    {c_string(region)}," for region in regions]
     lines.append("};")
 
-    output = Path(options.output)
-    output.parent.mkdir(parents=True, exist_ok=True)
-    text = "\n".join(lines) + "\n"
-    # Rewritten only when changed, so that a rerun rebuilds nothing.
-    if not output.is_file() or output.read_text(encoding="utf-8") != text:
-        temporary = output.with_name(output.name + ".tmp")
-        temporary.write_text(text, encoding="utf-8")
-        temporary.replace(output)
+    write_table(options.output, lines)
 
 
 if __name__ == "__main__":
