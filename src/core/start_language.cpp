@@ -8,6 +8,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/diagnostics.h"
@@ -39,7 +40,7 @@ PreferredLanguages ReadPreferredLanguages() {
     }
     // A list that grew since the size was asked for fails here too: rare enough for language 0.
     std::vector<wchar_t> list(size);
-    if (size == 0 || !GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, list.data(), &size)) {
+    if (!GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, list.data(), &size)) {
         preferred.error = GetLastError();
         return preferred;
     }

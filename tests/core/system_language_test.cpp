@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,11 @@ struct StartCase {
     unsigned int expected;
     bool rightToLeft;
 };
+
+// Cases are shown by what they hold to, not as bytes.
+void PrintTo(const StartCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 const std::vector<StartCase>& StartCases() {
     static const std::vector<StartCase> cases = {
