@@ -111,6 +111,15 @@ extern template class QARVEL_API DList<std::wstring>;
 // own choice, and the key is created on the first switch. Returns 1; 0, with the key unchanged,
 // for a root other than those two or a null, empty or longer than 255 characters sub-key.
 QARVEL_API int QV_SetSettingKey(HKEY root, const wchar_t* subKey);
+// Nonzero, set before QV_LoadQarvel: a start-up that finds no language persisted (the setting key
+// or its value not there, as after a fresh install) takes the catalogue language that best matches
+// the user's preferred UI languages (GetUserPreferredUILanguages), tried in their order: the tag,
+// then shorter by subtags, then the first language of the same language and script (de-AT takes
+// de-DE, zh-TW never zh-CN). Only languages with a Locale and a File take part; none matching, or
+// a list that cannot be had, gives language 0. 0, the default, starts in language 0. It persists
+// nothing: a persisted choice, language 0 too, always wins. QV_GetCrashRptFilePath and a failed
+// QV_SetLanguage take the same language; it stays as set through QV_UnloadQarvel, as the key does.
+QARVEL_API void QV_UseSystemLanguage(int enable);
 QARVEL_API int QV_LoadQarvel();
 QARVEL_API void QV_UnloadQarvel();
 QARVEL_API int QV_SetLanguage(unsigned int languageId);
@@ -155,6 +164,10 @@ QARVEL_API int QV_GetAllLangType(ovix::DList<std::wstring>& languageNames);
 // QV_GetAllLangType reads the catalogue: the library's empty string when the language has none or
 // there is no such language, otherwise a result slot.
 QARVEL_API const wchar_t* QV_GetLanguageLocale(unsigned int languageId);
+// 1 when the current language (QV_GetLanguage) is written right to left, by the script its tag
+// names or implies (ar, he, fa, ur, yi, dv, syr, pa-Arab); 0 for any other, a language without a
+// tag, and with nothing loaded. Reads the catalogue as QV_GetLanguageLocale does.
+QARVEL_API int QV_IsRightToLeft();
 QARVEL_API const wchar_t* QV_GetCrashRptFilePath();
 
 // Dialogs and menus. Applying writes the current language's texts into a live dialog (its caption

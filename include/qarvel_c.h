@@ -59,6 +59,7 @@ QVC_API int QVC_CALL QVC_SetLanguage(unsigned int languageId);
 QVC_API unsigned int QVC_CALL QVC_GetLanguage(void);
 QVC_API int QVC_CALL QVC_SetFallbackLanguage(unsigned int languageId);
 QVC_API void QVC_CALL QVC_ClearFallbackLanguage(void);
+QVC_API void QVC_CALL QVC_UseSystemLanguage(int enable);
 
 /* Lookups: never null, a null name or key is a miss. */
 QVC_API const wchar_t* QVC_CALL QVC_GetStringById(unsigned int id, const wchar_t* moduleName);
@@ -76,6 +77,7 @@ QVC_API void QVC_CALL QVC_UseLookupIndex(int enable);
 QVC_API int QVC_CALL QVC_GetAllLangType(wchar_t* names, unsigned int capacity,
                                         unsigned int* needed);
 QVC_API const wchar_t* QVC_CALL QVC_GetLanguageLocale(unsigned int languageId);
+QVC_API int QVC_CALL QVC_IsRightToLeft(void);
 QVC_API const wchar_t* QVC_CALL QVC_GetCrashRptFilePath(void);
 
 /* Dialogs and menus, as in qarvel.h. */

@@ -75,6 +75,10 @@ void QVC_CALL QVC_ClearFallbackLanguage(void) {
     QV_ClearFallbackLanguage();
 }
 
+void QVC_CALL QVC_UseSystemLanguage(int enable) {
+    QV_UseSystemLanguage(enable);
+}
+
 const wchar_t* QVC_CALL QVC_GetStringById(unsigned int id, const wchar_t* moduleName) {
     return Guarded(qarvel::kEmptyString, [=] { return QV_GetString(id, moduleName); });
 }
@@ -110,6 +114,10 @@ int QVC_CALL QVC_GetAllLangType(wchar_t* names, unsigned int capacity, unsigned 
 
 const wchar_t* QVC_CALL QVC_GetLanguageLocale(unsigned int languageId) {
     return Guarded(qarvel::kEmptyString, [=] { return QV_GetLanguageLocale(languageId); });
+}
+
+int QVC_CALL QVC_IsRightToLeft(void) {
+    return Guarded(0, [] { return QV_IsRightToLeft(); });
 }
 
 const wchar_t* QVC_CALL QVC_GetCrashRptFilePath(void) {

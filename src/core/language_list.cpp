@@ -1,5 +1,5 @@
-// The host's language picker, the languages' tags and the crash-report file, read from the
-// catalogue.
+// The host's language picker, the languages' tags and direction and the crash-report file, read
+// from the catalogue.
 #include <tinyxml.h>
 
 #include <cstdint>
@@ -10,8 +10,10 @@
 #include "core/language_catalogue.h"
 #include "core/language_setting.h"
 #include "core/language_state.h"
+#include "core/start_language.h"
 #include "language_catalogue_reader.h"
 #include "qarvel.h"
+#include "text_direction.h"
 #include "wide_utf8.h"
 #include "xml_file.h"
 
@@ -33,23 +35,37 @@ int QV_GetAllLangType(ovix::DList<std::wstring>& languageNames) {
     return static_cast<int>(qarvel::ReadLanguageSetting());
 }
 
-const wchar_t* QV_GetLanguageLocale(unsigned int languageId) {
+namespace {
+
+// The tag of the catalogue entry the library would load for the ID, read afresh; empty when the
+// language has none, there is no such language or the catalogue does not load (reported).
+std::string CatalogueLocale(std::uint32_t languageId) {
     TiXmlDocument catalogue;
     if (!qarvel::LoadCatalogueReporting(catalogue)) {
-        return qarvel::kEmptyString;
+        return {};
     }
-    // The entry the library would load for that ID.
     const qarvel::CatalogueEntries entries(catalogue);
     const qarvel::CatalogueEntry* entry = entries.entryFor(static_cast<std::int32_t>(languageId));
-    if (entry == nullptr || entry->locale == nullptr || entry->locale[0] == '\0') {
-        return qarvel::kEmptyString;
+    return entry != nullptr && entry->locale != nullptr ? entry->locale : "";
+}
+
+}  // namespace
+
+const wchar_t* QV_GetLanguageLocale(unsigned int languageId) {
+    const std::string locale = CatalogueLocale(languageId);
+    return locale.empty() ? qarvel::kEmptyString : qarvel::SaveUtf8ToResultSlot(locale.c_str());
+}
+
+int QV_IsRightToLeft() {
+    if (g_languageState.current.document == nullptr) {
+        return 0;
     }
-    return qarvel::SaveUtf8ToResultSlot(entry->locale);
+    return qarvel::IsRightToLeftTag(CatalogueLocale(g_languageState.currentLanguageId)) ? 1 : 0;
 }
 
 const wchar_t* QV_GetCrashRptFilePath() {
     qarvel::SetCataloguePath();
-    g_languageState.currentLanguageId = qarvel::ReadLanguageSetting();
+    g_languageState.currentLanguageId = qarvel::StartLanguage();
     std::wstring crashFile;
     if (qarvel::GetLangTypeAttr(g_languageState.currentLanguageId, L"CrashFile", crashFile) == 0) {
         return nullptr;

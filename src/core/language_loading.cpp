@@ -13,6 +13,7 @@
 #include "core/language_catalogue.h"
 #include "core/language_setting.h"
 #include "core/language_state.h"
+#include "core/start_language.h"
 #include "qarvel.h"
 #include "xml_deferred_content.h"
 #include "xml_file.h"
@@ -64,7 +65,7 @@ using qarvel::g_languageState;
 int QV_LoadQarvel() {
     qarvel::ClearLastFailure();
     qarvel::SetCataloguePath();
-    g_languageState.currentLanguageId = qarvel::ReadLanguageSetting();
+    g_languageState.currentLanguageId = qarvel::StartLanguage();
     return qarvel::LoadCurrentLanguageFile();
 }
 
@@ -83,8 +84,8 @@ int QV_SetLanguage(unsigned int languageId) {
     if (qarvel::LoadCurrentLanguageFile() == 1) {
         return qarvel::WriteLanguageSetting();
     }
-    // Back to the persisted language, which is not always the one in force before this call.
-    g_languageState.currentLanguageId = qarvel::ReadLanguageSetting();
+    // Back to the language a start-up takes, which is not always the one in force before.
+    g_languageState.currentLanguageId = qarvel::StartLanguage();
     qarvel::LoadCurrentLanguageFile();
     return 0;
 }

@@ -74,18 +74,19 @@ private:
 
 }  // namespace
 
-std::uint32_t ReadLanguageSetting() {
+LanguageSetting ReadPersistedLanguage() {
+    LanguageSetting setting;
     const OpenRegistryKey key(KEY_READ);
     if (!key.isOpen()) {
         // Missing until an installer or a first switch of language has made it.
         if (key.status() == ERROR_FILE_NOT_FOUND) {
-            ReportNotice(KeyName() + L": not found, language 0 is used");
+            setting.missing = KeyName();
         } else {
             ReportFailure(
                 QV_ERROR_REGISTRY_READ_REFUSED,
                 KeyName() + L": could not be opened for reading, " + ErrorText(key.status()));
         }
-        return 0;
+        return setting;
     }
     BYTE buffer[kQueryBufferSize] = {};
     DWORD size = kQueryBufferSize;
@@ -93,22 +94,31 @@ std::uint32_t ReadLanguageSetting() {
     const LSTATUS status =
         RegQueryValueExW(key.get(), kSettingValue, nullptr, &type, buffer, &size);
     if (status == ERROR_FILE_NOT_FOUND) {
-        ReportNotice(ValueName() + L": not found, language 0 is used");
-        return 0;
+        setting.missing = ValueName();
+        return setting;
     }
     if (status != ERROR_SUCCESS) {
         ReportFailure(QV_ERROR_REGISTRY_READ_REFUSED,
                       ValueName() + L": could not be read, " + ErrorText(status));
-        return 0;
+        return setting;
     }
     if (type != REG_DWORD) {
         ReportNotice(ValueName() + L": of type " + std::to_wstring(type) +
                      L", not REG_DWORD, language 0 is used");
-        return 0;
+        return setting;
     }
-    return static_cast<std::uint32_t>(buffer[0]) | static_cast<std::uint32_t>(buffer[1]) << 8 |
-           static_cast<std::uint32_t>(buffer[2]) << 16 |
-           static_cast<std::uint32_t>(buffer[3]) << 24;
+    setting.id =
+        static_cast<std::uint32_t>(buffer[0]) | static_cast<std::uint32_t>(buffer[1]) << 8 |
+        static_cast<std::uint32_t>(buffer[2]) << 16 | static_cast<std::uint32_t>(buffer[3]) << 24;
+    return setting;
+}
+
+std::uint32_t ReadLanguageSetting() {
+    const LanguageSetting setting = ReadPersistedLanguage();
+    if (!setting.persisted()) {
+        ReportNotice(setting.missing + L": not found, language 0 is used");
+    }
+    return setting.id;
 }
 
 int WriteLanguageSetting() {

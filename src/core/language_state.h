@@ -48,6 +48,7 @@ struct LanguageState {
     std::uint8_t slotCounter = 0;
     bool lookupIndexEnabled = false;
     bool fitCheckEnabled = false;
+    bool systemLanguageEnabled = false;  // a start-up with nothing persisted takes the user's
     DebugOutput debugOutput = DebugOutput::kNotAskedYet;
     // Where the persisted language lives: the installer's machine-wide key unless the host chose
     // another with QV_SetSettingKey.

@@ -199,7 +199,11 @@ int main(void) {
     Check(QVC_SetLanguage(1) == 1, "switching to language 1 persists it under the host's key");
     QVC_UnloadQarvel();
     Check(Equal(QVC_GetStringById(101u, L"MainFrame"), L""), "nothing is loaded after unloading");
-    Check(QVC_LoadQarvel() == 1 && QVC_GetLanguage() == 1, "the next start-up reads it back");
+    Check(QVC_IsRightToLeft() == 0, "nothing loaded is written right to left");
+    QVC_UseSystemLanguage(1);
+    Check(QVC_LoadQarvel() == 1 && QVC_GetLanguage() == 1,
+          "the next start-up reads it back: the persisted choice wins over the user's language");
+    QVC_UseSystemLanguage(0);
     QVC_UseLookupIndex(1);
     CheckLookups(L"Oeffnen", L"Datei");
     QVC_UseLookupIndex(0);
@@ -216,6 +220,7 @@ int main(void) {
     Check(Equal(QVC_GetStringByCompositeKey(L"Msg_150"), L""), "no fallback once cleared");
     Check(Equal(QVC_GetLanguageLocale(0), L"en-US"), "English's tag");
     Check(Equal(QVC_GetLanguageLocale(1), L""), "German has no tag");
+    Check(QVC_IsRightToLeft() == 0, "German is written left to right");
 
     Check(QVC_SetLanguage(7) == 0, "an unknown language is refused");
     Check(QVC_GetLastError(&error) == QV_ERROR_UNKNOWN_LANGUAGE && error != NULL && *error != 0,

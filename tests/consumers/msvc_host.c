@@ -67,7 +67,9 @@ IMPORT int QVC_CALL QVC_SetLanguage(unsigned int languageId);
 IMPORT unsigned int QVC_CALL QVC_GetLanguage(void);
 IMPORT int QVC_CALL QVC_SetFallbackLanguage(unsigned int languageId);
 IMPORT void QVC_CALL QVC_ClearFallbackLanguage(void);
+IMPORT void QVC_CALL QVC_UseSystemLanguage(int enable);
 IMPORT const wchar_t* QVC_CALL QVC_GetLanguageLocale(unsigned int languageId);
+IMPORT int QVC_CALL QVC_IsRightToLeft(void);
 IMPORT const wchar_t* QVC_CALL QVC_GetStringById(unsigned int id, const wchar_t* moduleName);
 IMPORT const wchar_t* QVC_CALL QVC_GetStringByKey(const wchar_t* key, const wchar_t* moduleName);
 IMPORT const wchar_t* QVC_CALL QVC_GetStringByCompositeKey(const wchar_t* compositeKey);
@@ -277,6 +279,12 @@ static int Run(void) {
 
     Check(QVC_SetLanguage(1) == 1, "switching to language 1 persists it under the host's key");
     Check(QVC_GetLanguage() == 1, "language 1 after the switch");
+    QVC_UnloadQarvel();
+    Check(QVC_IsRightToLeft() == 0, "nothing loaded is written right to left");
+    QVC_UseSystemLanguage(1);
+    Check(QVC_LoadQarvel() == 1 && QVC_GetLanguage() == 1,
+          "the next start-up reads it back: the persisted choice wins over the user's language");
+    QVC_UseSystemLanguage(0);
     CheckLookups(L"Oeffnen", L"Datei");
     QVC_UseLookupIndex(1);
     CheckLookups(L"Oeffnen", L"Datei");
@@ -294,6 +302,7 @@ static int Run(void) {
     Check(Equal(QVC_GetStringByCompositeKey(L"Msg_150"), L""), "no fallback once cleared");
     Check(Equal(QVC_GetLanguageLocale(0), L"en-US"), "English's tag");
     Check(Equal(QVC_GetLanguageLocale(1), L""), "German has no tag");
+    Check(QVC_IsRightToLeft() == 0, "German is written left to right");
 
     Check(QVC_SetLanguage(7) == 0, "an unknown language is refused");
     Check(QVC_GetLastError(&error) == QV_ERROR_UNKNOWN_LANGUAGE && error != 0 && *error != 0,
