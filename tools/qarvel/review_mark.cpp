@@ -19,17 +19,45 @@ std::optional<std::string> ReviewReference(const TiXmlElement& entry) {
     return std::string(previous != nullptr ? previous : "");
 }
 
-void MarkForReview(TiXmlElement& entry, const std::string& previousReference) {
+namespace {
+
+std::string FormAttribute(PluralCategory category) {
+    return std::string(kReviewReferenceAttribute) + PluralAttributeName(category);
+}
+
+}  // namespace
+
+PluralForms ReviewReferenceForms(const TiXmlElement& entry) {
+    PluralForms forms;
+    if (!NeedsReview(entry)) {
+        return forms;
+    }
+    for (const PluralCategory category : kFormCategories) {
+        if (const char* text = entry.Attribute(FormAttribute(category).c_str())) {
+            forms.push_back({category, text});
+        }
+    }
+    return forms;
+}
+
+void MarkForReview(TiXmlElement& entry, const std::string& previousReference,
+                   const PluralForms& previousForms) {
     if (NeedsReview(entry)) {
         return;
     }
     entry.SetAttribute(kReviewAttribute, kReviewNeeded);
     entry.SetAttribute(kReviewReferenceAttribute, previousReference);
+    for (const PluralForm& form : previousForms) {
+        entry.SetAttribute(FormAttribute(form.category), form.text);
+    }
 }
 
 void ClearReviewMark(TiXmlElement& entry) {
     entry.RemoveAttribute(kReviewAttribute);
     entry.RemoveAttribute(kReviewReferenceAttribute);
+    for (const PluralCategory category : kFormCategories) {
+        entry.RemoveAttribute(FormAttribute(category));
+    }
 }
 
 }  // namespace qarvel::tool

@@ -52,6 +52,8 @@ constexpr CheckInfo kChecks[] = {
     {"malformed-locale", 73, Severity::kWarning},
     {"duplicate-locale", 74, Severity::kWarning},
     {"missing-locale", 75, Severity::kNote},
+    {"plural-form-missing", 76, Severity::kError},
+    {"plural-form-unused", 77, Severity::kWarning},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Placeholders a host fills in: printf conversions ("%s", "%1$d", "%ls") and numbered braces
 // ("{0}", "{1:N2}"). A translation takes the reference's, in any order where they are numbered.
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -59,40 +60,48 @@ std::string Spelled(const std::vector<Placeholder>& placeholders) {
 
 }  // namespace
 
+std::optional<std::string> PlaceholderDifference(std::string_view original, std::string_view text,
+                                                 bool mayLeaveOut) {
+    if (original.find_first_of("%{") == std::string_view::npos &&
+        text.find_first_of("%{") == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::vector<Placeholder> had = PlaceholdersOf(original);
+    const std::vector<Placeholder> has = PlaceholdersOf(text);
+    const auto hadMeanings = MeaningsOf(had);
+    const auto hasMeanings = MeaningsOf(has);
+    // Leaving out printf's last arguments, or any numbered one, takes nothing the wrong way.
+    if (hadMeanings == hasMeanings ||
+        (mayLeaveOut && std::includes(hadMeanings.begin(), hadMeanings.end(), hasMeanings.begin(),
+                                      hasMeanings.end()))) {
+        return std::nullopt;
+    }
+    const bool numbered =
+        std::any_of(has.begin(), has.end(), [](const Placeholder& p) { return p.positional; });
+    if (!numbered && KindsOf(had) == KindsOf(has)) {
+        return "placeholders " + Quoted(Spelled(has)) +
+               " stand in another order than the reference's " + Quoted(Spelled(had)) +
+               ": printf fills them in order; number them (\"%2$s\") to reorder";
+    }
+    const std::string missing = mayLeaveOut ? std::string() : Lacking(had, hasMeanings);
+    const std::string added = Lacking(has, hadMeanings);
+    std::string message = "placeholders differ from the reference's " + Quoted(original) + ":";
+    if (!missing.empty()) {
+        message += " missing " + missing;
+    }
+    if (!added.empty()) {
+        message += std::string(missing.empty() ? "" : ";") + " not in the reference " + added;
+    }
+    return message;
+}
+
 void CheckPlaceholders(const TranslatedEntries& translated, const Language& language,
                        std::vector<Diagnostic>& found) {
     ForEachTranslated(translated, [&](const Entry& entry, std::string_view original) {
-        if (original.find_first_of("%{") == std::string_view::npos &&
-            entry.text.find_first_of("%{") == std::string::npos) {
-            return;
+        if (const std::optional<std::string> message =
+                PlaceholderDifference(original, entry.text, false)) {
+            found.push_back(DiagnosticAt(language.file, TextPlace(entry), "placeholder", *message));
         }
-        const std::vector<Placeholder> had = PlaceholdersOf(original);
-        const std::vector<Placeholder> has = PlaceholdersOf(entry.text);
-        const auto hadMeanings = MeaningsOf(had);
-        const auto hasMeanings = MeaningsOf(has);
-        if (hadMeanings == hasMeanings) {
-            return;
-        }
-        std::string message;
-        const bool numbered =
-            std::any_of(has.begin(), has.end(), [](const Placeholder& p) { return p.positional; });
-        if (!numbered && KindsOf(had) == KindsOf(has)) {
-            message = "placeholders " + Quoted(Spelled(has)) +
-                      " stand in another order than the reference's " + Quoted(Spelled(had)) +
-                      ": printf fills them in order; number them (\"%2$s\") to reorder";
-        } else {
-            const std::string missing = Lacking(had, hasMeanings);
-            const std::string added = Lacking(has, hadMeanings);
-            message = "placeholders differ from the reference's " + Quoted(original) + ":";
-            if (!missing.empty()) {
-                message += " missing " + missing;
-            }
-            if (!added.empty()) {
-                message +=
-                    std::string(missing.empty() ? "" : ";") + " not in the reference " + added;
-            }
-        }
-        found.push_back(DiagnosticAt(language.file, TextPlace(entry), "placeholder", message));
     });
 }
 

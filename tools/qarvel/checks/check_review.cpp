@@ -12,9 +12,14 @@ void CheckReviewMarks(const Language& language, const FirstEntries& first,
         if (!previous) {
             continue;
         }
+        std::string from = Quoted(*previous);
+        for (const PluralForm& form : ReviewReferenceForms(*entry->element)) {
+            from +=
+                std::string(", ") + PluralAttributeName(form.category) + " " + Quoted(form.text);
+        }
         found.push_back(DiagnosticAt(
             language.file, *entry->element, "needs-review",
-            "translated from " + Quoted(*previous) + ", which the reference has changed since; " +
+            "translated from " + from + ", which the reference has changed since; " +
                 "review it, then accept it with `qarvel review APP_DIR --language " +
                 std::to_string(language.id) + " --accept \"" + KeyText(KeyOf(*entry)) + "\"`"));
     }

@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -85,6 +86,19 @@ const TiXmlBase& TextPlace(const Entry& entry);
 // printf conversions and {0} placeholders against the reference's.
 void CheckPlaceholders(const TranslatedEntries& translated, const Language& language,
                        std::vector<Diagnostic>& found);
+
+// What the `placeholder` check says of a text against the reference's, or none when they agree.
+// `mayLeaveOut`: placeholders of the reference's the text lacks are fine where what it has takes
+// the same arguments the same way (a plural form of one count, "One file", may drop the number).
+std::optional<std::string> PlaceholderDifference(std::string_view original, std::string_view text,
+                                                 bool mayLeaveOut);
+
+// A plural text's forms: one its language's rules need that it lacks (a lookup shows String in
+// its place), one they never give a whole number; each form's placeholders against the
+// reference's form of that category, or its String where it has none. `referenceFirst` is
+// `first` for the reference itself.
+void CheckPluralForms(const FirstEntries& referenceFirst, const FirstEntries& first,
+                      const Language& language, bool isReference, std::vector<Diagnostic>& found);
 
 // Leading and trailing spaces, line breaks, end punctuation and length against the reference.
 void CheckTextForm(const TranslatedEntries& translated, const Language& language,

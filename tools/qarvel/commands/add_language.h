@@ -37,10 +37,11 @@ struct AddedLanguage {
 // What each text of the new file is made of: the reference's, or the export's it lacked.
 using TextMaker = std::function<std::string(std::string_view)>;
 
-// The new language's file, a copy of the reference's with the exports' entries it lacks and
-// every text through `textOf` (null: as it is), and its Type after the catalogue's last one;
-// both replaced together. Throws ToolError, having written nothing, for an ID or file the
-// catalogue already has, a file that exists or a file name that is no plain one.
+// The new language's file, a copy of the reference's with the exports' entries it lacks, every
+// text through `textOf` (null: as it is) and each plural text in the forms its Locale counts with,
+// and its Type after the catalogue's last one; both replaced together. Throws ToolError, having
+// written nothing, for an ID or file the catalogue already has, a file that exists or a file name
+// that is no plain one.
 AddedLanguage AddLanguage(const NewOptions& options, const TextMaker& textOf);
 
 }  // namespace qarvel::tool

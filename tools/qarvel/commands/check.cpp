@@ -196,6 +196,9 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
         }
         CheckMenuLevels(language, first, menuExports, own);
         CheckReviewMarks(language, first, own);
+        if (compare) {
+            CheckPluralForms(referenceFirst, first, language, isReference, own);
+        }
     });
     filesAlone.get();
     ownFindings.insert(ownFindings.end(), std::make_move_iterator(compared.begin()),

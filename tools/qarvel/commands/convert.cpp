@@ -11,11 +11,13 @@
 #include "commands/commands.h"
 #include "exit_status.h"
 #include "formats/file_language.h"
+#include "formats/plural_expression.h"
 #include "formats/po_file.h"
 #include "formats/unit_file.h"
 #include "formats/xliff_file.h"
 #include "freed_memory.h"
 #include "language_edit.h"
+#include "plural_forms.h"
 #include "side_by_side.h"
 #include "tool_error.h"
 #include "tool_paths.h"
@@ -102,7 +104,8 @@ int ExportUnits(const ConvertOptions& options, std::ostream& out) {
         if (language != nullptr) {
             languageEdit.emplace(*language->file.document);
         }
-        units = UnitsOf(referenceEdit, languageEdit ? &*languageEdit : nullptr);
+        const LanguagePlurals plurals(language != nullptr ? LocaleOf(*language).c_str() : nullptr);
+        units = UnitsOf(referenceEdit, languageEdit ? &*languageEdit : nullptr, plurals);
     }
     // The units hold all the export writes; the documents go before the file is made.
     reference.file.document->Clear();
@@ -122,7 +125,7 @@ int ExportUnits(const ConvertOptions& options, std::ostream& out) {
         return left.count(ContextOf(unit.place)) == 0;
     };
     const auto translated = std::count_if(units.begin(), units.end(), [&](const auto& unit) {
-        return language != nullptr && !unit.target.empty() && written(unit);
+        return language != nullptr && unit.translated() && written(unit);
     });
     const auto review = std::count_if(units.begin(), units.end(), [&](const auto& unit) {
         return language != nullptr && unit.needsReview && written(unit);
@@ -154,6 +157,25 @@ UnitFileContent ReadImported(const ConvertOptions& options, const std::filesyste
             "xliff2po makes of its XLIFF");
     }
     return content;
+}
+
+// The forms of a file's plural texts stand in the order of its Plural-Forms, which must then give
+// each count the form the language's rules give it; a file without it (the PO that xliff2po
+// makes) or an XLIFF's groups stand in the language's own order.
+void RequirePluralFormsOf(const std::string& file, const UnitFileContent& content,
+                          const LanguagePlurals& plurals) {
+    const bool plural = std::any_of(content.units.begin(), content.units.end(),
+                                    [](const ImportedUnit& unit) { return unit.sourcePlural; });
+    if (!plural || content.pluralForms.empty()) {
+        return;
+    }
+    if (const std::optional<std::string> differs =
+            PluralFormsDifference(content.pluralForms, plurals)) {
+        throw ToolError(file + ": error: Plural-Forms \"" + content.pluralForms + "\" " + *differs +
+                        ", where the language counts with \"" + plurals.gettextPluralForms() +
+                        "\": its forms would go to other categories; export the language's PO "
+                        "with `qarvel convert --to` and translate that; nothing was written");
+    }
 }
 
 struct OpenedForImport {
@@ -222,8 +244,10 @@ int ImportUnits(const ConvertOptions& options, std::ostream& out) {
         app.requireLoaded();
     }
     RequireRootElement(language.file);
+    const LanguagePlurals plurals(LocaleOf(language).c_str());
+    RequirePluralFormsOf(options.from, imported, plurals);
     LanguageEdit languageEdit(*language.file.document);
-    const ImportReport report = ApplyUnits(units, opened.referenceUnits, languageEdit);
+    const ImportReport report = ApplyUnits(units, opened.referenceUnits, languageEdit, plurals);
     // The report holds what is left to tell; the units go before the file is written and loaded.
     std::vector<ImportedUnit>().swap(imported.units);
     opened.referenceUnits = ReferenceUnits();

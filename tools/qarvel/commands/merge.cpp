@@ -23,6 +23,7 @@
 #include "language_edit.h"
 #include "language_entries.h"
 #include "menu_key_shape.h"
+#include "plural_forms.h"
 #include "review_mark.h"
 #include "side_by_side.h"
 #include "tool_paths.h"
@@ -49,11 +50,13 @@ struct ExportedKey {
     std::string module;
     std::string id;
     std::string text;
+    PluralForms forms;
     const ExportFile* file = nullptr;
     std::size_t index = 0;  // in file->entries
     Fate fate = Fate::kNew;
     std::string movedFrom;
     std::string previous;  // the old reference text of a changed key
+    PluralForms previousForms;
 };
 
 // What a value does to the review mark of the entry it is written to.
@@ -67,12 +70,18 @@ enum class ReviewChange {
 // What one entry of the exports becomes in one language.
 struct Value {
     explicit Value(std::string text_, ReviewChange review_ = ReviewChange::kNone,
-                   std::string previous_ = {})
-        : text(std::move(text_)), review(review_), previous(std::move(previous_)) {}
+                   std::string previous_ = {}, PluralForms previousForms_ = {})
+        : text(std::move(text_)),
+          review(review_),
+          previous(std::move(previous_)),
+          previousForms(std::move(previousForms_)) {}
 
     std::string text;
+    // The plural forms beside the text; none leaves a translation's own forms as they are.
+    std::optional<PluralForms> forms;
     ReviewChange review;
     std::string previous;
+    PluralForms previousForms;
     // A moved translation's translator's comment, which moves with it; none for the others,
     // which keep their own.
     std::optional<std::string> comment;
@@ -82,6 +91,29 @@ std::optional<std::string> TextAt(LanguageEdit& edit, const std::string& module,
                                   const std::string& id) {
     const TiXmlElement* entry = edit.reached(module, id);
     return entry != nullptr ? std::optional<std::string>(EntryText(*entry)) : std::nullopt;
+}
+
+// A text with its plural forms, one key for the texts that stay, move or change: a reworded form
+// rewords the text.
+std::string WholeText(const std::string& text, const PluralForms& forms) {
+    std::string whole = text;
+    for (const PluralForm& form : forms) {
+        whole += '\0' + std::string(PluralAttributeName(form.category)) + '\0' + form.text;
+    }
+    return whole;
+}
+
+std::optional<std::string> WholeTextAt(LanguageEdit& edit, const std::string& module,
+                                       const std::string& id) {
+    const TiXmlElement* entry = edit.reached(module, id);
+    return entry != nullptr
+               ? std::optional<std::string>(WholeText(EntryText(*entry), PluralFormsOf(*entry)))
+               : std::nullopt;
+}
+
+Value WithForms(Value value, const PluralForms& forms) {
+    value.forms = forms;
+    return value;
 }
 
 std::string MenuIdOf(std::string_view key) {
@@ -108,9 +140,20 @@ public:
         for (const ExportFile& file : exports) {
             for (std::size_t i = 0; i < file.entries.size(); ++i) {
                 const ExportEntry& entry = file.entries[i];
-                if (exported.emplace(EntryKey{file.module, entry.id}, entry.text).second) {
-                    keys_.push_back(
-                        {file.module, entry.id, entry.text, &file, i, Fate::kNew, {}, {}});
+                if (exported
+                        .emplace(EntryKey{file.module, entry.id},
+                                 WholeText(entry.text, entry.forms))
+                        .second) {
+                    keys_.push_back({file.module,
+                                     entry.id,
+                                     entry.text,
+                                     entry.forms,
+                                     &file,
+                                     i,
+                                     Fate::kNew,
+                                     {},
+                                     {},
+                                     {}});
                 }
             }
         }
@@ -122,23 +165,29 @@ public:
     const std::vector<EntryKey>& obsolete() const { return obsolete_; }
 
     // What the entries of the exports become in one language, all read before any is written.
-    std::vector<Value> valuesFor(LanguageEdit& edit, bool isReference) const {
+    // A language that lacks an entry gets the reference's, in the forms it counts with.
+    std::vector<Value> valuesFor(LanguageEdit& edit, bool isReference,
+                                 const LanguagePlurals& plurals) const {
         std::vector<Value> values;
         for (const ExportedKey& key : keys_) {
             const TiXmlElement* own = edit.reached(key.module, key.id);
+            const PluralForms forms = isReference ? key.forms : FormsFor(key.forms, plurals);
             switch (key.fate) {
                 case Fate::kKept:
-                    values.emplace_back(own != nullptr ? EntryText(*own) : key.text);
+                    values.push_back(own != nullptr ? Value(EntryText(*own))
+                                                    : WithForms(Value(key.text), forms));
                     break;
                 case Fate::kMoved:
-                    values.push_back(movedValue(edit.reached(key.module, key.movedFrom), key));
+                    values.push_back(
+                        movedValue(edit.reached(key.module, key.movedFrom), key, forms));
                     break;
                 case Fate::kChanged:
-                    values.push_back(isReference || own == nullptr ? Value(key.text)
-                                                                   : changedValue(*own, key));
+                    values.push_back(isReference || own == nullptr
+                                         ? WithForms(Value(key.text), forms)
+                                         : changedValue(*own, key));
                     break;
                 case Fate::kNew:
-                    values.emplace_back(key.text, ReviewChange::kClear);
+                    values.push_back(WithForms(Value(key.text, ReviewChange::kClear), forms));
                     break;
             }
         }
@@ -158,6 +207,9 @@ public:
             const ExportedKey& key = keys_[i];
             if (TiXmlElement* entry = edit.reached(key.module, key.id)) {
                 changed = SetEntryText(*entry, values[i].text) || changed;
+                if (values[i].forms) {
+                    changed = SetPluralForms(*entry, *values[i].forms) || changed;
+                }
                 const bool wasMarked = NeedsReview(*entry);
                 changed = ChangeReview(*entry, values[i]) || changed;
                 if (values[i].comment) {
@@ -171,6 +223,9 @@ public:
             ExportOrder& order = orders.try_emplace(key.file, edit, *key.file).first->second;
             TiXmlElement& added =
                 edit.insertEntry(sub, order.before(key.index, sub), key.id, values[i].text);
+            if (values[i].forms) {
+                SetPluralForms(added, *values[i].forms);
+            }
             ChangeReview(added, values[i]);
             if (values[i].comment) {
                 SetTranslatorComment(added, *values[i].comment);
@@ -189,51 +244,57 @@ public:
     }
 
 private:
-    // A moved translation takes its mark along, and drops the one of the text it replaces.
-    static Value movedValue(const TiXmlElement* source, const ExportedKey& key) {
+    // A moved translation takes its mark along, and drops the one of the text it replaces; its
+    // forms go with it.
+    static Value movedValue(const TiXmlElement* source, const ExportedKey& key,
+                            const PluralForms& forms) {
         if (source == nullptr) {
-            return Value(key.text, ReviewChange::kClear);
+            return WithForms(Value(key.text, ReviewChange::kClear), forms);
         }
         const std::optional<std::string> previous = ReviewReference(*source);
-        Value moved = previous ? Value{EntryText(*source), ReviewChange::kReplace, *previous}
+        Value moved = previous ? Value{EntryText(*source), ReviewChange::kReplace, *previous,
+                                       ReviewReferenceForms(*source)}
                                : Value{EntryText(*source), ReviewChange::kClear};
+        moved.forms = PluralFormsOf(*source);
         moved.comment = TranslatorComment(*source);
         return moved;
     }
 
     // A reference text changed back to the one the translation was made from needs no review.
+    // The translation keeps each of its forms.
     static Value changedValue(const TiXmlElement& own, const ExportedKey& key) {
-        if (ReviewReference(own) == key.text) {
+        if (ReviewReference(own) == key.text && ReviewReferenceForms(own) == key.forms) {
             return Value(EntryText(own), ReviewChange::kClear);
         }
-        return Value(EntryText(own), ReviewChange::kMark, key.previous);
+        return Value(EntryText(own), ReviewChange::kMark, key.previous, key.previousForms);
     }
 
     // True when the entry's attributes changed.
     static bool ChangeReview(TiXmlElement& entry, const Value& value) {
         const std::optional<std::string> before = ReviewReference(entry);
+        const PluralForms beforeForms = ReviewReferenceForms(entry);
         switch (value.review) {
             case ReviewChange::kNone:
                 return false;
             case ReviewChange::kMark:
-                MarkForReview(entry, value.previous);
+                MarkForReview(entry, value.previous, value.previousForms);
                 break;
             case ReviewChange::kReplace:
                 ClearReviewMark(entry);
-                MarkForReview(entry, value.previous);
+                MarkForReview(entry, value.previous, value.previousForms);
                 break;
             case ReviewChange::kClear:
                 ClearReviewMark(entry);
                 break;
         }
-        return ReviewReference(entry) != before;
+        return ReviewReference(entry) != before || ReviewReferenceForms(entry) != beforeForms;
     }
 
     // The fate of each key; returns the keys whose text moved away.
     std::set<EntryKey> classify(LanguageEdit& reference, const std::vector<Entry>& old,
                                 const std::map<EntryKey, std::string>& exported) {
         for (ExportedKey& key : keys_) {
-            if (TextAt(reference, key.module, key.id) == key.text) {
+            if (WholeTextAt(reference, key.module, key.id) == WholeText(key.text, key.forms)) {
                 key.fate = Fate::kKept;
             }
         }
@@ -243,9 +304,10 @@ private:
         using Source = std::tuple<std::string, bool, std::string>;
         std::map<Source, std::deque<const Entry*>> sources;
         for (const Entry& entry : old) {
+            const std::string whole = WholeText(entry.text, PluralFormsOf(*entry.element));
             const auto stays = exported.find(KeyOf(entry));
-            if (stays == exported.end() || stays->second != entry.text) {
-                sources[{entry.moduleName, IsMenuKey(entry.id), entry.text}].push_back(&entry);
+            if (stays == exported.end() || stays->second != whole) {
+                sources[{entry.moduleName, IsMenuKey(entry.id), whole}].push_back(&entry);
             }
         }
         std::set<EntryKey> usedSources;
@@ -253,7 +315,8 @@ private:
             if (key.fate == Fate::kKept) {
                 continue;
             }
-            const auto found = sources.find({key.module, IsMenuKey(key.id), key.text});
+            const auto found =
+                sources.find({key.module, IsMenuKey(key.id), WholeText(key.text, key.forms)});
             if (found == sources.end() || found->second.empty()) {
                 continue;
             }
@@ -277,6 +340,7 @@ private:
             if (usedSources.count({key.module, key.id}) == 0) {
                 key.fate = Fate::kChanged;
                 key.previous = *TextAt(reference, key.module, key.id);
+                key.previousForms = PluralFormsOf(*reference.reached(key.module, key.id));
             }
         }
         std::set<EntryKey> movedAway;
@@ -351,7 +415,8 @@ int RunMerge(const MergeOptions& options, std::ostream& out) {
     std::vector<std::pair<const Language*, std::size_t>> marked;
     for (std::size_t i = 0; i < languages.size(); ++i) {
         const bool isReference = languages[i] == &reference;
-        const std::vector<Value> values = merge.valuesFor(*edits[i], isReference);
+        const std::vector<Value> values =
+            merge.valuesFor(*edits[i], isReference, LanguagePlurals(languages[i]->entry->locale));
         const auto applied = merge.apply(*edits[i], values, isReference || options.prune);
         if (applied.changed) {
             changed.push_back(languages[i]);

@@ -17,6 +17,7 @@
 #include "language_entries.h"
 #include "language_file_path.h"
 #include "language_folders.h"
+#include "plural_forms.h"
 #include "side_by_side.h"
 #include "tool_error.h"
 #include "tool_paths.h"
@@ -50,7 +51,8 @@ int AddMissingEntries(LanguageEdit& edit, const ExportFile& exported) {
             continue;
         }
         TiXmlElement& sub = edit.subFor(edit.moduleFor(exported.module), entry.id);
-        edit.insertEntry(sub, order.before(i, sub), entry.id, entry.text);
+        SetPluralForms(edit.insertEntry(sub, order.before(i, sub), entry.id, entry.text),
+                       entry.forms);
         ++added;
     }
     return added;
@@ -79,7 +81,31 @@ void AddCatalogueType(TiXmlDocument& catalogue, const std::vector<CatalogueEntry
     }
 }
 
-void MakeTexts(TiXmlDocument& document, const TextMaker& textOf) {
+// A plural text keeps the forms the new language counts with (every one where its Locale has no
+// rules). A pseudo-language has each made too, and those the reference's text lacks made from its
+// String, so that every form a lookup shows is made.
+void MakeForms(TiXmlElement& ids, const std::string& text, const TextMaker& textOf,
+               const LanguagePlurals& plurals) {
+    const PluralForms forms = PluralFormsOf(ids);
+    if (forms.empty()) {
+        return;
+    }
+    const PluralForms kept = FormsFor(forms, plurals);
+    PluralForms made;
+    for (const PluralCategory category : kFormCategories) {
+        const auto own = std::find_if(kept.begin(), kept.end(), [&](const PluralForm& form) {
+            return form.category == category;
+        });
+        if (own != kept.end()) {
+            made.push_back({category, textOf ? textOf(own->text) : own->text});
+        } else if (textOf && plurals.uses(category) && category != plurals.general()) {
+            made.push_back({category, textOf(text)});
+        }
+    }
+    SetPluralForms(ids, made);
+}
+
+void MakeTexts(TiXmlDocument& document, const TextMaker& textOf, const LanguagePlurals& plurals) {
     TiXmlElement* root = document.RootElement();
     for (TiXmlElement* module = root->FirstChildElement("Module"); module != nullptr;
          module = module->NextSiblingElement("Module")) {
@@ -88,7 +114,11 @@ void MakeTexts(TiXmlDocument& document, const TextMaker& textOf) {
             for (TiXmlElement* ids = sub->FirstChildElement("IDS"); ids != nullptr;
                  ids = ids->NextSiblingElement("IDS")) {
                 if (const char* text = ids->Attribute("String")) {
-                    SetEntryText(*ids, textOf(text));
+                    const std::string reference = text;
+                    if (textOf) {
+                        SetEntryText(*ids, textOf(reference));
+                    }
+                    MakeForms(*ids, reference, textOf, plurals);
                 }
             }
         }
@@ -139,9 +169,8 @@ AddedLanguage AddLanguage(const NewOptions& options, const TextMaker& textOf) {
     for (const ExportFile& exported : exports) {
         fromExports += AddMissingEntries(edit, exported);
     }
-    if (textOf) {
-        MakeTexts(document, textOf);
-    }
+    MakeTexts(document, textOf,
+              LanguagePlurals(options.locale ? options.locale->c_str() : nullptr));
     AddCatalogueType(*app.catalogue().document, app.entries(), options);
 
     WriteBack(app,

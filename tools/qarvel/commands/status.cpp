@@ -11,6 +11,7 @@
 #include "commands/commands.h"
 #include "exit_status.h"
 #include "language_entries.h"
+#include "plural_forms.h"
 #include "review_mark.h"
 #include "tool_paths.h"
 
@@ -75,7 +76,11 @@ LanguageStatus StatusOf(const Language& language, const std::vector<Entry>& refe
             ++counts.empty;
         } else if (!isReference && NeedsReview(*found->element)) {
             ++counts.needsReview;
-        } else if (!isReference && !entry.text.empty() && found->text == entry.text) {
+        } else if (!isReference && !entry.text.empty() && found->text == entry.text &&
+                   IsCopyOfReference(found->text, PluralFormsOf(*found->element), entry.text,
+                                     PluralFormsOf(*entry.element))) {
+            // A plural text is one entry, untranslated while each of its forms is the
+            // reference's.
             ++counts.untranslated;
         } else {
             ++counts.translated;

@@ -48,9 +48,16 @@ ExportFile ReadExportFile(const std::filesystem::path& path) {
             continue;
         }
         const std::string* text = WholeAttribute(*ids, "String");
-        ExportEntry entry{*id, text ? *text : "", ids->Row()};
+        ExportEntry entry{*id, text ? *text : "", {}, ids->Row()};
         RequireStorableText(path, entry.row, "the ID", entry.id);
         RequireStorableText(path, entry.row, "the String", entry.text);
+        for (const PluralCategory category : kFormCategories) {
+            const char* name = PluralAttributeName(category);
+            if (const std::string* form = WholeAttribute(*ids, name)) {
+                RequireStorableText(path, entry.row, std::string("the ") + name, *form);
+                entry.forms.push_back({category, *form});
+            }
+        }
         exported.entries.push_back(std::move(entry));
     }
     if (exported.entries.empty()) {

@@ -7,11 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "plural_forms.h"
+
 namespace qarvel::tool {
 
 struct ExportEntry {
     std::string id;
     std::string text;
+    // A plural text's forms beside String, where the export was written with them by hand: the
+    // library's own exports are captions, of one form.
+    PluralForms forms;
     int row = 0;
 };
 

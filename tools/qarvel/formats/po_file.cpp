@@ -15,6 +15,7 @@
 #include "formats/po_strings.h"
 #include "held_folder.h"
 #include "language_folders.h"
+#include "plural_forms.h"
 #include "side_by_side.h"
 #include "storable_text.h"
 #include "temporary_file.h"
@@ -128,7 +129,14 @@ std::string Now() {
     return text;
 }
 
-std::string HeaderOf(const UnitFileLanguages& languages) {
+// The forms of the file's plural texts: the language's, or in a template the reference's, which
+// msgfmt -c accepts and msginit replaces with the new language's.
+LanguagePlurals PluralsOf(const UnitFileLanguages& languages) {
+    return LanguagePlurals(languages.target ? languages.targetLocale.c_str()
+                                            : languages.referenceLocale.c_str());
+}
+
+std::string HeaderOf(const UnitFileLanguages& languages, bool plurals) {
     std::string header = "Project-Id-Version: " + languages.project +
                          "\n"
                          "Report-Msgid-Bugs-To: \n"
@@ -150,6 +158,10 @@ std::string HeaderOf(const UnitFileLanguages& languages) {
               "MIME-Version: 1.0\n"
               "Content-Type: text/plain; charset=UTF-8\n"
               "Content-Transfer-Encoding: 8bit\n";
+    // Where xgettext writes it, and only as it does, for a file with plural texts.
+    if (plurals) {
+        header += "Plural-Forms: " + PluralsOf(languages).gettextPluralForms() + "\n";
+    }
     if (languages.target) {
         header += std::string(kLanguageField) + ": " + std::to_string(*languages.target) + "\n";
     }
@@ -224,6 +236,12 @@ std::optional<std::string> ContextOfLocations(po_message_t message) {
     }
 }
 
+// Where a converter kept neither: the note "#. context: Main|Num|101" (xliff2po of an XLIFF with
+// plural texts).
+std::optional<std::string> ContextOfNotes(po_message_t message) {
+    return ContextOfNote(po_message_extracted_comments(message));
+}
+
 std::string Field(const char* header, const char* name) {
     const MallocText value(header != nullptr ? po_header_field(header, name) : nullptr);
     return value ? std::string(value.get()) : std::string();
@@ -235,10 +253,13 @@ void WritePoFile(const std::filesystem::path& file, const UnitFileLanguages& lan
                  const std::vector<TranslationUnit>& units, ReplacementSteps* steps) {
     const PoFile po(po_file_create());
     {
+        const bool plurals = std::any_of(units.begin(), units.end(),
+                                         [](const TranslationUnit& unit) { return unit.plural(); });
+        const std::size_t forms = PluralsOf(languages).categories().size();
         const PoIterator iterator(po_message_iterator(po.get(), nullptr));
         po_message_t header = po_message_create();
         po_message_set_msgid(header, "");
-        po_message_set_msgstr(header, HeaderOf(languages).c_str());
+        po_message_set_msgstr(header, HeaderOf(languages, plurals).c_str());
         if (!languages.target) {
             // As xgettext writes a template, which msginit and editors start a translation from.
             po_message_set_comments(header, TemplateComments(languages.project).c_str());
@@ -249,7 +270,16 @@ void WritePoFile(const std::filesystem::path& file, const UnitFileLanguages& lan
             po_message_t message = po_message_create();
             po_message_set_msgctxt(message, ContextOf(unit.place).c_str());
             po_message_set_msgid(message, unit.source.c_str());
-            po_message_set_msgstr(message, languages.target ? unit.target.c_str() : "");
+            if (unit.plural()) {
+                po_message_set_msgid_plural(message, unit.sourcePlural->c_str());
+                for (std::size_t k = 0; k < forms; ++k) {
+                    po_message_set_msgstr_plural(
+                        message, static_cast<int>(k),
+                        k < unit.targets.size() ? unit.targets[k].c_str() : "");
+                }
+            } else {
+                po_message_set_msgstr(message, languages.target ? unit.target.c_str() : "");
+            }
             po_message_set_extracted_comments(message, Joined(unit.notes).c_str());
             if (languages.target) {
                 po_message_set_comments(message, unit.comment.c_str());
@@ -260,6 +290,16 @@ void WritePoFile(const std::filesystem::path& file, const UnitFileLanguages& lan
             if (languages.target && unit.needsReview) {
                 po_message_set_fuzzy(message, 1);
                 po_message_set_prev_msgid(message, unit.previousSource.c_str());
+                if (unit.previousSourcePlural) {
+                    po_message_set_prev_msgid_plural(message, unit.previousSourcePlural->c_str());
+                }
+            }
+            // Some forms without the others are a translation msgfmt -c refuses, and editors
+            // show as unfinished.
+            if (languages.target && unit.plural() && unit.translated() &&
+                std::any_of(unit.targets.begin(), unit.targets.end(),
+                            [](const std::string& target) { return target.empty(); })) {
+                po_message_set_fuzzy(message, 1);
             }
             po_message_insert(iterator.get(), message);
         }
@@ -353,20 +393,31 @@ UnitFileContent ReadPoFile(const std::filesystem::path& file) {
     UnitFileContent content;
     content.language = HeaderLanguageId(Field(header, kLanguageField));
     content.tag = Field(header, "Language");
+    content.pluralForms = Field(header, "Plural-Forms");
 
     const PoIterator iterator(po_message_iterator(po.get(), nullptr));
     for (po_message_t message = po_next_message(iterator.get()); message != nullptr;
          message = po_next_message(iterator.get())) {
         const char* msgid = po_message_msgid(message);
-        if (po_message_is_obsolete(message) || po_message_msgid_plural(message) != nullptr ||
+        if (po_message_is_obsolete(message) ||
             (msgid[0] == '\0' && po_message_msgctxt(message) == nullptr)) {
             continue;
         }
         const char* context = po_message_msgctxt(message);
         ImportedUnit unit;
-        unit.context = context != nullptr ? context : ContextOfLocations(message).value_or("");
+        unit.context =
+            context != nullptr
+                ? context
+                : ContextOfLocations(message).value_or(ContextOfNotes(message).value_or(""));
         unit.source = msgid;
-        unit.target = po_message_msgstr(message);
+        if (const char* plural = po_message_msgid_plural(message)) {
+            unit.sourcePlural = plural;
+            for (int k = 0; const char* form = po_message_msgstr_plural(message, k); ++k) {
+                unit.targets.emplace_back(form);
+            }
+        } else {
+            unit.target = po_message_msgstr(message);
+        }
         unit.confirmed = po_message_is_fuzzy(message) == 0;
         unit.comment = po_message_comments(message);
         if (!unit.comment.empty() && unit.comment.back() == '\n') {

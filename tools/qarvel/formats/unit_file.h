@@ -32,7 +32,8 @@ struct UnitFileContent {
     // The number the file gives its language: PO's X-Qarvel-Language, XLIFF's x-qarvel tag (or
     // the prop-group of older files).
     std::optional<std::int32_t> language;
-    std::string tag;  // PO's Language, XLIFF's target-language, as written; empty for none
+    std::string tag;          // PO's Language, XLIFF's target-language, as written; empty for none
+    std::string pluralForms;  // PO's Plural-Forms as written; empty for none
     std::vector<ImportedUnit> units;
 };
 

@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 #include <utf8.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ namespace {
 
 constexpr const char* kNamespace = "urn:oasis:names:tc:xliff:document:1.2";
 constexpr const char* kTranslator = "translator";
+constexpr const char* kDeveloper = "developer";
+// A group of one unit per form, as translate-toolkit writes gettext's plural entries.
+constexpr const char* kPluralGroup = "x-gettext-plurals";
 // Files exported before target-language alone named the language say it here.
 constexpr const char* kPropGroup = "qarvel";
 constexpr const char* kLanguageProp = "language";
@@ -90,8 +94,14 @@ bool IsConfirmed(const TiXmlElement& unit, const TiXmlElement& target) {
     return approved == nullptr || std::strcmp(approved, "no") != 0;
 }
 
-// The first of resname, id and the location contexts (translate-toolkit's po2xliff turns a PO's
-// "#: Main%7CNum%7C101" into one) that names an entry as the tool does.
+bool IsNoteFrom(const TiXmlElement& note, const char* from) {
+    const char* origin = note.Attribute("from");
+    return std::strcmp(note.Value(), "note") == 0 && origin != nullptr &&
+           std::strcmp(origin, from) == 0;
+}
+
+// The first of resname, id, the location contexts (translate-toolkit's po2xliff turns a PO's
+// "#: Main%7CNum%7C101" into one) and the context note that names an entry as the tool does.
 std::optional<std::string> ContextOf(const TiXmlElement& unit) {
     for (const char* name : {"resname", "id"}) {
         // Whole, so that a NUL in it is refused rather than cutting it short.
@@ -125,11 +135,85 @@ std::optional<std::string> ContextOf(const TiXmlElement& unit) {
             }
         }
     }
+    for (const TiXmlElement* note = unit.FirstChildElement("note"); note != nullptr;
+         note = note->NextSiblingElement("note")) {
+        if (IsNoteFrom(*note, kDeveloper)) {
+            if (std::optional<std::string> context = ContextOfNote(TextOf(note))) {
+                return context;
+            }
+        }
+    }
     return std::nullopt;
+}
+
+// The translator's notes among the element's children (po2xliff names a PO's translator comments
+// "po-translator"), joined by line breaks.
+std::string TranslatorNotes(const TiXmlElement& element) {
+    std::string comment;
+    for (const TiXmlElement* note = element.FirstChildElement("note"); note != nullptr;
+         note = note->NextSiblingElement("note")) {
+        if (IsNoteFrom(*note, kTranslator) || IsNoteFrom(*note, "po-translator")) {
+            comment += (comment.empty() ? "" : "\n") + TextOf(note);
+        }
+    }
+    return comment;
 }
 
 [[noreturn]] void Refuse(const std::filesystem::path& file, int row, const std::string& what) {
     throw ToolError(Utf8Path(file) + ":" + std::to_string(row) + ": error: " + what);
+}
+
+// A unit's source and target, held to what a language file can hold.
+struct UnitTexts {
+    std::string source;
+    std::string target;
+    bool hasTarget = false;
+    bool confirmed = false;
+};
+
+UnitTexts TextsOf(const std::filesystem::path& file, const TiXmlElement& unit) {
+    const TiXmlElement* source = unit.FirstChildElement("source");
+    if (source == nullptr || WholeAttribute(unit, "id") == nullptr) {
+        Refuse(file, unit.Row(), "trans-unit without id or source");
+    }
+    const TiXmlElement* target = unit.FirstChildElement("target");
+    UnitTexts texts;
+    texts.source = TextOf(source);
+    RequireStorableText(file, source->Row(), "the source", texts.source);
+    texts.target = TextOf(target);
+    texts.hasTarget = target != nullptr;
+    if (target != nullptr) {
+        RequireStorableText(file, target->Row(), "the target", texts.target);
+    }
+    texts.confirmed = target != nullptr && IsConfirmed(unit, *target);
+    return texts;
+}
+
+// A plural text: its units' sources are msgid and msgid_plural, their targets the forms in
+// order; confirmed when every form with a target is.
+ImportedUnit PluralUnitOf(const std::filesystem::path& file, const TiXmlElement& group) {
+    ImportedUnit unit;
+    const std::string* id = WholeAttribute(group, "id");
+    unit.context = ContextOf(group).value_or(id != nullptr ? *id : std::string());
+    RequireStorableText(file, group.Row(), "the group's id", unit.context);
+    unit.line = group.Row();
+    unit.comment = TranslatorNotes(group);
+    std::vector<std::string> sources;
+    for (const TiXmlElement* child = group.FirstChildElement("trans-unit"); child != nullptr;
+         child = child->NextSiblingElement("trans-unit")) {
+        const UnitTexts texts = TextsOf(file, *child);
+        sources.push_back(texts.source);
+        unit.targets.push_back(texts.target);
+        if (texts.hasTarget && !texts.target.empty() && !texts.confirmed) {
+            unit.confirmed = false;
+        }
+    }
+    if (sources.empty()) {
+        Refuse(file, group.Row(), "plural group without a trans-unit");
+    }
+    unit.source = sources.front();
+    unit.sourcePlural = sources.size() > 1 ? sources[1] : sources.front();
+    return unit;
 }
 
 void ReadUnits(const std::filesystem::path& file, const TiXmlElement& parent,
@@ -137,7 +221,12 @@ void ReadUnits(const std::filesystem::path& file, const TiXmlElement& parent,
     for (const TiXmlElement* child = parent.FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
         if (std::strcmp(child->Value(), "group") == 0) {
-            ReadUnits(file, *child, content);
+            const char* type = child->Attribute("restype");
+            if (type != nullptr && std::strcmp(type, kPluralGroup) == 0) {
+                content.units.push_back(PluralUnitOf(file, *child));
+            } else {
+                ReadUnits(file, *child, content);
+            }
             continue;
         }
         const char* type = child->Attribute("restype");
@@ -150,32 +239,122 @@ void ReadUnits(const std::filesystem::path& file, const TiXmlElement& parent,
         if (name == nullptr) {
             name = WholeAttribute(*child, "id");
         }
-        const TiXmlElement* source = child->FirstChildElement("source");
-        if (name == nullptr || source == nullptr) {
+        if (name == nullptr || child->FirstChildElement("source") == nullptr) {
             Refuse(file, child->Row(), "trans-unit without id or source");
         }
-        const TiXmlElement* target = child->FirstChildElement("target");
         ImportedUnit unit;
         unit.context = ContextOf(*child).value_or(*name);
         RequireStorableText(file, child->Row(), "the trans-unit's id", unit.context);
-        unit.source = TextOf(source);
-        RequireStorableText(file, source->Row(), "the source", unit.source);
-        unit.target = TextOf(target);
-        if (target != nullptr) {
-            RequireStorableText(file, target->Row(), "the target", unit.target);
-        }
-        unit.confirmed = target != nullptr && IsConfirmed(*child, *target);
+        UnitTexts texts = TextsOf(file, *child);
+        unit.source = std::move(texts.source);
+        unit.target = std::move(texts.target);
+        unit.confirmed = texts.confirmed;
         unit.line = child->Row();
-        for (const TiXmlElement* note = child->FirstChildElement("note"); note != nullptr;
-             note = note->NextSiblingElement("note")) {
-            const char* from = note->Attribute("from");
-            // po2xliff names a PO's translator comments so.
-            if (from != nullptr &&
-                (std::strcmp(from, kTranslator) == 0 || std::strcmp(from, "po-translator") == 0)) {
-                unit.comment += (unit.comment.empty() ? "" : "\n") + TextOf(note);
+        unit.comment = TranslatorNotes(*child);
+        content.units.push_back(std::move(unit));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// One trans-unit: a text of one form, or one form of a plural text.
+struct UnitText {
+    std::string id;
+    const std::string* resname = nullptr;
+    const std::string* source = nullptr;
+    const std::string* target = nullptr;          // null in a template
+    const std::string* previousSource = nullptr;  // the source a marked translation came from
+    bool cFormat = false;
+    bool translate = true;
+};
+
+TiXmlElement& AddTransUnit(TiXmlElement& parent, const UnitText& text) {
+    TiXmlElement& element = Add(parent, "trans-unit");
+    element.SetAttribute("id", text.id.c_str());
+    if (text.resname != nullptr) {
+        element.SetAttribute("resname", text.resname->c_str());
+    }
+    element.SetAttribute("xml:space", "preserve");
+    if (!text.translate) {
+        element.SetAttribute("translate", "no");
+    }
+    if (text.cFormat) {
+        element.SetAttribute("extype", "c-format");
+    }
+    AddText(Add(element, "source"), *text.source);
+    if (text.target != nullptr) {
+        const bool review = text.previousSource != nullptr;
+        // Readers take a unit without approved="yes" for fuzzy, whatever its state says.
+        if (!text.target->empty() && !review) {
+            element.SetAttribute("approved", "yes");
+        }
+        TiXmlElement& target = Add(element, "target");
+        target.SetAttribute("state", text.target->empty() ? "new"
+                                     : review             ? "needs-review-translation"
+                                                          : "translated");
+        AddText(target, *text.target);
+        if (review) {
+            // The translation as it was made, from the source it was made from.
+            TiXmlElement& previous = Add(element, "alt-trans");
+            previous.SetAttribute("alttranstype", "previous-version");
+            AddText(Add(previous, "source"), *text.previousSource);
+            AddText(Add(previous, "target"), *text.target);
+        }
+    }
+    return element;
+}
+
+void AddNotes(TiXmlElement& element, const TranslationUnit& unit, bool withTarget,
+              bool contextNote) {
+    std::vector<std::string> notes = unit.notes;
+    // translate-toolkit reads plural groups only in a file it takes for a PO's, and there names
+    // an entry by a location context-group alone, which the strict schema allows once a file:
+    // this note, which its converters keep as "#. context: ...", names it instead.
+    if (contextNote) {
+        notes.insert(notes.begin(), ContextNote(unit.place));
+    }
+    for (const std::string& note : notes) {
+        TiXmlElement& comment = Add(element, "note");
+        comment.SetAttribute("from", kDeveloper);
+        AddText(comment, note);
+    }
+    if (withTarget && !unit.comment.empty()) {
+        TiXmlElement& comment = Add(element, "note");
+        comment.SetAttribute("from", kTranslator);
+        AddText(comment, unit.comment);
+    }
+}
+
+// A plural text as po2xliff writes one: a group of a unit per form, "CONTEXT[N]", with at least
+// two, msgid's and msgid_plural's, for its readers to see a plural entry; a form the language
+// does not count with is not to be translated. The notes, which the strict schema puts before
+// the units, are the group's.
+void AddPluralGroup(TiXmlElement& body, const TranslationUnit& unit, const std::string& context,
+                    bool withTarget) {
+    TiXmlElement& group = Add(body, "group");
+    group.SetAttribute("id", context.c_str());
+    group.SetAttribute("resname", context.c_str());
+    group.SetAttribute("restype", kPluralGroup);
+    AddNotes(group, unit, withTarget, true);
+    static const std::string kNone;
+    const std::size_t forms = std::max<std::size_t>(2, unit.targets.size());
+    for (std::size_t k = 0; k < forms; ++k) {
+        UnitText text;
+        text.id = context + "[" + std::to_string(k) + "]";
+        text.source = k == 0 ? &unit.source : &*unit.sourcePlural;
+        text.cFormat = unit.cFormat;
+        if (withTarget) {
+            text.translate = k < unit.targets.size();
+            text.target = text.translate ? &unit.targets[k] : &kNone;
+            if (unit.needsReview && text.translate && !unit.targets[k].empty()) {
+                text.previousSource = k == 0 || !unit.previousSourcePlural
+                                          ? &unit.previousSource
+                                          : &*unit.previousSourcePlural;
             }
         }
-        content.units.push_back(std::move(unit));
+        AddTransUnit(group, text);
     }
 }
 
@@ -186,6 +365,8 @@ std::vector<std::string> WriteXliffFile(const std::filesystem::path& file,
                                         const std::vector<TranslationUnit>& units,
                                         ReplacementSteps* steps) {
     std::vector<std::string> leftOut;
+    const bool plurals = std::any_of(units.begin(), units.end(),
+                                     [](const TranslationUnit& unit) { return unit.plural(); });
     TiXmlDocument document;
     document.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
     TiXmlElement& xliff = Add(document, "xliff");
@@ -194,7 +375,7 @@ std::vector<std::string> WriteXliffFile(const std::filesystem::path& file,
     TiXmlElement& body = [&]() -> TiXmlElement& {
         TiXmlElement& part = Add(xliff, "file");
         part.SetAttribute("original", languages.project.c_str());
-        part.SetAttribute("datatype", "plaintext");
+        part.SetAttribute("datatype", plurals ? "po" : "plaintext");
         part.SetAttribute("source-language",
                           XliffLanguage(languages.reference, languages.referenceLocale).c_str());
         // The strict schema has no place for properties of our own: target-language names
@@ -208,48 +389,27 @@ std::vector<std::string> WriteXliffFile(const std::filesystem::path& file,
     for (const TranslationUnit& unit : units) {
         const std::string context = ContextOf(unit.place);
         // XML 1.0 holds no control character, not even as a reference, and only UTF-8 here.
-        const auto holds = [](const std::string& text) { return !StorableTextFault(text); };
-        if (!holds(context) || !holds(unit.source) || !holds(unit.target) ||
-            !holds(unit.previousSource) || !holds(unit.comment)) {
+        const std::vector<const std::string*> texts = unit.texts();
+        if (StorableTextFault(context) ||
+            std::any_of(texts.begin(), texts.end(),
+                        [](const std::string* text) { return StorableTextFault(*text); })) {
             leftOut.push_back(context);
             continue;
         }
-        TiXmlElement& element = Add(body, "trans-unit");
-        element.SetAttribute("id", context.c_str());
-        element.SetAttribute("resname", context.c_str());
-        element.SetAttribute("xml:space", "preserve");
-        if (unit.cFormat) {
-            element.SetAttribute("extype", "c-format");
+        if (unit.plural()) {
+            AddPluralGroup(body, unit, context, languages.target.has_value());
+            continue;
         }
-        AddText(Add(element, "source"), unit.source);
+        UnitText text;
+        text.id = context;
+        text.resname = &context;
+        text.source = &unit.source;
+        text.cFormat = unit.cFormat;
         if (languages.target) {
-            // Readers take a unit without approved="yes" for fuzzy, whatever its state says.
-            if (!unit.target.empty() && !unit.needsReview) {
-                element.SetAttribute("approved", "yes");
-            }
-            TiXmlElement& target = Add(element, "target");
-            target.SetAttribute("state", unit.target.empty() ? "new"
-                                         : unit.needsReview  ? "needs-review-translation"
-                                                             : "translated");
-            AddText(target, unit.target);
-            if (unit.needsReview) {
-                // The translation as it was made, from the source it was made from.
-                TiXmlElement& previous = Add(element, "alt-trans");
-                previous.SetAttribute("alttranstype", "previous-version");
-                AddText(Add(previous, "source"), unit.previousSource);
-                AddText(Add(previous, "target"), unit.target);
-            }
+            text.target = &unit.target;
+            text.previousSource = unit.needsReview ? &unit.previousSource : nullptr;
         }
-        for (const std::string& note : unit.notes) {
-            TiXmlElement& comment = Add(element, "note");
-            comment.SetAttribute("from", "developer");
-            AddText(comment, note);
-        }
-        if (languages.target && !unit.comment.empty()) {
-            TiXmlElement& comment = Add(element, "note");
-            comment.SetAttribute("from", kTranslator);
-            AddText(comment, unit.comment);
-        }
+        AddNotes(AddTransUnit(body, text), unit, languages.target.has_value(), plurals);
     }
     XmlLayout layout;
     layout.indent = "  ";
