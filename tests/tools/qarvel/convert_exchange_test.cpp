@@ -60,20 +60,6 @@ constexpr char kDeutschTexts[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </Language>
 )";
 
-// The strict schema imports xml.xsd from the W3C's address; the catalogue sends that to
-// Debian's copy beside it, so that xmllint never goes to the network.
-ClientRun ValidateXliff(const fs::path& folder, const std::string& file) {
-    const fs::path schemas = fs::path(QARVEL_XLIFF_STRICT_XSD).parent_path();
-    const fs::path catalogue = folder / "catalog.xml";
-    std::ofstream(catalogue, std::ios::binary)
-        << "<?xml version=\"1.0\"?>\n"
-           "<catalog xmlns=\"urn:oasis:names:tc:entity:xmlns:xml:catalog\">\n"
-           "  <system systemId=\"http://www.w3.org/2001/xml.xsd\" uri=\"file://"
-        << (schemas / "xml.xsd").string() << "\"/>\n</catalog>\n";
-    return RunClient({"env", "XML_CATALOG_FILES=" + catalogue.string(), QARVEL_XMLLINT, "--noout",
-                      "--nonet", "--schema", QARVEL_XLIFF_STRICT_XSD, file});
-}
-
 class ConvertExchangeTest : public ConvertTest {
 protected:
     void useTexts() {

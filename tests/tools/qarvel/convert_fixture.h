@@ -101,6 +101,21 @@ inline std::string Xliff(const std::string& units) {
 )";
 }
 
+// The strict schema imports xml.xsd from the W3C's address; the catalogue sends that to
+// Debian's copy beside it, so that xmllint never goes to the network.
+inline ClientRun ValidateXliff(const std::filesystem::path& folder, const std::string& file) {
+    const std::filesystem::path schemas =
+        std::filesystem::path(QARVEL_XLIFF_STRICT_XSD).parent_path();
+    const std::filesystem::path catalogue = folder / "catalog.xml";
+    std::ofstream(catalogue, std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n"
+           "<catalog xmlns=\"urn:oasis:names:tc:entity:xmlns:xml:catalog\">\n"
+           "  <system systemId=\"http://www.w3.org/2001/xml.xsd\" uri=\"file://"
+        << (schemas / "xml.xsd").string() << "\"/>\n</catalog>\n";
+    return RunClient({"env", "XML_CATALOG_FILES=" + catalogue.string(), QARVEL_XMLLINT, "--noout",
+                      "--nonet", "--schema", QARVEL_XLIFF_STRICT_XSD, file});
+}
+
 class ConvertTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -7,6 +7,7 @@
 
 #include "check_fixture.h"
 #include "fresh_registry.h"
+#include "plural_fixture.h"
 #include "pseudo_text.h"
 #include "qarvel.h"
 #include "temp_app_dir.h"
@@ -296,6 +297,40 @@ TEST(PseudoChecksTest, EveryShortMixOfWhatCheckComparesStaysQuiet) {
         }
     }
     EXPECT_EQ(compared, std::vector<std::string>{});
+}
+
+// Each form of a plural text is made, and those the pseudo-language's rules give whole numbers
+// that the reference lacks are made from its String: every form a lookup shows is strange.
+TEST(PseudoChecksTest, EveryFormOfAPluralTextIsMadeAndCheckStaysQuiet) {
+    using qarvel::tool::PseudoText;
+    const std::string other = PseudoText("%d files deleted", std::nullopt);
+    const std::string one = PseudoText("%d file deleted", std::nullopt);
+    struct Case {
+        std::vector<std::string> locale;
+        std::string msg160;
+    };
+    const Case cases[] = {
+        {{}, R"(<IDS ID="Msg_160" String=")" + other + R"(" One=")" + one + R"("/>)"},
+        {{"--locale", "qps-ploc"},
+         R"(<IDS ID="Msg_160" String=")" + other + R"(" One=")" + one + R"("/>)"},
+        {{"--locale", "ar-XB"},
+         R"(<IDS ID="Msg_160" String=")" + other + R"(" One=")" + one + R"(" Zero=")" + other +
+             R"(" Two=")" + other + R"(" Few=")" + other + R"(" Many=")" + other + R"("/>)"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.locale.empty() ? "no tag" : test.locale.back());
+        TempAppDir app("qarvel-pseudo-plurals");
+        app.writeCatalogue(
+            Catalogue({R"(<Type ID="0" Name="English" File="English.xml" Locale="en-US"/>)"}));
+        app.writeLanguageFile("English.xml", kPluralEnglish);
+        std::vector<std::string> arguments = PseudoArguments(app, "9", "Pseudo.xml");
+        arguments.insert(arguments.end(), test.locale.begin(), test.locale.end());
+        const ToolRun run = RunQarvel(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string pseudo = ReadFileText(LanguageFilePath(app, "Pseudo.xml"));
+        EXPECT_NE(pseudo.find("            " + test.msg160 + "\n"), std::string::npos) << pseudo;
+        EXPECT_EQ(FindingsIn(CheckJson(app), "Pseudo.xml"), std::multiset<std::string>{});
+    }
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ std::optional<std::string> PlaceholderDifference(std::string_view original, std:
                " stand in another order than the reference's " + Quoted(Spelled(had)) +
                ": printf fills them in order; number them (\"%2$s\") to reorder";
     }
-    const std::string missing = mayLeaveOut ? std::string() : Lacking(had, hasMeanings);
+    const std::string missing = Lacking(had, hasMeanings);
     const std::string added = Lacking(has, hadMeanings);
     std::string message = "placeholders differ from the reference's " + Quoted(original) + ":";
     if (!missing.empty()) {
