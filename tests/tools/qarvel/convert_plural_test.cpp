@@ -81,13 +81,6 @@ const std::vector<LanguageForms>& Languages() {
     return languages;
 }
 
-// The text with its one `from` replaced.
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
-
 class PluralConvertTest : public ConvertTest {
 protected:
     void usePlurals() { WritePluralApp(app_); }

@@ -72,9 +72,7 @@ void ExpectPluralCases(const std::vector<PluralCase>& cases) {
             for (const auto& [name, edited] : files) {
                 text = name == edit.file ? edited : text;
             }
-            const std::size_t at = text.find(edit.from);
-            ASSERT_NE(at, std::string::npos) << test.name << ": " << edit.from;
-            text.replace(at, std::string(edit.from).size(), edit.to);
+            text = Replaced(text, edit.from, edit.to);
             app.writeLanguageFile(edit.file, text);
             files.emplace_back(edit.file, text);
         }
@@ -192,10 +190,8 @@ TEST(PluralChecksTest, ALanguageWithoutRulesHasNoFormsToCheck) {
         app.writeCatalogue(Catalogue(
             {R"(<Type ID="0" Name="English" File="English.xml" Locale="en-US"/>)",
              std::string(R"(<Type ID="1" Name="Deutsch" File="Deutsch.xml")") + locale + "/>"}));
-        std::string deutsch = kPluralDeutsch;
-        const std::string one = R"( One="%d Datei gelöscht")";
-        deutsch.replace(deutsch.find(one), one.size(), R"( Few="%s")");
-        app.writeLanguageFile("Deutsch.xml", deutsch);
+        app.writeLanguageFile(
+            "Deutsch.xml", Replaced(kPluralDeutsch, R"( One="%d Datei gelöscht")", R"( Few="%s")"));
         const nlohmann::json report =
             CheckJson(app, {"--only", "plural-form-missing,plural-form-unused,placeholder"});
         EXPECT_EQ(report.at("diagnostics"), nlohmann::json::array()) << report.dump(2);

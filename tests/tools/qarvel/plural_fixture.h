@@ -4,6 +4,8 @@
 #ifndef QARVEL_TESTS_PLURAL_FIXTURE_H
 #define QARVEL_TESTS_PLURAL_FIXTURE_H
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "temp_app_dir.h"
@@ -95,6 +97,13 @@ inline constexpr char kPluralNihongo[] = R"(<?xml version="1.0" encoding="UTF-8"
     </Module>
 </Language>
 )";
+
+// The text with its one `from` replaced.
+inline std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
 
 inline void WritePluralApp(const TempAppDir& app) {
     app.writeCatalogue(kPluralCatalogue);

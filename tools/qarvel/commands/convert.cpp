@@ -151,10 +151,10 @@ UnitFileContent ReadImported(const ConvertOptions& options, const std::filesyste
         throw ToolError(
             options.from +
             ": no unit names its entry as `qarvel convert --to` wrote it (MODULE|Sub|ID "
-            "as msgctxt, location comment, resname or id): a converter dropped the "
-            "contexts (translate-toolkit's po2xliff drops msgctxt); nothing is matched "
-            "by source text alone. Import the file the tool wrote, or the PO that "
-            "xliff2po makes of its XLIFF");
+            "as msgctxt, location comment, resname, id or a note \"context: ...\"): a "
+            "converter dropped the contexts (translate-toolkit's po2xliff drops msgctxt); "
+            "nothing is matched by source text alone. Import the file the tool wrote, or the "
+            "PO that xliff2po makes of its XLIFF");
     }
     return content;
 }
