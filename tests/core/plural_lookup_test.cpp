@@ -136,31 +136,40 @@ TEST_P(PluralLookupTest, EachCountTakesItsLanguagesForm) {
     }
 }
 
-TEST_P(PluralLookupTest, AMissingOrEmptyFormIsString) {
-    struct {
-        unsigned int id;
-        unsigned long long count;
-        const wchar_t* text;
-    } const cases[] = {
-        {161, 1, L"pl:other"},                 // One is empty
-        {161, 2, L"pl:other"},                 // no Few
-        {162, 1, L"pl:One"},   {162, 5, L""},  // String not yet translated, no fallback
-        {163, 1, L"pl:only"},  {163, 22, L"pl:only"}, {163, ULLONG_MAX, L"pl:only"},
-        {164, 1, L""},         {165, 1, L""},  // no such entry
-    };
-    for (const auto& c : cases) {
+// What QV_GetPluralString(id, L"Main", count) answers.
+struct FormCase {
+    unsigned int id;
+    unsigned long long count;
+    const wchar_t* text;
+};
+
+void ExpectForms(const std::vector<FormCase>& cases) {
+    for (const FormCase& c : cases) {
         EXPECT_EQ(std::wstring(QV_GetPluralString(c.id, L"Main", c.count)), c.text)
             << c.id << " " << c.count;
     }
+}
+
+TEST_P(PluralLookupTest, AMissingOrEmptyFormIsString) {
+    ExpectForms({
+        {161, 1, L"pl:other"},  // One is empty
+        {161, 2, L"pl:other"},  // no Few
+        {162, 1, L"pl:One"},
+        {162, 5, L""},  // String not yet translated, no fallback
+        {163, 1, L"pl:only"},
+        {163, 22, L"pl:only"},
+        {163, ULLONG_MAX, L"pl:only"},
+        {164, 1, L""},
+        {165, 1, L""},  // no such entry
+    });
     EXPECT_EQ(std::wstring(QV_GetPluralString(160u, L"Main", ULLONG_MAX)), L"pl:Many");
 }
 
 TEST_P(PluralLookupTest, TheFallbackAnswersByItsOwnRules) {
-    struct {
-        unsigned int id;
-        unsigned long long count;
-        const wchar_t* text;
-    } const cases[] = {
+    app_.writeLanguageFile("en.xml",
+                           LanguageFile("en", EveryForm("162", "en") + EveryForm("164", "en")));
+    ASSERT_EQ(QV_SetFallbackLanguage(0), 1);
+    ExpectForms({
         {160, 5, L"pl:Many"},  // the current language's entry, its rules
         {162, 1, L"pl:One"},
         // Polish's String is empty: English's entry, by English's rules (Many would be Polish).
@@ -169,14 +178,7 @@ TEST_P(PluralLookupTest, TheFallbackAnswersByItsOwnRules) {
         {164, 1, L"en:One"},
         {164, 3, L"en:other"},
         {165, 1, L""},
-    };
-    app_.writeLanguageFile("en.xml",
-                           LanguageFile("en", EveryForm("162", "en") + EveryForm("164", "en")));
-    ASSERT_EQ(QV_SetFallbackLanguage(0), 1);
-    for (const auto& c : cases) {
-        EXPECT_EQ(std::wstring(QV_GetPluralString(c.id, L"Main", c.count)), c.text)
-            << c.id << " " << c.count;
-    }
+    });
     // An entry only the fallback has, by key and composite key as by identifier.
     app_.writeLanguageFile("pl.xml", XmlDocument("Language",
                                                  "<Module Module=\"Main\" Min=\"100\" "
