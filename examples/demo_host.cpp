@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bromix.h"
@@ -154,26 +156,30 @@ void ExportForTranslators(HWND dialog, HMENU menu, const fs::path& languageFolde
 // Where the library persists the language when a host names no key of its own.
 const wchar_t kSettingKey[] = L"SOFTWARE\\ORVAN\\ORVANSTUDIO";
 
+struct KeyCloser {
+    void operator()(HKEY key) const { RegCloseKey(key); }
+};
+using Key = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
+
 // What an installer does once: the library persists the language but never creates the key.
 void CreateSettingKey() {
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSettingKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                         &key, nullptr) == ERROR_SUCCESS) {
-        RegCloseKey(key);
+        const Key created(key);  // closed at once: only that it is there matters
     }
 }
 
 // Whether a language is persisted: the start-up takes it, and the user's languages only without.
 bool LanguagePersisted() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSettingKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSettingKey, 0, KEY_READ, &opened) != ERROR_SUCCESS) {
         return false;
     }
+    const Key key(opened);
     DWORD size = 0;
-    const bool persisted =
-        RegQueryValueExW(key, L"Language", nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    return persisted;
+    return RegQueryValueExW(key.get(), L"Language", nullptr, nullptr, nullptr, &size) ==
+           ERROR_SUCCESS;
 }
 
 // The user's preferred UI languages, as the library's start-up reads them.
