@@ -1,13 +1,18 @@
 // A small host: copies the sample application folder to a fresh place, builds a dialog and a
 // menu bar, exports their captions for translators, then shows them in every language in turn.
-// Run it again: it starts in the language it left persisted.
+// Its first start takes the user's own language; run it again: it starts in the language it left
+// persisted.
 #include <win32_api.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "bromix.h"
 #include "qarvel.h"
@@ -93,13 +98,27 @@ void PrintUserInterface(HWND dialog, HMENU menu) {
     PrintMenu(menu, 0);
 }
 
+// A message newer than the sample's translations (the demo adds it to the reference language).
+const wchar_t kNewMessage[] = L"Msg_151";
+
+std::string Tagged(unsigned int language) {
+    const std::string tag = BX_Unicode2Utf8(QV_GetLanguageLocale(language));
+    return tag.empty() ? "no tag" : tag;
+}
+
 void ShowInCurrentLanguage(HWND dialog, HMENU menu) {
     QV_SetDlgStrings(dialog, sample::kOptionsDialogId, sample::kOptionsModule);
     QV_SetMenuStrings(menu, sample::kMainMenuId, L"MainFrame");
-    std::cout << "\nLanguage " << QV_GetLanguage() << ", window title "
-              << Printable(QV_GetString(100u, L"MainFrame")) << "\n";
+    const unsigned int language = QV_GetLanguage();
+    std::cout << "\nLanguage " << language << " (" << Tagged(language) << ", "
+              << (QV_IsRightToLeft() == 1 ? "right to left: a host mirrors its windows"
+                                          : "left to right")
+              << "), window title " << Printable(QV_GetString(100u, L"MainFrame")) << "\n";
     PrintUserInterface(dialog, menu);
-    std::cout << "  message Msg_150 " << Printable(QV_GetString(L"Msg_150")) << "\n";
+    for (const wchar_t* message : {L"Msg_150", kNewMessage}) {
+        std::cout << "  message " << BX_Unicode2Utf8(message) << " "
+                  << Printable(QV_GetString(message)) << "\n";
+    }
     // The captions just set, measured in the controls' fonts: what would be cut off.
     const wchar_t* report = nullptr;
     const int findings = QV_GetFitReport(&report);
@@ -134,13 +153,78 @@ void ExportForTranslators(HWND dialog, HMENU menu, const fs::path& languageFolde
     }
 }
 
+// Where the library persists the language when a host names no key of its own.
+const wchar_t kSettingKey[] = L"SOFTWARE\\ORVAN\\ORVANSTUDIO";
+
+struct KeyCloser {
+    void operator()(HKEY key) const { RegCloseKey(key); }
+};
+using Key = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
+
 // What an installer does once: the library persists the language but never creates the key.
 void CreateSettingKey() {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\ORVAN\\ORVANSTUDIO", 0, nullptr, 0,
-                        KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS) {
-        RegCloseKey(key);
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSettingKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        &key, nullptr) == ERROR_SUCCESS) {
+        const Key created(key);  // closed at once: only that it is there matters
     }
+}
+
+// Whether a language is persisted: the start-up takes it, and the user's languages only without.
+bool LanguagePersisted() {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSettingKey, 0, KEY_READ, &opened) != ERROR_SUCCESS) {
+        return false;
+    }
+    const Key key(opened);
+    DWORD size = 0;
+    return RegQueryValueExW(key.get(), L"Language", nullptr, nullptr, nullptr, &size) ==
+           ERROR_SUCCESS;
+}
+
+// The user's preferred UI languages, as the library's start-up reads them.
+std::string PreferredUiLanguages() {
+    ULONG count = 0;
+    ULONG size = 0;
+    if (!GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, nullptr, &size)) {
+        return "(none given)";
+    }
+    std::vector<wchar_t> list(size + 1, L'\0');
+    if (!GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, list.data(), &size)) {
+        return "(none given)";
+    }
+    std::string listed;
+    for (const wchar_t* tag = list.data(); *tag != L'\0'; tag += std::wcslen(tag) + 1) {
+        listed += (listed.empty() ? "" : ", ") + BX_Unicode2Utf8(tag);
+    }
+    return listed;
+}
+
+void SayWhyThisLanguage(bool persisted, const std::vector<std::string>& names) {
+    const unsigned int language = QV_GetLanguage();
+    std::cout << "\nThe user's preferred UI languages (GetUserPreferredUILanguages): "
+              << PreferredUiLanguages() << "\n";
+    if (persisted) {
+        std::cout << "Language " << language
+                  << " is persisted from an earlier run: it wins over the user's languages.\n";
+        return;
+    }
+    const std::string name = language < names.size() ? names[language] : "";
+    std::cout << "Nothing persisted, a first start: QV_UseSystemLanguage(1) takes the language of "
+                 "the catalogue that matches them best, "
+              << language << " " << name << " (" << Tagged(language) << ").\n";
+}
+
+// Once a language shows the new message blank, the reference language fills it in from then on.
+bool ShowFallback() {
+    std::cout << "\nLanguage " << QV_GetLanguage() << " has no text for "
+              << BX_Unicode2Utf8(kNewMessage)
+              << " yet, so it shows blank; the reference language gives what a language lacks:\n"
+              << "QV_SetFallbackLanguage(0) = ";
+    const int loaded = QV_SetFallbackLanguage(0);
+    std::cout << loaded << "\n  message " << BX_Unicode2Utf8(kNewMessage) << " "
+              << Printable(QV_GetString(kNewMessage)) << "\n";
+    return loaded == 1;
 }
 
 }  // namespace
@@ -172,31 +256,45 @@ int main(int argc, char** argv) {
     ExportForTranslators(dialog, menu, app / "Language");
 
     QV_SetFitCheck(1);
+    // With nothing persisted, the user's own language instead of language 0.
+    QV_UseSystemLanguage(1);
+    const bool persisted = LanguagePersisted();
     if (QV_LoadQarvel() != 1) {
-        std::cerr << "The persisted language did not load.\n";
+        std::cerr << "The start-up language did not load.\n";
     }
     ovix::DList<std::wstring> names;
-    const int persisted = QV_GetAllLangType(names);
-    std::cout << "Languages (persisted: " << persisted << "):\n";
-    int id = 0;
-    for (ovix::ListItr<std::wstring> it = names.begin(); it != names.end(); ++it, ++id) {
-        std::cout << "  " << id << " " << BX_Unicode2Utf8(*it) << "\n";
+    const int listed = QV_GetAllLangType(names);
+    std::cout << "Languages:\n";
+    std::vector<std::string> languageNames;
+    for (ovix::ListItr<std::wstring> it = names.begin(); it != names.end(); ++it) {
+        const unsigned int id = static_cast<unsigned int>(languageNames.size());
+        languageNames.push_back(BX_Unicode2Utf8(*it));
+        std::cout << "  " << id << " " << languageNames.back() << " (" << Tagged(id) << ")\n";
     }
+    SayWhyThisLanguage(persisted, languageNames);
     std::cout << "Crash-report file: " << Printable(QV_GetCrashRptFilePath()) << "\n";
 
-    ShowInCurrentLanguage(dialog, menu);
-    const int count = names.size();
-    unsigned int language = persisted < 0 ? 0u : static_cast<unsigned int>(persisted);
-    for (int step = 1; step < count; ++step) {
-        language = (language + 1) % static_cast<unsigned int>(count);
-        std::cout << "\nQV_SetLanguage(" << language << ") = " << QV_SetLanguage(language) << "\n";
+    bool fallback = false;
+    const auto show = [&]() {
         ShowInCurrentLanguage(dialog, menu);
+        if (!fallback && QV_GetString(kNewMessage)[0] == L'\0') {
+            fallback = ShowFallback();
+        }
+    };
+    show();
+    const unsigned int count = static_cast<unsigned int>(languageNames.size());
+    unsigned int language = QV_GetLanguage();
+    for (unsigned int step = 1; step < count; ++step) {
+        language = (language + 1) % count;
+        std::cout << "\nQV_SetLanguage(" << language << ") = " << QV_SetLanguage(language) << "\n";
+        show();
     }
     std::cout << "\nCrash-report file now: " << Printable(QV_GetCrashRptFilePath())
-              << "\nThe next run starts in language " << QV_GetLanguage() << ".\n";
+              << "\nQV_SetLanguage persisted language " << QV_GetLanguage()
+              << ": the next run starts in it.\n";
 
     QV_UnloadQarvel();
     DestroyMenu(menu);
     DestroyWindow(dialog);
-    return persisted < 0 ? 1 : 0;
+    return listed < 0 ? 1 : 0;
 }

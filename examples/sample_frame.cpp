@@ -24,23 +24,33 @@ HWND Checked(HWND window, const char* what) {
     return window;
 }
 
-HWND CreateFrame(HINSTANCE instance) {
+// WS_EX_LAYOUTRTL mirrors a window and, from their creation, its children: the menu bar starts at
+// the right, and each control's x counts from the right edge.
+DWORD Layout(bool mirrored) {
+    return mirrored ? WS_EX_LAYOUTRTL : 0;
+}
+
+HWND CreateFrame(HINSTANCE instance, bool mirrored) {
     HMENU menu = BuildMainMenu();
-    HWND frame = CreateWindowExW(0, kFrameClass, L"Sample Editor", WS_OVERLAPPEDWINDOW, 0, 0,
-                                 kFrameWidth, kFrameHeight, nullptr, menu, instance, nullptr);
+    HWND frame =
+        CreateWindowExW(Layout(mirrored), kFrameClass, L"Sample Editor", WS_OVERLAPPEDWINDOW, 0, 0,
+                        kFrameWidth, kFrameHeight, nullptr, menu, instance, nullptr);
     if (frame == nullptr) {
         DestroyMenu(menu);
     }
     return Checked(frame, "cannot create the main window");
 }
 
-// Owned by the frame, not its child, so the frame's own apply reaches none of its controls.
-HWND CreateOptions(HINSTANCE instance, HWND frame, HFONT font) {
-    HWND options = Checked(
-        CreateWindowExW(WS_EX_DLGMODALFRAME, L"#32770", kOptionsCaption,
-                        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, kOptionsX, kOptionsY,
-                        kOptionsWidth, kOptionsHeight, frame, nullptr, instance, nullptr),
-        "cannot create the Options dialog");
+// Owned by the frame, not its child, so the frame's own apply reaches none of its controls, nor
+// its layout: an owned window is mirrored only by its own style. Mirrored, it stands as far from
+// the frame's right edge, beside the first menu, which then drops at the right.
+HWND CreateOptions(HINSTANCE instance, HWND frame, HFONT font, bool mirrored) {
+    const int x = mirrored ? kFrameWidth - kOptionsX - kOptionsWidth : kOptionsX;
+    HWND options =
+        Checked(CreateWindowExW(WS_EX_DLGMODALFRAME | Layout(mirrored), L"#32770", kOptionsCaption,
+                                WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, x, kOptionsY,
+                                kOptionsWidth, kOptionsHeight, frame, nullptr, instance, nullptr),
+                "cannot create the Options dialog");
     for (const OptionsControl& control : OptionsControls()) {
         HWND child = CreateWindowExW(0, control.className, control.caption,
                                      WS_CHILD | WS_VISIBLE | ControlStyle(control.kind), control.x,
@@ -62,6 +72,21 @@ HWND CreateOptions(HINSTANCE instance, HWND frame, HFONT font) {
 }
 
 }  // namespace
+
+// Declared in the order they are needed: the outlines go before the dialog they paint on, the
+// dialog before the frame that owns it.
+struct SampleFrame::Windows {
+    Windows(HINSTANCE instance, HFONT font, bool mirrored)
+        : mirrored(mirrored),
+          frame(CreateFrame(instance, mirrored)),
+          options(CreateOptions(instance, frame.get(), font, mirrored)),
+          outlines(options.get()) {}
+
+    bool mirrored;
+    Window frame;
+    Window options;
+    FitOutlines outlines;
+};
 
 WindowClass::WindowClass(HINSTANCE instance, const wchar_t* name)
     : instance_(instance), name_(name) {
@@ -87,32 +112,60 @@ Window::~Window() {
 }
 
 SampleFrame::SampleFrame(HINSTANCE instance)
-    : class_(instance, kFrameClass),
+    : instance_(instance),
+      class_(instance, kFrameClass),
       font_(CreateDialogFont()),
-      frame_(CreateFrame(instance)),
-      options_(CreateOptions(instance, frame_.get(), font_.get())),
-      outlines_(options_.get()) {}
+      windows_(std::make_unique<Windows>(instance, font_.get(), QV_IsRightToLeft() == 1)) {}
+
+SampleFrame::~SampleFrame() = default;
+
+HWND SampleFrame::frame() const {
+    return windows_->frame.get();
+}
+
+HWND SampleFrame::options() const {
+    return windows_->options.get();
+}
+
+bool SampleFrame::mirrored() const {
+    return windows_->mirrored;
+}
+
+const std::set<int>& SampleFrame::outlinedControls() const {
+    return windows_->outlines.outlined();
+}
 
 void SampleFrame::applyCurrentLanguage() {
+    const bool mirror = QV_IsRightToLeft() == 1;
+    bool showAgain = false;
+    if (mirror != windows_->mirrored) {
+        showAgain = IsWindowVisible(frame()) != FALSE;
+        // Made before the old ones go, which stay should Win32 refuse the new ones.
+        windows_ = std::make_unique<Windows>(instance_, font_.get(), mirror);
+    }
     QV_GetFitReport(nullptr);
     // The frame has no child windows: this sets its title alone.
-    QV_SetDlgStrings(frame_.get(), kMainFrameTitleId, L"MainFrame");
+    QV_SetDlgStrings(frame(), kMainFrameTitleId, L"MainFrame");
     QV_SetMenuStrings(menuBar(), kMainMenuId, L"MainFrame");
-    DrawMenuBar(frame_.get());
-    QV_SetDlgStrings(options_.get(), kOptionsDialogId, kOptionsModule);
+    DrawMenuBar(frame());
+    QV_SetDlgStrings(options(), kOptionsDialogId, kOptionsModule);
     const wchar_t* report = nullptr;
     QV_GetFitReport(&report);
     fitReport_ = report;
-    outlines_.outline(ControlsNamedInFitReport(fitReport_, kOptionsModule, kOptionsDialogId));
+    windows_->outlines.outline(
+        ControlsNamedInFitReport(fitReport_, kOptionsModule, kOptionsDialogId));
+    if (showAgain) {
+        show();
+    }
 }
 
 void SampleFrame::show() const {
-    ShowWindow(frame_.get(), SW_SHOWNORMAL);
-    UpdateWindow(frame_.get());
-    SetForegroundWindow(frame_.get());
+    ShowWindow(frame(), SW_SHOWNORMAL);
+    UpdateWindow(frame());
+    SetForegroundWindow(frame());
     // Shown last and without taking the activation, so it stands over the active frame.
-    ShowWindow(options_.get(), SW_SHOWNOACTIVATE);
-    UpdateWindow(options_.get());
+    ShowWindow(options(), SW_SHOWNOACTIVATE);
+    UpdateWindow(options());
 }
 
 }  // namespace sample

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -46,32 +47,40 @@ private:
 
 class SampleFrame {
 public:
-    // Builds both windows, hidden, in the captions of the resources. Throws std::runtime_error
-    // when Win32 refuses one of them.
+    // Builds both windows, hidden, in the captions of the resources, mirrored (WS_EX_LAYOUTRTL)
+    // when the language in force is written right to left. Throws std::runtime_error when Win32
+    // refuses one of them.
     explicit SampleFrame(HINSTANCE instance);
+    ~SampleFrame();
+    SampleFrame(const SampleFrame&) = delete;
+    SampleFrame& operator=(const SampleFrame&) = delete;
 
-    HWND frame() const { return frame_.get(); }
-    HWND options() const { return options_.get(); }
-    HMENU menuBar() const { return GetMenu(frame_.get()); }
+    HWND frame() const;
+    HWND options() const;
+    HMENU menuBar() const { return GetMenu(frame()); }
+    bool mirrored() const;
 
     // Writes the loaded language into the title, the menu bar and the Options dialog, then reads
     // the fit report and outlines the controls of the Options dialog it names: none while the
-    // fit check is off. Findings made before it are read and dropped first.
+    // fit check is off. Findings made before it are read and dropped first. A language written
+    // the other way round first builds both windows again, mirrored or not, shown if they were:
+    // controls take their mirrored places only when created in a mirrored dialog. The handles
+    // change then.
     void applyCurrentLanguage();
     // The report's lines of the last apply, and the controls of the Options dialog outlined.
     const std::wstring& fitReport() const { return fitReport_; }
-    const std::set<int>& outlinedControls() const { return outlines_.outlined(); }
+    const std::set<int>& outlinedControls() const;
     // Shows the frame active and the Options dialog over it.
     void show() const;
 
 private:
-    // Declared in the order they are needed: the windows go before their font and class, the
-    // outlines before the dialog they paint on.
+    struct Windows;
+
+    // Declared in the order they are needed: the windows go before their font and class.
+    HINSTANCE instance_;
     WindowClass class_;
     Font font_;
-    Window frame_;
-    Window options_;
-    FitOutlines outlines_;
+    std::unique_ptr<Windows> windows_;
     std::wstring fitReport_;
 };
 

@@ -1,5 +1,6 @@
-// A damaged or hostile language file asked for texts in all three ways by the walk and with the
-// lookup index: every answer must be the same, the same miss or a hit with the same text.
+// A damaged or hostile language file asked for texts in all three ways, and for their plural
+// forms, by the walk and with the lookup index: every answer must be the same, the same miss or a
+// hit with the same text.
 #include <cstddef>
 #include <cstdint>
 #include <cwchar>
@@ -18,7 +19,8 @@ using qarvel_fuzz::Check;
 struct Setup {
     Setup() {
         app.writeCatalogue(
-            "<Languages><Type ID=\"0\" Name=\"Fuzz\" File=\"Fuzz.xml\"/></Languages>");
+            "<Languages><Type ID=\"0\" Name=\"Fuzz\" File=\"Fuzz.xml\" Locale=\"pl\"/>"
+            "</Languages>");
     }
     qarvel_test::FreshRegistry registry;
     qarvel_test::TempAppDir app{"qarvel-fuzz-lookup-index"};
@@ -41,19 +43,31 @@ struct Probes {
     std::vector<unsigned int> ids;
 };
 
+// Polish's one, few and many.
+constexpr unsigned long long kCounts[] = {1, 2, 5};
+
 // Every lookup of the names, keys and identifiers, in one order.
 std::vector<Answer> AskAll(const Probes& probes) {
     std::vector<Answer> answers;
     for (const std::wstring& module : probes.modules) {
         for (const unsigned int id : probes.ids) {
             answers.push_back(Answered(QV_GetString(id, module.c_str())));
+            for (const unsigned long long count : kCounts) {
+                answers.push_back(Answered(QV_GetPluralString(id, module.c_str(), count)));
+            }
         }
         for (const std::wstring& key : probes.keys) {
             answers.push_back(Answered(QV_GetString(key.c_str(), module.c_str())));
+            for (const unsigned long long count : kCounts) {
+                answers.push_back(Answered(QV_GetPluralString(key.c_str(), module.c_str(), count)));
+            }
         }
     }
     for (const std::wstring& key : probes.keys) {
         answers.push_back(Answered(QV_GetString(key.c_str())));
+        for (const unsigned long long count : kCounts) {
+            answers.push_back(Answered(QV_GetPluralString(key.c_str(), count)));
+        }
     }
     return answers;
 }

@@ -152,6 +152,17 @@ QARVEL_API void QV_SetDebugOutput(int enable);
 QARVEL_API const wchar_t* QV_GetString(unsigned int id, const wchar_t* moduleName);
 QARVEL_API const wchar_t* QV_GetString(const wchar_t* key, const wchar_t* moduleName);
 QARVEL_API const wchar_t* QV_GetString(const wchar_t* compositeKey);
+// The same entry QV_GetString finds, in the form `count` takes: the attribute of the CLDR plural
+// category it falls in by the rules of the language whose file answers (its catalogue Locale),
+// "One", "Few", ... as in <IDS ID="160" String="%d files deleted" One="%d file deleted"/>; String
+// for "other", for a language without a tag or with one CLDR has no rules for, and where that
+// attribute is missing or empty. A text found in the fallback language takes the fallback's rules.
+// Result slots, the lookup index and QV_GetLastError as for QV_GetString.
+QARVEL_API const wchar_t* QV_GetPluralString(unsigned int id, const wchar_t* moduleName,
+                                             unsigned long long count);
+QARVEL_API const wchar_t* QV_GetPluralString(const wchar_t* key, const wchar_t* moduleName,
+                                             unsigned long long count);
+QARVEL_API const wchar_t* QV_GetPluralString(const wchar_t* compositeKey, unsigned long long count);
 // Nonzero switches on an index over the loaded language file that answers the lookups exactly as
 // the walks do, in constant time; 0 switches it off again (the default). A module is indexed on
 // its first lookup; the index goes with the file that it indexes, and the switch stays as set

@@ -65,6 +65,14 @@ QVC_API void QVC_CALL QVC_UseSystemLanguage(int enable);
 QVC_API const wchar_t* QVC_CALL QVC_GetStringById(unsigned int id, const wchar_t* moduleName);
 QVC_API const wchar_t* QVC_CALL QVC_GetStringByKey(const wchar_t* key, const wchar_t* moduleName);
 QVC_API const wchar_t* QVC_CALL QVC_GetStringByCompositeKey(const wchar_t* compositeKey);
+/* The form of the text that `count` takes, as QV_GetPluralString in qarvel.h. */
+QVC_API const wchar_t* QVC_CALL QVC_GetPluralStringById(unsigned int id, const wchar_t* moduleName,
+                                                        unsigned long long count);
+QVC_API const wchar_t* QVC_CALL QVC_GetPluralStringByKey(const wchar_t* key,
+                                                         const wchar_t* moduleName,
+                                                         unsigned long long count);
+QVC_API const wchar_t* QVC_CALL QVC_GetPluralStringByCompositeKey(const wchar_t* compositeKey,
+                                                                  unsigned long long count);
 QVC_API void QVC_CALL QVC_UseLookupIndex(int enable);
 
 /* The display names, as QV_GetAllLangType lists them, as REG_MULTI_SZ holds a list: each name and

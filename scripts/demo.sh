@@ -6,10 +6,10 @@ build_dir=${BUILD_DIR:-$root/build}
 
 # Only what the demo runs, not the tests and the benchmark.
 BUILD_DIR=$build_dir BUILD_TARGETS="demo_host qarvel_tool" bash "$root/scripts/build.sh"
-# A copy of the sample gains a pseudo-language; the host's own copy of that, and the registry store,
-# live in the build folder, so runs share the persisted language.
-bash "$root/scripts/pseudo-demo.sh" "$root/examples/sample-app" "$build_dir/demo" native \
+# A copy of the sample gains a new message and pseudo-languages; the host's own copy of that, and the
+# registry store, live in the build folder, so runs share the persisted language.
+bash "$root/scripts/sample-demo.sh" "$root/examples/sample-app" "$build_dir/demo" native \
     "$build_dir/tools/qarvel/qarvel"
-"$build_dir/examples/demo_host" "$build_dir/demo/sample" "$build_dir/demo"
+bash "$root/scripts/host-demo.sh" "$build_dir/demo" native "$build_dir/examples/demo_host"
 # A reworded text merged into the copy, and where the translations stand then.
 bash "$root/scripts/translator-demo.sh" "$build_dir/demo" native "$build_dir/tools/qarvel/qarvel"

@@ -17,10 +17,10 @@ cmake --build "$build_dir" --parallel "$(nproc)" --target demo_host qarvel_tool
 wine_run=$root/scripts/windows/wine-run.sh
 trap 'bash "$wine_run" "$prefix" --stop' EXIT
 bash "$wine_run" "$prefix" --start
-bash "$root/scripts/pseudo-demo.sh" "$root/examples/sample-app" "$build_dir/demo" windows \
+bash "$root/scripts/sample-demo.sh" "$root/examples/sample-app" "$build_dir/demo" windows \
     "$build_dir/bin/qarvel.exe" "$wine_run" "$prefix"
-bash "$root/scripts/windows/run-demo.sh" "$wine_run" "$prefix" "$build_dir/bin/demo_host.exe" \
-    "$build_dir/demo/sample" "$build_dir/demo"
+bash "$root/scripts/host-demo.sh" "$build_dir/demo" windows "$build_dir/bin/demo_host.exe" \
+    "$wine_run" "$prefix"
 # The translators' part, as the native demo ends.
 bash "$root/scripts/translator-demo.sh" "$build_dir/demo" windows "$build_dir/bin/qarvel.exe" \
     "$wine_run" "$prefix"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Draws the sample application with real Win32 windows, once per language, and saves the pictures
-# in OUTPUT_DIR (default: docs/) as sample-english.png, sample-deutsch.png, sample-nihongo.png and
-# sample-pseudo.png: its main window with the menu bar and the first menu dropped down, and the
-# Options dialog, whose controls with cut-off captions the fit check outlines in red. The pseudo-
-# language is made for the picture by the Windows build of `qarvel pseudo`; the three translations
-# must fit, and a finding in any of them fails the script.
+# in OUTPUT_DIR (default: docs/) as sample-english.png, sample-deutsch.png, sample-nihongo.png,
+# sample-pseudo.png and sample-mirrored.png: its main window with the menu bar and the first menu
+# dropped down, and the Options dialog, whose controls with cut-off captions the fit check outlines
+# in red. The pseudo-languages are the demo's (scripts/sample-demo.sh, with the Windows build of
+# `qarvel pseudo`), the second one right to left, so its windows are mirrored; the three
+# translations must fit, and a finding in any of them fails the script.
 # Wine's X11 driver draws them on an Xvfb display; xwd takes the picture and ImageMagick turns it
 # into a small PNG. The Wine prefix is one of its own, WINDOWS_BUILD_DIR/screenshot-prefix, with a
 # desktop the size of the picture and a Japanese font linked to the dialogs' font.
@@ -17,8 +18,8 @@ wine_run=$root/scripts/windows/wine-run.sh
 wine_dir=${QARVEL_WINE_DIR:-/usr/lib/wine}
 # The sample's main window; the desktop and so the picture are exactly its size.
 size=480x360
-languages=("0 english" "1 deutsch" "2 nihongo" "3 pseudo")
-pseudo_language=3
+languages=("0 english" "1 deutsch" "2 nihongo" "3 pseudo" "4 mirrored")
+pseudo_languages=" 3 4 "
 
 fonts=(fonts-wine fonts-wqy-microhei fonts-dejavu-core)
 bash "$root/scripts/install-deps.sh" xvfb x11-apps imagemagick "${fonts[@]}"
@@ -84,16 +85,15 @@ if [ ! -f "$prefix/qarvel-prefix-ready" ] || [ "$(cat "$prefix/qarvel-prefix-rea
 fi
 
 windows_path() { echo "Z:${1//\//\\}"; }
-cp -r "$root/examples/sample-app" "$work/app"
-bash "$wine_run" "$prefix" "$build_dir/bin/qarvel.exe" pseudo "$(windows_path "$work/app")" \
-    --id "$pseudo_language" --name Pseudo --file Pseudo.xml | tr -d '\r'
+bash "$root/scripts/sample-demo.sh" "$root/examples/sample-app" "$work" windows \
+    "$build_dir/bin/qarvel.exe" "$wine_run" "$prefix" | grep '^Created'
 status=0
 for entry in "${languages[@]}"; do
     read -r language name <<<"$entry"
     ready=$work/ready-$language
     done_file=$work/done-$language
     report=$work/report-$language
-    bash "$wine_run" "$prefix" "$build_dir/bin/sample_window.exe" "$(windows_path "$work/app")" \
+    bash "$wine_run" "$prefix" "$build_dir/bin/sample_window.exe" "$(windows_path "$work/sample")" \
         "$language" "$(windows_path "$ready")" "$(windows_path "$done_file")" >"$report" &
     program=$!
     for _ in $(seq 1 300); do
@@ -118,7 +118,7 @@ for entry in "${languages[@]}"; do
     echo "$picture ($(stat -c %s "$picture") bytes)"
     # The fit report's lines: the controls outlined in the picture.
     tr -d '\r' <"$report" | sed 's/^/    cut off: /'
-    if [ "$language" != "$pseudo_language" ] && [ -s "$report" ]; then
+    if [[ $pseudo_languages != *" $language "* ]] && [ -s "$report" ]; then
         echo "Language $language does not fit the sample's layout: widen its controls in" \
             "examples/sample_options.cpp" >&2
         status=1

@@ -91,6 +91,22 @@ const wchar_t* QVC_CALL QVC_GetStringByCompositeKey(const wchar_t* compositeKey)
     return Guarded(qarvel::kEmptyString, [=] { return QV_GetString(compositeKey); });
 }
 
+const wchar_t* QVC_CALL QVC_GetPluralStringById(unsigned int id, const wchar_t* moduleName,
+                                                unsigned long long count) {
+    return Guarded(qarvel::kEmptyString, [=] { return QV_GetPluralString(id, moduleName, count); });
+}
+
+const wchar_t* QVC_CALL QVC_GetPluralStringByKey(const wchar_t* key, const wchar_t* moduleName,
+                                                 unsigned long long count) {
+    return Guarded(qarvel::kEmptyString,
+                   [=] { return QV_GetPluralString(key, moduleName, count); });
+}
+
+const wchar_t* QVC_CALL QVC_GetPluralStringByCompositeKey(const wchar_t* compositeKey,
+                                                          unsigned long long count) {
+    return Guarded(qarvel::kEmptyString, [=] { return QV_GetPluralString(compositeKey, count); });
+}
+
 void QVC_CALL QVC_UseLookupIndex(int enable) {
     QV_UseLookupIndex(enable);
 }

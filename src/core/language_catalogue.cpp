@@ -29,25 +29,48 @@ bool LoadCatalogueReporting(TiXmlDocument& catalogue) {
     return LoadXmlFileReporting(catalogue, g_languageState.cataloguePath);
 }
 
+namespace {
+
+// Calls `read` with the entry that serves the language, when there is one, in the catalogue read
+// afresh; false when the catalogue does not load (reported).
+template <typename Read>
+bool ReadEntry(std::uint32_t languageId, const Read& read) {
+    TiXmlDocument catalogue;
+    if (!LoadCatalogueReporting(catalogue)) {
+        return false;
+    }
+    const CatalogueEntries entries(catalogue);
+    if (const CatalogueEntry* entry = entries.entryFor(static_cast<std::int32_t>(languageId))) {
+        read(*entry);
+    }
+    return true;
+}
+
+}  // namespace
+
 int GetLangTypeAttr(std::uint32_t languageId, const std::wstring& name, std::wstring& value,
                     bool* catalogueLoaded) {
-    TiXmlDocument catalogue;
-    const bool loaded = LoadCatalogueReporting(catalogue);
+    const std::string attributeName = BX_Unicode2Utf8(name);
+    const bool loaded = ReadEntry(languageId, [&](const CatalogueEntry& entry) {
+        if (const char* text = entry.element->Attribute(attributeName.c_str())) {
+            value = wide_utf8::WideFromUtf8(text);
+        }
+    });
     if (catalogueLoaded != nullptr) {
         *catalogueLoaded = loaded;
     }
-    if (!loaded) {
-        return 0;
-    }
-    const std::string attributeName = BX_Unicode2Utf8(name);
-    const CatalogueEntries entries(catalogue);
-    const CatalogueEntry* entry = entries.entryFor(static_cast<std::int32_t>(languageId));
-    if (entry != nullptr) {
-        if (const char* text = entry->element->Attribute(attributeName.c_str())) {
-            value = wide_utf8::WideFromUtf8(text);
+    return loaded && !value.empty() ? 1 : 0;
+}
+
+bool ReadCatalogueLanguage(std::uint32_t languageId, CatalogueLanguage& language) {
+    return ReadEntry(languageId, [&](const CatalogueEntry& entry) {
+        if (entry.file != nullptr) {
+            language.file = wide_utf8::WideFromUtf8(entry.file);
         }
-    }
-    return value.empty() ? 0 : 1;
+        if (entry.locale != nullptr) {
+            language.locale = entry.locale;
+        }
+    });
 }
 
 }  // namespace qarvel

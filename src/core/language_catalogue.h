@@ -23,6 +23,16 @@ bool LoadCatalogueReporting(TiXmlDocument& catalogue);
 int GetLangTypeAttr(std::uint32_t languageId, const std::wstring& name, std::wstring& value,
                     bool* catalogueLoaded = nullptr);
 
+// What loading a language takes from its entry, read as GetLangTypeAttr reads one attribute:
+// each empty where the entry or the attribute is missing.
+struct CatalogueLanguage {
+    std::wstring file;
+    std::string locale;  // the tag as it stands
+};
+
+// False when the catalogue did not load (reported).
+bool ReadCatalogueLanguage(std::uint32_t languageId, CatalogueLanguage& language);
+
 }  // namespace qarvel
 
 #endif  // QARVEL_CORE_LANGUAGE_CATALOGUE_H

@@ -14,6 +14,7 @@
 #include "core/language_setting.h"
 #include "core/language_state.h"
 #include "core/start_language.h"
+#include "plural_rules.h"
 #include "qarvel.h"
 #include "xml_deferred_content.h"
 #include "xml_file.h"
@@ -27,9 +28,9 @@ namespace {
 // file then fails to load. A load that runs out of memory leaves no document, never the part
 // parsed before.
 int LoadLanguageFile(std::uint32_t languageId, LoadedFile& file) {
-    std::wstring fileName;
-    bool catalogueLoaded = false;
-    if (GetLangTypeAttr(languageId, L"File", fileName, &catalogueLoaded) == 0) {
+    CatalogueLanguage language;
+    const bool catalogueLoaded = ReadCatalogueLanguage(languageId, language);
+    if (language.file.empty()) {
         // A catalogue that did not load has been reported already.
         if (catalogueLoaded) {
             ReportFailure(QV_ERROR_UNKNOWN_LANGUAGE,
@@ -38,8 +39,9 @@ int LoadLanguageFile(std::uint32_t languageId, LoadedFile& file) {
         }
         return 0;
     }
-    WritePathBuffer(file.path, BX_GetAppPath() + L"Language\\ORVAN\\" + fileName);
+    WritePathBuffer(file.path, BX_GetAppPath() + L"Language\\ORVAN\\" + language.file);
     TiXmlDocument& document = ReplaceDocument(file);
+    file.pluralRules = PluralRulesFor(language.locale);
     try {
         // A host shows few of a file's modules: each is parsed when first asked for.
         std::unique_ptr<DeferredXmlContent> deferred;

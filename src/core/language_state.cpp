@@ -115,6 +115,7 @@ void DestroyDocument(LoadedFile& file) {
     file.document = nullptr;
     delete file.deferredContent;
     file.deferredContent = nullptr;
+    file.pluralRules = nullptr;
 }
 
 void KeepDeferredContent(LoadedFile& file, std::unique_ptr<DeferredXmlContent> content) {

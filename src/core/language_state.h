@@ -15,6 +15,7 @@ namespace qarvel {
 
 class DeferredXmlContent;
 class LookupIndex;
+class PluralRules;
 struct FitReport;
 
 constexpr std::size_t kTextBufferSize = 1024;  // paths, captions, result slots and the last failure
@@ -39,6 +40,9 @@ struct LoadedFile {
     TiXmlDocument* document = nullptr;
     DeferredXmlContent* deferredContent = nullptr;  // null when the load parsed the whole file
     LookupIndex* lookupIndex = nullptr;             // points into the document, so goes with it
+    // Its language's, by the catalogue's Locale when the file was loaded; static tables, null for
+    // a language without a tag CLDR has rules for.
+    const PluralRules* pluralRules = nullptr;
 };
 
 // Trivially destructible and constant-initialised: loading or unloading the library runs no
@@ -83,7 +87,7 @@ const wchar_t* SaveToResultSlot(std::wstring_view text);
 const wchar_t* SaveUtf8ToResultSlot(const char* utf8);
 
 // Destroys the file's document, if any, and makes a new empty one its document. Both destroy
-// its lookup index and deferred content too.
+// its lookup index and deferred content too, and forget its plural rules.
 TiXmlDocument& ReplaceDocument(LoadedFile& file);
 void DestroyDocument(LoadedFile& file);
 

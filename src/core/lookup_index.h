@@ -1,6 +1,6 @@
 // An index over the loaded document for the three lookups, which a host may switch on. Each
 // table keeps, per name, key or identifier, the element that the walks of string_lookup.cpp
-// reach first, so the index answers exactly as they do. Names, keys and texts point into the
+// reach first, so the index answers exactly as they do. Names, keys and elements point into the
 // document: the index must go before the document does.
 #ifndef QARVEL_CORE_LOOKUP_INDEX_H
 #define QARVEL_CORE_LOOKUP_INDEX_H
@@ -16,37 +16,36 @@ class TiXmlElement;
 
 namespace qarvel {
 
-// The texts of one module element, keyed as its lookups find them. A text is the found
-// element's `String` attribute, or an empty text when it has none; null is a miss.
-class ModuleTexts {
+// The entries of one module element, keyed as its lookups find them.
+class ModuleElements {
 public:
-    explicit ModuleTexts(const TiXmlElement& module);
+    explicit ModuleElements(const TiXmlElement& module);
 
-    const char* byId(std::uint32_t id) const;
-    const char* byKey(std::string_view key) const;
-    const char* byCompositeKey(std::string_view key) const;
+    FoundEntry byId(std::uint32_t id) const;
+    FoundEntry byKey(std::string_view key) const;
+    FoundEntry byCompositeKey(std::string_view key) const;
 
 private:
-    IdTextTable byId_;
-    KeyTextTable byKey_;
-    KeyTextTable byCompositeKey_;
+    IdElementTable byId_;
+    KeyElementTable byKey_;
+    KeyElementTable byCompositeKey_;
 };
 
-// The modules of a document, found by name or by number; a module's texts are indexed on its
+// The modules of a document, found by name or by number; a module's entries are indexed on its
 // first lookup.
 class LookupIndex {
 public:
     explicit LookupIndex(const TiXmlElement& root);
 
     // Null when the walk finds no module.
-    const ModuleTexts* moduleNamed(std::string_view name);
-    const ModuleTexts* moduleServing(std::int32_t number);
+    const ModuleElements* moduleNamed(std::string_view name);
+    const ModuleElements* moduleServing(std::int32_t number);
 
 private:
-    const ModuleTexts* textsOf(const TiXmlElement* module);
+    const ModuleElements* elementsOf(const TiXmlElement* module);
 
     ModuleTable modules_;
-    std::unordered_map<const TiXmlElement*, ModuleTexts> texts_;
+    std::unordered_map<const TiXmlElement*, ModuleElements> modulesIndexed_;
 };
 
 }  // namespace qarvel

@@ -40,16 +40,16 @@ constexpr std::size_t kMaxProbes = 32;
 // An entry that finds every one of its first kMaxProbes slots taken goes to the overflow; a later
 // entry of the same key finds them taken too, so the overflow keeps the first of a key once sorted
 // stably.
-IdTextTable::IdTextTable(const std::vector<std::pair<std::uint32_t, const char*>>& entries,
-                         Hash hash)
+IdElementTable::IdElementTable(const std::vector<std::pair<std::uint32_t, FoundEntry>>& entries,
+                               Hash hash)
     : slots_(SlotCount(entries.size())), mask_(slots_.size() - 1), hash_(hash) {
-    for (const auto& [id, text] : entries) {
+    for (const auto& [id, entry] : entries) {
         std::size_t i = (hash_ ? hash_(id) : IdHash(id)) & mask_;
         std::size_t probes = 0;
         for (; probes < kMaxProbes; ++probes, i = (i + 1) & mask_) {
             Slot& slot = slots_[i];
-            if (slot.text == nullptr) {
-                slot = {id, text};
+            if (slot.entry.element == nullptr) {
+                slot = {id, entry};
                 break;
             }
             if (slot.id == id) {
@@ -57,7 +57,7 @@ IdTextTable::IdTextTable(const std::vector<std::pair<std::uint32_t, const char*>
             }
         }
         if (probes == kMaxProbes) {
-            overflow_.push_back({id, text});
+            overflow_.push_back({id, entry});
         }
     }
     std::stable_sort(overflow_.begin(), overflow_.end(),
@@ -67,32 +67,32 @@ IdTextTable::IdTextTable(const std::vector<std::pair<std::uint32_t, const char*>
                     overflow_.end());
 }
 
-const char* IdTextTable::find(std::uint32_t id) const {
+FoundEntry IdElementTable::find(std::uint32_t id) const {
     if (slots_.empty()) {
-        return nullptr;
+        return {};
     }
     std::size_t i = (hash_ ? hash_(id) : IdHash(id)) & mask_;
     for (std::size_t probes = 0; probes < kMaxProbes; ++probes, i = (i + 1) & mask_) {
         const Slot& slot = slots_[i];
-        if (slot.text == nullptr || slot.id == id) {
-            return slot.text;
+        if (slot.entry.element == nullptr || slot.id == id) {
+            return slot.entry;
         }
     }
     const auto found =
         std::lower_bound(overflow_.begin(), overflow_.end(), id,
                          [](const Slot& slot, std::uint32_t key) { return slot.id < key; });
-    return found != overflow_.end() && found->id == id ? found->text : nullptr;
+    return found != overflow_.end() && found->id == id ? found->entry : FoundEntry{};
 }
 
-KeyTextTable::KeyTextTable(const std::vector<std::pair<std::string_view, const char*>>& entries,
-                           Hash hash)
+KeyElementTable::KeyElementTable(
+    const std::vector<std::pair<std::string_view, FoundEntry>>& entries, Hash hash)
     : slots_(SlotCount(entries.size())), mask_(slots_.size() - 1), hash_(hash) {
     std::size_t bytes = 0;
     for (const auto& entry : entries) {
         bytes += entry.first.size();
     }
     keys_.reserve(bytes);
-    for (const auto& [key, text] : entries) {
+    for (const auto& [key, entry] : entries) {
         if (key.size() > std::numeric_limits<std::uint32_t>::max()) {
             continue;
         }
@@ -102,8 +102,8 @@ KeyTextTable::KeyTextTable(const std::vector<std::pair<std::string_view, const c
         std::size_t probes = 0;
         for (; probes < kMaxProbes; ++probes, i = (i + 1) & mask_) {
             Slot& slot = slots_[i];
-            if (slot.text == nullptr) {
-                slot = {tag, static_cast<std::uint32_t>(key.size()), keys_.size(), text};
+            if (slot.entry.element == nullptr) {
+                slot = {tag, static_cast<std::uint32_t>(key.size()), keys_.size(), entry};
                 keys_.insert(keys_.end(), key.begin(), key.end());
                 break;
             }
@@ -112,7 +112,7 @@ KeyTextTable::KeyTextTable(const std::vector<std::pair<std::string_view, const c
             }
         }
         if (probes == kMaxProbes) {
-            overflow_.push_back({tag, static_cast<std::uint32_t>(key.size()), keys_.size(), text});
+            overflow_.push_back({tag, static_cast<std::uint32_t>(key.size()), keys_.size(), entry});
             keys_.insert(keys_.end(), key.begin(), key.end());
         }
     }
@@ -124,26 +124,26 @@ KeyTextTable::KeyTextTable(const std::vector<std::pair<std::string_view, const c
         overflow_.end());
 }
 
-const char* KeyTextTable::find(std::string_view key) const {
+FoundEntry KeyElementTable::find(std::string_view key) const {
     if (slots_.empty()) {
-        return nullptr;
+        return {};
     }
     const std::uint64_t hashed = hash_ ? hash_(key) : KeyHash(key);
     const std::uint32_t tag = Tag(hashed);
     std::size_t i = static_cast<std::size_t>(hashed) & mask_;
     for (std::size_t probes = 0; probes < kMaxProbes; ++probes, i = (i + 1) & mask_) {
         const Slot& slot = slots_[i];
-        if (slot.text == nullptr) {
-            return nullptr;
+        if (slot.entry.element == nullptr) {
+            return {};
         }
         if (slot.tag == tag && slot.length == key.size() && keyOf(slot) == key) {
-            return slot.text;
+            return slot.entry;
         }
     }
     const auto found = std::lower_bound(
         overflow_.begin(), overflow_.end(), key,
         [this](const Slot& slot, std::string_view wanted) { return keyOf(slot) < wanted; });
-    return found != overflow_.end() && keyOf(*found) == key ? found->text : nullptr;
+    return found != overflow_.end() && keyOf(*found) == key ? found->entry : FoundEntry{};
 }
 
 }  // namespace qarvel

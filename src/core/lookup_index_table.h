@@ -1,9 +1,9 @@
 // The tables of the lookup index: open-addressed, so that a probe reads one slot where a node-based
 // map reads a bucket, then a node, then the key it points at. A key table holds copies of its keys
-// side by side, compared only where the hash agrees. Each keeps the first text added under a key,
-// and is built once from all its entries: a lookup only reads. The files are untrusted and may be
-// made of keys that collide: past a few probes an entry goes to a sorted overflow, so a build stays
-// n log n and a lookup logarithmic whatever the hash does.
+// side by side, compared only where the hash agrees. Each keeps the first element added under a
+// key, and is built once from all its entries: a lookup only reads. The files are untrusted and may
+// be made of keys that collide: past a few probes an entry goes to a sorted overflow, so a build
+// stays n log n and a lookup logarithmic whatever the hash does.
 #ifndef QARVEL_CORE_LOOKUP_INDEX_TABLE_H
 #define QARVEL_CORE_LOOKUP_INDEX_TABLE_H
 
@@ -13,25 +13,33 @@
 #include <utility>
 #include <vector>
 
+class TiXmlElement;
+
 namespace qarvel {
 
-// Texts are never null (an element without a text has an empty one), so null marks a free slot
-// and a miss.
-class IdTextTable {
+// The entry a lookup finds: its element and the element's String (the empty text when it has
+// none), kept beside it so that a lookup of String reads no node of the document. An element is
+// never null, so a null one marks a free slot and a miss.
+struct FoundEntry {
+    const TiXmlElement* element = nullptr;
+    const char* string = nullptr;
+};
+
+class IdElementTable {
 public:
     using Hash = std::size_t (*)(std::uint32_t id);
 
-    IdTextTable() = default;
+    IdElementTable() = default;
     // In the order the walk reaches them.
-    explicit IdTextTable(const std::vector<std::pair<std::uint32_t, const char*>>& entries,
-                         Hash hash = nullptr);
+    explicit IdElementTable(const std::vector<std::pair<std::uint32_t, FoundEntry>>& entries,
+                            Hash hash = nullptr);
 
-    const char* find(std::uint32_t id) const;
+    FoundEntry find(std::uint32_t id) const;
 
 private:
     struct Slot {
         std::uint32_t id = 0;
-        const char* text = nullptr;
+        FoundEntry entry;
     };
 
     std::vector<Slot> slots_;
@@ -40,24 +48,24 @@ private:
     std::vector<Slot> overflow_;  // sorted by identifier
 };
 
-class KeyTextTable {
+class KeyElementTable {
 public:
     using Hash = std::uint64_t (*)(std::string_view key);
 
-    KeyTextTable() = default;
+    KeyElementTable() = default;
     // In the order the walk reaches them; the keys are copied. A key of 4 GiB or more is left
     // out: no lookup asks for one, a caller's key reaching the index being a few kilobytes at most.
-    explicit KeyTextTable(const std::vector<std::pair<std::string_view, const char*>>& entries,
-                          Hash hash = nullptr);
+    explicit KeyElementTable(const std::vector<std::pair<std::string_view, FoundEntry>>& entries,
+                             Hash hash = nullptr);
 
-    const char* find(std::string_view key) const;
+    FoundEntry find(std::string_view key) const;
 
 private:
     struct Slot {
         std::uint32_t tag = 0;  // the hash's upper half
         std::uint32_t length = 0;
         std::size_t start = 0;  // of the key in keys_
-        const char* text = nullptr;
+        FoundEntry entry;
     };
 
     std::string_view keyOf(const Slot& slot) const {

@@ -95,6 +95,15 @@ static void CheckLookups(const wchar_t* open, const wchar_t* file) {
     Check(Equal(QVC_GetStringByCompositeKey(NULL), L""), "a null composite key is a miss");
 }
 
+static void CheckPluralForms(void) {
+    Check(Equal(QVC_GetPluralStringById(160u, L"MainFrame", 1), L"%d file"), "one file");
+    Check(Equal(QVC_GetPluralStringByKey(L"160", L"MainFrame", 2), L"%d files"), "two files");
+    Check(Equal(QVC_GetPluralStringByCompositeKey(L"Msg_160", 1), L"%d file saved"),
+          "one file saved");
+    Check(Equal(QVC_GetPluralStringByCompositeKey(L"Msg_160", 4294967296ull), L"%d files saved"),
+          "a count past 32 bits");
+}
+
 static void CheckList(void) {
     static const wchar_t expected[] = L"English\0Deutsch\0";
     const unsigned int expectedSize = sizeof expected / sizeof expected[0];
@@ -193,6 +202,7 @@ int main(void) {
     Check(QVC_GetLanguage() == 0, "language 0 without a persisted one");
     CheckLookups(L"Open", L"File");
     Check(Equal(QVC_GetStringByCompositeKey(L"Msg_150"), L"Saved"), "lookup by composite key");
+    CheckPluralForms();
     Check(EndsWith(QVC_GetCrashRptFilePath(), L"crash.txt"), "the crash-report file");
     CheckList();
 

@@ -1,7 +1,7 @@
 /* The application folder both C hosts write before they start the library: English with a
-   crash-report file, and a German translation with the captions of the dialog they build and
-   without the message, which English answers as the fallback. Plain
-   data only, so that the host built without a C runtime or any header can include it. */
+   crash-report file and texts with plural forms, and a German translation with the captions of the
+   dialog they build and without the message, which English answers as the fallback. Plain data
+   only, so that the host built without a C runtime or any header can include it. */
 #ifndef QARVEL_TESTS_HOST_LANGUAGE_FILES_H
 #define QARVEL_TESTS_HOST_LANGUAGE_FILES_H
 
@@ -14,9 +14,11 @@ static const char kCatalogue[] =
 static const char kEnglish[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Language>\n"
     "<Module Module=\"MainFrame\" Min=\"100\" Max=\"199\">\n"
-    "<Sub Sub=\"Num\"><IDS ID=\"101\" String=\"Open\"/></Sub>\n"
+    "<Sub Sub=\"Num\"><IDS ID=\"101\" String=\"Open\"/>"
+    "<IDS ID=\"160\" String=\"%d files\" One=\"%d file\"/></Sub>\n"
     "<Sub Sub=\"Menu\"><IDS ID=\"128_0\" String=\"File\"/></Sub>\n"
-    "<Sub Sub=\"Msg\"><IDS ID=\"Msg_150\" String=\"Saved\"/></Sub>\n"
+    "<Sub Sub=\"Msg\"><IDS ID=\"Msg_150\" String=\"Saved\"/>"
+    "<IDS ID=\"Msg_160\" String=\"%d files saved\" One=\"%d file saved\"/></Sub>\n"
     "</Module>\n</Language>\n";
 
 static const char kDeutsch[] =

@@ -73,6 +73,13 @@ IMPORT int QVC_CALL QVC_IsRightToLeft(void);
 IMPORT const wchar_t* QVC_CALL QVC_GetStringById(unsigned int id, const wchar_t* moduleName);
 IMPORT const wchar_t* QVC_CALL QVC_GetStringByKey(const wchar_t* key, const wchar_t* moduleName);
 IMPORT const wchar_t* QVC_CALL QVC_GetStringByCompositeKey(const wchar_t* compositeKey);
+IMPORT const wchar_t* QVC_CALL QVC_GetPluralStringById(unsigned int id, const wchar_t* moduleName,
+                                                       unsigned long long count);
+IMPORT const wchar_t* QVC_CALL QVC_GetPluralStringByKey(const wchar_t* key,
+                                                        const wchar_t* moduleName,
+                                                        unsigned long long count);
+IMPORT const wchar_t* QVC_CALL QVC_GetPluralStringByCompositeKey(const wchar_t* compositeKey,
+                                                                 unsigned long long count);
 IMPORT void QVC_CALL QVC_UseLookupIndex(int enable);
 IMPORT int QVC_CALL QVC_GetAllLangType(wchar_t* names, unsigned int capacity, unsigned int* needed);
 IMPORT const wchar_t* QVC_CALL QVC_GetCrashRptFilePath(void);
@@ -175,6 +182,15 @@ static void CheckLookups(const wchar_t* open, const wchar_t* file) {
     Check(Equal(QVC_GetStringById(999u, L"MainFrame"), L""), "a missing identifier is empty");
 }
 
+static void CheckPluralForms(void) {
+    Check(Equal(QVC_GetPluralStringById(160u, L"MainFrame", 1), L"%d file"), "one file");
+    Check(Equal(QVC_GetPluralStringByKey(L"160", L"MainFrame", 2), L"%d files"), "two files");
+    Check(Equal(QVC_GetPluralStringByCompositeKey(L"Msg_160", 1), L"%d file saved"),
+          "one file saved");
+    Check(Equal(QVC_GetPluralStringByCompositeKey(L"Msg_160", 4294967296ull), L"%d files saved"),
+          "a count past 32 bits");
+}
+
 static void CheckList(void) {
     static const wchar_t expected[] = L"English\0Deutsch\0";
     const unsigned int expectedSize = sizeof expected / sizeof expected[0];
@@ -274,6 +290,7 @@ static int Run(void) {
     Check(QVC_GetLanguage() == 0, "language 0 without a persisted one");
     CheckLookups(L"Open", L"File");
     Check(Equal(QVC_GetStringByCompositeKey(L"Msg_150"), L"Saved"), "lookup by composite key");
+    CheckPluralForms();
     Check(EndsWith(QVC_GetCrashRptFilePath(), L"\\crash.txt"), "the crash-report file");
     CheckList();
 

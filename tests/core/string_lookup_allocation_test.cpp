@@ -56,13 +56,14 @@ protected:
         const std::string module = std::string("<Module Module=\"") + kModuleUtf8 +
                                    "\" Min=\"100\" Max=\"199\">"
                                    "<Sub Sub=\"Num\"><IDS ID=\"1\" String=\"eins\"/>"
-                                   "<IDS ID=\"7\" String=\"sieben \xC3\xBC\"/></Sub>"
+                                   "<IDS ID=\"7\" String=\"sieben \xC3\xBC\" Few=\"wenige\"/></Sub>"
                                    "<Sub Sub=\"Other\"><IDS ID=\"Other_1\" String=\"x\"/></Sub>"
                                    "<Sub Sub=\"" +
                                    kPrefixUtf8 + "\"><IDS ID=\"" + kPrefixUtf8 +
                                    "_1\" String=\"y\"/><IDS ID=\"" + kKeyUtf8 +
-                                   "\" String=\"Hinweis\"/></Sub></Module>\n";
-        app_.writeCatalogue(XmlDocument("Languages", "<Type ID=\"0\" File=\"Strings.xml\"/>"));
+                                   "\" String=\"Hinweis\" One=\"ein Hinweis\"/></Sub></Module>\n";
+        app_.writeCatalogue(
+            XmlDocument("Languages", "<Type ID=\"0\" File=\"Strings.xml\" Locale=\"pl\"/>"));
         app_.writeLanguageFile("Strings.xml",
                                XmlDocument("Language", "<Module Module=\"Before\"/>\n" + module));
         const std::uint64_t before = g_allocations;
@@ -108,6 +109,11 @@ const Case kCases[] = {
     {"by composite key", [] { return QV_GetString(kKey); }, L"Hinweis"},
     {"by composite key, missing",
      [] { return QV_GetString(L"Hinweis_beim_\u00D6ffnen_gesperrter_Datei_152"); }, L""},
+    // The plural forms read the found element's attributes, by Polish's rules.
+    {"plural by identifier", [] { return QV_GetPluralString(7u, kModule, 3); }, L"wenige"},
+    {"plural by key", [] { return QV_GetPluralString(kKey, kModule, 1); }, L"ein Hinweis"},
+    {"plural by composite key", [] { return QV_GetPluralString(kKey, 5); }, L"Hinweis"},
+    {"plural, missing", [] { return QV_GetPluralString(8u, kModule, 1); }, L""},
 };
 
 void ExpectNoAllocations() {

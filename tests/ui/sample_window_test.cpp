@@ -183,6 +183,66 @@ TEST_F(SampleWindowTest, EveryLanguageShowsExactlyTheCaptionsOfItsFile) {
     }
 }
 
+bool Mirrored(HWND window) {
+    return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+}
+
+// The sample's own files under tags of both directions: each switch across them builds the windows
+// again, mirrored or not, shown as they were and with the captions of the file.
+TEST_F(SampleWindowTest, ARightToLeftLanguageMirrorsBothWindowsAndTheirControls) {
+    app_.writeCatalogue(
+        "<Languages>"
+        "<Type ID=\"0\" Name=\"English\" File=\"English.xml\" Locale=\"en-US\"/>"
+        "<Type ID=\"1\" Name=\"Mirrored\" File=\"Deutsch.xml\" Locale=\"ar-XB\"/>"
+        "<Type ID=\"2\" Name=\"Hebrew\" File=\"Nihongo.xml\" Locale=\"he\"/>"
+        "<Type ID=\"3\" Name=\"Deutsch\" File=\"Deutsch.xml\" Locale=\"de-DE\"/>"
+        "</Languages>");
+    struct Step {
+        unsigned int language;
+        const char* file;
+        bool mirrored;
+    };
+    // Into right to left, within it, out of it, along left to right and into it again.
+    const std::vector<Step> steps = {{1, "Deutsch.xml", true},
+                                     {2, "Nihongo.xml", true},
+                                     {0, "English.xml", false},
+                                     {3, "Deutsch.xml", false},
+                                     {1, "Deutsch.xml", true}};
+    ASSERT_EQ(QV_LoadQarvel(), 1);
+    sample::SampleFrame sample(GetModuleHandleW(nullptr));
+    sample.applyCurrentLanguage();
+    EXPECT_FALSE(Mirrored(sample.frame()));
+    sample.show();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.language);
+        ASSERT_EQ(QV_SetLanguage(step.language), 1);
+        sample.applyCurrentLanguage();
+        EXPECT_EQ(sample.mirrored(), step.mirrored);
+        EXPECT_EQ(Mirrored(sample.frame()), step.mirrored);
+        // An owned window, which takes no layout from its owner.
+        EXPECT_EQ(Mirrored(sample.options()), step.mirrored);
+        EXPECT_TRUE(IsWindowVisible(sample.frame()));
+        EXPECT_TRUE(IsWindowVisible(sample.options()));
+        WINDOWINFO dialog{};
+        dialog.cbSize = sizeof(dialog);
+        ASSERT_TRUE(GetWindowInfo(sample.options(), &dialog));
+        for (const sample::OptionsControl& control : sample::OptionsControls()) {
+            HWND child = GetDlgItem(sample.options(), control.id);
+            ASSERT_NE(child, nullptr) << control.id;
+            EXPECT_EQ(Mirrored(child), step.mirrored) << control.id;
+            // As far from the near edge, the right one when mirrored, as the resources say.
+            RECT rect{};
+            GetWindowRect(child, &rect);
+            EXPECT_EQ(step.mirrored ? dialog.rcClient.right - rect.right
+                                    : rect.left - dialog.rcClient.left,
+                      control.x)
+                << control.id;
+        }
+        EXPECT_EQ(MainFrameCaptions(sample), FileCaptions(step.file, "MainFrame"));
+        EXPECT_EQ(OptionsCaptions(sample), FileCaptions(step.file, "Options"));
+    }
+}
+
 TEST(FitReportControlsTest, NamesOnlyTheDialogsOwnControls) {
     struct Case {
         const char* what;
