@@ -30,7 +30,7 @@ PluralForms PluralFormsOf(const TiXmlElement& ids) {
 const std::string& FormOrOther(const PluralForms& forms, const std::string& other,
                                PluralCategory category) {
     const auto found = std::find_if(forms.begin(), forms.end(), [&](const PluralForm& form) {
-        return form.category == category;
+        return form.category == category && !form.text.empty();
     });
     return found != forms.end() ? found->text : other;
 }
@@ -110,14 +110,15 @@ PluralForms FormsFor(const PluralForms& referenceForms, const LanguagePlurals& p
 bool SetShownForm(TiXmlElement& ids, PluralCategory category, const LanguagePlurals& plurals,
                   const std::string& text, const std::string& stringBefore) {
     const char* name = PluralAttributeName(category);
-    const bool own = category != PluralCategory::kOther && ids.Attribute(name) != nullptr;
+    const char* old = ids.Attribute(name);
+    // An empty form shows String as a missing one does.
+    const bool own = category != PluralCategory::kOther && old != nullptr && *old != '\0';
     if (category == PluralCategory::kOther || (category == plurals.general() && !own)) {
         return SetEntryText(ids, text);
     }
     if (!own && text == stringBefore) {
         return false;
     }
-    const char* old = ids.Attribute(name);
     if (old != nullptr && text == old) {
         return false;
     }

@@ -34,7 +34,8 @@ using PluralForms = std::vector<PluralForm>;
 
 PluralForms PluralFormsOf(const TiXmlElement& ids);
 
-// What a plural lookup shows for the category: its form, else `other`, the String.
+// What a plural lookup shows for the category: its form, else `other`, the String. An empty form
+// is none, as a lookup takes it for one not yet translated.
 const std::string& FormOrOther(const PluralForms& forms, const std::string& other,
                                PluralCategory category);
 

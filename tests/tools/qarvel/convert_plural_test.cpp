@@ -218,29 +218,36 @@ TEST_F(PluralConvertTest, APoEditedWithPolibChangesTheEditedFormOnly) {
     }
 }
 
-// A form the language file lacks shows as its String; left so it adds nothing, edited it becomes
-// the form's own attribute.
+// A form the language file lacks, or has empty, shows as its String; left so it adds nothing,
+// edited it becomes the form's own attribute.
 TEST_F(PluralConvertTest, AFormTheFileLacksShowsItsStringAndAddsOnlyWhenEdited) {
     SKIP_WITHOUT_CLIENTS();
-    usePlurals();
-    const std::string polski =
-        Replaced(kPluralPolski, R"( One="Usunięto %d plik" Few="Usunięto %d pliki")", "");
-    app_.writeLanguageFile("Polski.xml", polski);
-    ASSERT_EQ(convert({"--language", "2", "--to", file("pl.po")}).status, 0);
-    EXPECT_NE(read("pl.po").find("msgstr[0] \"Usunięto %d plików\"\nmsgstr[1] \"Usunięto %d "
-                                 "plików\"\nmsgstr[2] \"Usunięto %d plików\"\n"),
-              std::string::npos)
-        << read("pl.po");
-    const auto before = snapshot();
-    ASSERT_EQ(convert({"--from", file("pl.po")}).status, 0);
-    EXPECT_EQ(snapshot(), before);
-    ASSERT_EQ(
-        python(kEditForm, {file("pl.po"), "Main|Msg|Msg_160", "1", "Usunięto %d pliki"}).status, 0);
-    ASSERT_EQ(convert({"--from", file("pl.po")}).status, 0);
-    EXPECT_EQ(
-        ChangedLines(polski, ReadFileText(languageFile("Polski.xml"))),
-        Lines{
-            R"(            <IDS ID="Msg_160" String="Usunięto %d plików" Few="Usunięto %d pliki"/>)"});
+    const std::pair<std::string, std::string> cases[] = {
+        {"",
+         R"(            <IDS ID="Msg_160" String="Usunięto %d plików" Few="Usunięto %d pliki"/>)"},
+        {R"( One="" Few="")",
+         R"(            <IDS ID="Msg_160" String="Usunięto %d plików" One="" Few="Usunięto %d pliki"/>)"},
+    };
+    for (const auto& [lacking, edited] : cases) {
+        SCOPED_TRACE(lacking);
+        usePlurals();
+        const std::string polski =
+            Replaced(kPluralPolski, R"( One="Usunięto %d plik" Few="Usunięto %d pliki")", lacking);
+        app_.writeLanguageFile("Polski.xml", polski);
+        ASSERT_EQ(convert({"--language", "2", "--to", file("pl.po")}).status, 0);
+        EXPECT_NE(read("pl.po").find("msgstr[0] \"Usunięto %d plików\"\nmsgstr[1] \"Usunięto %d "
+                                     "plików\"\nmsgstr[2] \"Usunięto %d plików\"\n"),
+                  std::string::npos)
+            << read("pl.po");
+        const auto before = snapshot();
+        ASSERT_EQ(convert({"--from", file("pl.po")}).status, 0);
+        EXPECT_EQ(snapshot(), before);
+        ASSERT_EQ(
+            python(kEditForm, {file("pl.po"), "Main|Msg|Msg_160", "1", "Usunięto %d pliki"}).status,
+            0);
+        ASSERT_EQ(convert({"--from", file("pl.po")}).status, 0);
+        EXPECT_EQ(ChangedLines(polski, ReadFileText(languageFile("Polski.xml"))), Lines{edited});
+    }
 }
 
 // A plural text the language lacks comes in with every form, where the library looks for it.
@@ -468,6 +475,39 @@ TEST_F(PluralConvertTest, TheXliffIsValidAndXliff2poGivesThePluralEntryBack) {
         EXPECT_EQ(back.out.find("0 updated, 0 added, "), 0u) << back.out;
         EXPECT_EQ(back.out.find("\nignored: "), std::string::npos) << back.out;
         EXPECT_EQ(snapshot(), edits);
+    }
+}
+
+// Without a tag, or with one CLDR has no rules for, a lookup shows String for every count: the
+// file has that one form, and its other forms stay as they are.
+TEST_F(PluralConvertTest, ALanguageWithoutRulesHasOneFormItsString) {
+    SKIP_WITHOUT_CLIENTS();
+    for (const char* locale : {"", R"( Locale="qps-ploc")"}) {
+        SCOPED_TRACE(locale);
+        usePlurals();
+        app_.writeCatalogue(Replaced(kPluralCatalogue, R"( Locale="pl-PL")", locale));
+        ASSERT_EQ(convert({"--language", "2", "--to", file("x.po")}).status, 0);
+        EXPECT_NE(read("x.po").find("\"Plural-Forms: nplurals=1; plural=0;\\n\""),
+                  std::string::npos)
+            << read("x.po");
+        EXPECT_NE(read("x.po").find("msgid_plural \"%d files deleted\"\n"
+                                    "msgstr[0] \"Usunięto %d plików\"\n\n"),
+                  std::string::npos)
+            << read("x.po");
+        const ClientRun checked = RunClient({"msgfmt", "-c", "-o", file("x.mo"), file("x.po")});
+        EXPECT_EQ(checked.status, 0) << checked.err;
+        ASSERT_EQ(convert({"--language", "2", "--to", file("x.xlf")}).status, 0);
+        EXPECT_EQ(ValidateXliff(work_.path(), file("x.xlf")).status, 0);
+
+        ASSERT_EQ(python(kEditForm, {file("x.po"), "Main|Msg|Msg_160", "0", "Usunięto plików: %d"})
+                      .status,
+                  0);
+        const ToolRun run = convert({"--from", file("x.po"), "--language", "2"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(
+            ChangedLines(kPluralPolski, ReadFileText(languageFile("Polski.xml"))),
+            Lines{
+                R"(            <IDS ID="Msg_160" String="Usunięto plików: %d" One="Usunięto %d plik" Few="Usunięto %d pliki"/>)"});
     }
 }
 

@@ -68,8 +68,9 @@ void CheckForms(const Entry& entry, const Entry* reference, const LanguagePlural
         return;
     }
     for (const PluralCategory category : plurals.categories()) {
+        // An empty form shows String too.
         const bool has = std::any_of(forms.begin(), forms.end(), [&](const PluralForm& form) {
-            return form.category == category;
+            return form.category == category && !form.text.empty();
         });
         if (has || category == plurals.general()) {
             continue;
