@@ -12,6 +12,7 @@
 #include "convert_fixture.h"
 #include "plural_fixture.h"
 #include "plural_rules.h"
+#include "wide_utf8.h"
 
 namespace qarvel_test {
 namespace {
@@ -117,11 +118,19 @@ TEST_F(PluralConvertTest, EachLanguagesPoHasItsFormsInTheOrderOfItsPluralForms) 
         arguments.insert(arguments.end(), counts.begin(), counts.end());
         const ClientRun found = python(kLookUp, arguments);
         ASSERT_EQ(found.status, 0) << found.err;
+        // The language file's form of the count's category, which the library shows too.
         std::string expected;
         const qarvel::PluralRules& rules = *qarvel::PluralRulesFor(language.tag);
+        QV_UnloadQarvel();
+        registry_.setLanguage(static_cast<unsigned>(std::stoul(language.id)));
+        ASSERT_EQ(QV_LoadQarvel(), 1);
         for (const std::string& count : counts) {
-            expected +=
-                language.forms.at(qarvel::IntegerCategory(rules, std::stoull(count))) + "\n";
+            const std::string& form =
+                language.forms.at(qarvel::IntegerCategory(rules, std::stoull(count)));
+            expected += form + "\n";
+            EXPECT_EQ(QV_GetPluralString(L"Msg_160", std::stoull(count)),
+                      wide_utf8::WideFromUtf8(form.c_str()))
+                << count;
         }
         EXPECT_EQ(found.out, expected);
     }
