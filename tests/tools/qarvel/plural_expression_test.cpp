@@ -21,7 +21,7 @@ struct HeaderCase {
 };
 
 // gettext's own table (msginit's headers), spelled as gettext spells them, gives every count the
-// form CLDR does for these languages; French is where the two part.
+// form CLDR does for these languages; French is where they differ.
 TEST(PluralExpressionTest, AHeaderAgreesWhenItGivesEveryCountTheLanguagesForm) {
     const HeaderCase cases[] = {
         {"nplurals=2; plural=(n != 1);", "de-DE", nullptr},
