@@ -99,7 +99,39 @@ void PrintUserInterface(HWND dialog, HMENU menu) {
 }
 
 // A message newer than the sample's translations (the demo adds it to the reference language).
-const wchar_t kNewMessage[] = L"Msg_151";
+const wchar_t kNewMessage[] = L"Msg_152";
+// A message whose wording depends on a count, in each language's plural forms.
+const wchar_t kCountMessage[] = L"Msg_151";
+
+// The text with its "%d" given the count, as a host would print it; replaced as text, so a
+// translation's other percent signs never read as a format.
+std::wstring WithCount(const wchar_t* text, unsigned long long count) {
+    std::wstring shown = text;
+    const std::wstring number = std::to_wstring(count);
+    for (std::size_t at = shown.find(L"%d"); at != std::wstring::npos;
+         at = shown.find(L"%d", at + number.size())) {
+        shown.replace(at, 2, number);
+    }
+    return shown;
+}
+
+// The counts' forms in the current language, in a language that has the message.
+void PrintCountMessage() {
+    if (QV_GetString(kCountMessage)[0] == L'\0') {
+        return;
+    }
+    const unsigned long long counts[] = {0, 1, 2, 5, 22};
+    std::string listed;
+    std::string shown;
+    for (const unsigned long long count : counts) {
+        const char* separator = listed.empty() ? "" : ", ";
+        listed += separator + std::to_string(count);
+        shown += separator +
+                 Printable(WithCount(QV_GetPluralString(kCountMessage, count), count).c_str());
+    }
+    std::cout << "  message " << BX_Unicode2Utf8(kCountMessage) << " for " << listed << ": "
+              << shown << "\n";
+}
 
 std::string Tagged(unsigned int language) {
     const std::string tag = BX_Unicode2Utf8(QV_GetLanguageLocale(language));
@@ -119,6 +151,7 @@ void ShowInCurrentLanguage(HWND dialog, HMENU menu) {
         std::cout << "  message " << BX_Unicode2Utf8(message) << " "
                   << Printable(QV_GetString(message)) << "\n";
     }
+    PrintCountMessage();
     // The captions just set, measured in the controls' fonts: what would be cut off.
     const wchar_t* report = nullptr;
     const int findings = QV_GetFitReport(&report);

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Draws the sample application with real Win32 windows, once per language, and saves the pictures
 # in OUTPUT_DIR (default: docs/) as sample-english.png, sample-deutsch.png, sample-nihongo.png,
-# sample-pseudo.png and sample-mirrored.png: its main window with the menu bar and the first menu
-# dropped down, and the Options dialog, whose controls with cut-off captions the fit check outlines
-# in red. The pseudo-languages are the demo's (scripts/sample-demo.sh, with the Windows build of
-# `qarvel pseudo`), the second one right to left, so its windows are mirrored; the three
-# translations must fit, and a finding in any of them fails the script.
+# sample-polski.png, sample-pseudo.png and sample-mirrored.png: its main window with the menu bar
+# and the first menu dropped down, and the Options dialog, whose controls with cut-off captions the
+# fit check outlines in red. The pseudo-languages are the demo's (scripts/sample-demo.sh, with the
+# Windows build of `qarvel pseudo`), the second one right to left, so its windows are mirrored;
+# the four translations must fit, and a finding in any of them fails the script.
 # Wine's X11 driver draws them on an Xvfb display; xwd takes the picture and ImageMagick turns it
 # into a small PNG. The Wine prefix is one of its own, WINDOWS_BUILD_DIR/screenshot-prefix, with a
 # desktop the size of the picture and a Japanese font linked to the dialogs' font.
@@ -18,8 +18,8 @@ wine_run=$root/scripts/windows/wine-run.sh
 wine_dir=${QARVEL_WINE_DIR:-/usr/lib/wine}
 # The sample's main window; the desktop and so the picture are exactly its size.
 size=480x360
-languages=("0 english" "1 deutsch" "2 nihongo" "3 pseudo" "4 mirrored")
-pseudo_languages=" 3 4 "
+languages=("0 english" "1 deutsch" "2 nihongo" "3 polski" "4 pseudo" "5 mirrored")
+pseudo_languages=" 4 5 "
 
 fonts=(fonts-wine fonts-wqy-microhei fonts-dejavu-core)
 bash "$root/scripts/install-deps.sh" xvfb x11-apps imagemagick "${fonts[@]}"

@@ -67,11 +67,12 @@ diff -u - <(echo "$again") <<'SECOND'
 Language 0 is persisted from an earlier run: it wins over the user's languages.
 Language 0 (en-US, left to right), window title "Sample Editor"
 Language 1 (de-DE, left to right), window title "Beispiel-Editor"
-Language 1 has no text for Msg_151 yet, so it shows blank; the reference language gives what a language lacks:
+Language 1 has no text for Msg_152 yet, so it shows blank; the reference language gives what a language lacks:
 QV_SetFallbackLanguage(0) = 1
 Language 2 (ja-JP, left to right), window title "サンプルエディター"
-Language 3 (qps-ploc, left to right), window title "[Šåṁþļé Éðîţöŕ~~~~~~~~~]"
-Language 4 (ar-XB, right to left: a host mirrors its windows), window title "[Šåṁþļé Éðîţöŕ~~~~~~~~~]"
-QV_SetLanguage persisted language 4: the next run starts in it.
+Language 3 (pl-PL, left to right), window title "Przykładowy edytor"
+Language 4 (qps-ploc, left to right), window title "[Šåṁþļé Éðîţöŕ~~~~~~~~~]"
+Language 5 (ar-XB, right to left: a host mirrors its windows), window title "[Šåṁþļé Éðîţöŕ~~~~~~~~~]"
+QV_SetLanguage persisted language 5: the next run starts in it.
 SECOND
 echo "The demo printed the expected output, and started again in the language it left."

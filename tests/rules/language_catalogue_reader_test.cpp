@@ -139,7 +139,7 @@ TEST(LanguageCatalogueReaderTest, TheSampleApplicationsLanguagesCarryTheirTags) 
     ASSERT_TRUE(document.LoadFile(QARVEL_SAMPLE_APP_DIR "/Language/Language.xml"))
         << document.ErrorDesc();
     const CatalogueEntries entries(document);
-    const LocaleCase cases[] = {{0, "en-US"}, {1, "de-DE"}, {2, "ja-JP"}};
+    const LocaleCase cases[] = {{0, "en-US"}, {1, "de-DE"}, {2, "ja-JP"}, {3, "pl-PL"}};
     for (const LocaleCase& c : cases) {
         SCOPED_TRACE(c.id);
         const CatalogueEntry* entry = entries.entryFor(c.id);

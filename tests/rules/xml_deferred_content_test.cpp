@@ -242,7 +242,8 @@ TEST_P(SampleFileTest, IsLoadedAModuleAtATimeToTheSameDocument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleFileTest,
-                         ::testing::Values("English.xml", "Deutsch.xml", "Nihongo.xml"));
+                         ::testing::Values("English.xml", "Deutsch.xml", "Nihongo.xml",
+                                           "Polski.xml"));
 
 }  // namespace
 }  // namespace qarvel

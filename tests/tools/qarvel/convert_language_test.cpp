@@ -118,13 +118,16 @@ TEST_F(ConvertLanguageTest, ThePoNamesTheLanguageInGettextsFormAndTheImportFinds
     }
 }
 
-// The header block is xgettext's own but for the project's name and the time; msginit makes a
+// The header block is xgettext's own but for the project's name, the time and, as the sample has a
+// plural text, the reference's Plural-Forms for xgettext's placeholder; msginit makes a
 // translation of it whose Language ("de", the region left out) takes the catalogue's German.
 TEST_F(ConvertLanguageTest, TheTemplateIsAsXgettextWritesOneAndMsginitStartsATranslation) {
     SKIP_WITHOUT_CLIENTS();
     useSample();
     ASSERT_EQ(convert({"--to", file("all.pot")}).status, 0);
-    write("source.c", "const char* text = gettext(\"Größe\");\n");
+    write("source.c",
+          "const char* text = gettext(\"Größe\");\n"
+          "const char* counted = ngettext(\"%d Größe\", \"%d Größen\", n);\n");
     const std::string project = fs::absolute(app_.path()).filename().string();
     const ClientRun extracted =
         RunClient({"xgettext", "--from-code=UTF-8", "--package-name=" + project, "-o",
@@ -136,7 +139,12 @@ TEST_F(ConvertLanguageTest, TheTemplateIsAsXgettextWritesOneAndMsginitStartsATra
         return date == std::string::npos ? text
                                          : text.erase(date, text.find('\n', date) + 1 - date);
     };
-    EXPECT_EQ(headerBlock(read("all.pot")), headerBlock(read("x.pot")));
+    std::string xgettextHeader = headerBlock(read("x.pot"));
+    const std::string placeholder = "nplurals=INTEGER; plural=EXPRESSION;";
+    ASSERT_NE(xgettextHeader.find(placeholder), std::string::npos) << xgettextHeader;
+    xgettextHeader.replace(xgettextHeader.find(placeholder), placeholder.size(),
+                           "nplurals=2; plural=(n != 1);");
+    EXPECT_EQ(headerBlock(read("all.pot")), xgettextHeader);
     const ClientRun checked = RunClient({"msgfmt", "-c", "-o", file("all.mo"), file("all.pot")});
     EXPECT_EQ(checked.status, 0) << checked.err;
 

@@ -181,7 +181,7 @@ TEST_F(ConvertTest, APoEditedWithPolibLandsExactlyItsEdits) {
     const ToolRun run = convert({"--from", file("de.po")});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
-              "2 updated, 0 added, 22 unchanged, 0 empty, 0 needs review, 0 ignored: Deutsch.xml");
+              "2 updated, 0 added, 23 unchanged, 0 empty, 0 needs review, 0 ignored: Deutsch.xml");
     Lines removed;
     EXPECT_EQ(
         ChangedLines(before, ReadFileText(german()), &removed),

@@ -71,7 +71,7 @@ TEST_F(PseudoCommandTest, AddsTheReferencesEntriesMadePseudo) {
     const ToolRun run = RunQarvel(PseudoArguments(app_, "9", "Pseudo.xml"));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
-              "Created Language/ORVAN/Pseudo.xml with 24 pseudo-translated entries; added "
+              "Created Language/ORVAN/Pseudo.xml with 25 pseudo-translated entries; added "
               "language 9 to Language/Language.xml\n");
 
     const Lines english = EntriesOf(LanguageFilePath(app_, "English.xml"));

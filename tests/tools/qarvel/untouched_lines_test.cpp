@@ -32,13 +32,13 @@ protected:
 
 TEST_F(UntouchedLinesTest, ANewLanguageAddsOneCatalogueLineAndCopiesTheReferenceByteForByte) {
     const std::string catalogue = read("Language/Language.xml");
-    const ToolRun run = RunQarvel({"new", ArgumentPath(app_.path()), "--id", "3", "--name",
+    const ToolRun run = RunQarvel({"new", ArgumentPath(app_.path()), "--id", "6", "--name",
                                    "Français", "--file", "Francais.xml"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> removed;
     EXPECT_EQ(
         ChangedLines(catalogue, read("Language/Language.xml"), &removed),
-        (std::vector<std::string>{R"(    <Type ID="3" Name="Français" File="Francais.xml"/>)"}));
+        (std::vector<std::string>{R"(    <Type ID="6" Name="Français" File="Francais.xml"/>)"}));
     EXPECT_TRUE(removed.empty());
     EXPECT_EQ(read("Language/ORVAN/Francais.xml"), read("Language/ORVAN/English.xml"));
 }
