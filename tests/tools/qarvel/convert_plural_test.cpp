@@ -520,6 +520,32 @@ TEST_F(PluralConvertTest, ALanguageWithoutRulesHasOneFormItsString) {
     }
 }
 
+// The group keeps its notes' line breaks, as a unit keeps its own, through either converter.
+TEST_F(PluralConvertTest, ATranslatorsCommentOnAPluralTextSurvivesTheConverters) {
+    SKIP_WITHOUT_CLIENTS();
+    usePlurals();
+    app_.writeLanguageFile(
+        "Deutsch.xml", Replaced(kPluralDeutsch, R"(One="%d Datei gelöscht")",
+                                R"(One="%d Datei gelöscht" TranslatorComment="kurz&#10;halten")"));
+    const auto before = snapshot();
+    ASSERT_EQ(convert({"--language", "1", "--to", file("de.xlf")}).status, 0);
+    ASSERT_EQ(RunClient({"xliff2po", "--progress=none", "-i", file("de.xlf"), "-o", file("de.po")})
+                  .status,
+              0);
+    EXPECT_NE(read("de.po").find("# kurz\n# halten\n"), std::string::npos) << read("de.po");
+    ASSERT_EQ(
+        RunClient({"po2xliff", "--progress=none", "-i", file("de.po"), "-o", file("back.xlf")})
+            .status,
+        0);
+    for (const char* name : {"de.xlf", "de.po", "back.xlf"}) {
+        SCOPED_TRACE(name);
+        const ToolRun run = convert({"--from", file(name), "--language", "1"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.find("0 updated, 0 added, "), 0u) << run.out;
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
 // A CAT tool's edit of one unit of a group: that form alone.
 TEST_F(PluralConvertTest, AnXliffUnitEditedChangesItsFormOnly) {
     usePlurals();

@@ -337,6 +337,8 @@ void AddPluralGroup(TiXmlElement& body, const TranslationUnit& unit, const std::
     group.SetAttribute("id", context.c_str());
     group.SetAttribute("resname", context.c_str());
     group.SetAttribute("restype", kPluralGroup);
+    // Its notes keep their spaces and line breaks as a unit's do.
+    group.SetAttribute("xml:space", "preserve");
     AddNotes(group, unit, withTarget, true);
     static const std::string kNone;
     const std::size_t forms = std::max<std::size_t>(2, unit.targets.size());
