@@ -19,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app_folder.h"
@@ -272,6 +273,22 @@ const std::vector<Command>& Commands() {
     return commands;
 }
 
+// libFuzzer's timer signal can interrupt a copy, which the library then gives up: the setup is
+// not what runs under test, so it starts again.
+void CopyUninterrupted(const fs::path& from, const fs::path& to) {
+    for (;;) {
+        std::error_code error;
+        fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+                 error);
+        if (error != std::errc::interrupted) {
+            if (error) {
+                throw fs::filesystem_error("copying the sample", from, to, error);
+            }
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -294,10 +311,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     folder.xliff = folder.app / "units.xlf";
     const fs::path sample = fs::u8path(QARVEL_SAMPLE_APP_DIR);
     fs::create_directory(folder.app);
-    fs::copy(sample / "Language", folder.language, fs::copy_options::recursive);
+    CopyUninterrupted(sample / "Language", folder.language);
     fs::create_directory(folder.victim);
-    fs::copy(sample / "Language", folder.victim / "Language", fs::copy_options::recursive);
-    fs::copy_file(sample / "Language" / "ORVAN" / "Deutsch.xml", folder.victim / "settings.xml");
+    CopyUninterrupted(sample / "Language", folder.victim / "Language");
+    CopyUninterrupted(sample / "Language" / "ORVAN" / "Deutsch.xml",
+                      folder.victim / "settings.xml");
     Write(folder.victim / ".bashrc", "ORIGINAL\n");
     // An export with a new text, so that merge writes every language file unless it is the input.
     Write(folder.exported,

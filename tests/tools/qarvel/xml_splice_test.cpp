@@ -191,10 +191,6 @@ std::vector<SpliceCase> Cases() {
         {"what follows a NUL the loader stopped at", std::string("<L a=\"1\"/>\n\0rest\n", 17),
          [](TiXmlDocument& d) { d.RootElement()->SetAttribute("a", "2"); },
          std::string("<L a=\"2\"/>\n\0rest\n", 17)},
-        {"a UTF-8 lead byte that takes the quote with it",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<L a=\"x\xC2\"\" b=\"y\"/>\n",
-         [](TiXmlDocument& d) { d.RootElement()->SetAttribute("a", "w"); },
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<L a=\"w\" b=\"y\"/>\n"},
         {"a Latin-1 file, read byte by byte",
          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<L a=\"x\xC2\" b=\"y\"/>\n",
          [](TiXmlDocument& d) { d.RootElement()->SetAttribute("a", "w"); },
@@ -291,6 +287,18 @@ TEST_F(SpliceTest, LeavesToTheWholePrintWhatItDoesNotPlace) {
         edit(*edited.document);
         EXPECT_FALSE(SpliceXml(file, original.text, *original.document, *edited.document));
     }
+}
+
+// A broken UTF-8 sequence that TinyXML steps over takes a quote or '<' with it, and positions
+// after it no longer say where an edit goes.
+TEST_F(SpliceTest, LeavesToTheWholePrintAUtf8FileWithABrokenSequence) {
+    const std::string file =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<L a=\"x\xC2\"\" b=\"y\"/>\n";
+    const LoadedXmlFile original = load(file);
+    ASSERT_TRUE(original.loaded());
+    LoadedXmlFile edited = load(file);
+    edited.document->RootElement()->SetAttribute("a", "w");
+    EXPECT_FALSE(SpliceXml(file, original.text, *original.document, *edited.document));
 }
 
 TEST_F(SpliceTest, AFileNobodyChangedIsNotReplaced) {

@@ -1,6 +1,9 @@
 #include "formats/xml_splice.h"
 
+#include <utf8.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -9,6 +12,7 @@
 #include "formats/xml_spans.h"
 #include "formats/xml_writer.h"
 #include "tinyxml_steps.h"
+#include "xml_prescan.h"
 
 namespace qarvel::tool {
 
@@ -497,8 +501,31 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Whether TinyXML read the file as UTF-8: as the prescan decided, or by its declaration.
+bool ReadAsUtf8(const TiXmlDocument& document, const std::string& text) {
+    const TiXmlEncoding encoding = PrescanXml(text.c_str()).encoding;
+    if (encoding != TIXML_ENCODING_UNKNOWN) {
+        return encoding == TIXML_ENCODING_UTF8;
+    }
+    const TiXmlNode* first = document.FirstChild();
+    const TiXmlDeclaration* declaration = first != nullptr ? first->ToDeclaration() : nullptr;
+    std::string name = declaration != nullptr ? declaration->Encoding() : "";
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return name.empty() || name == "UTF-8" || name == "UTF8";
+}
+
+}  // namespace
+
 std::optional<std::string> SpliceXml(const std::string& bytes, const std::string& text,
                                      const TiXmlDocument& original, const TiXmlDocument& edited) {
+    // TinyXML steps over a broken UTF-8 sequence by its lead byte, a '<' or '"' with it, so the
+    // rows and columns of such a file do not say where to write.
+    if (!utf8::is_valid(text.begin(), text.end()) && ReadAsUtf8(original, text)) {
+        return std::nullopt;
+    }
     Splicer splicer(bytes, text, original);
     if (!splicer.children(original, edited)) {
         return std::nullopt;
